@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+class ShownList;
+
+// Merges the section [HKEY_LOCAL_MACHINE<keyPath>] of the registration file `fileName` into
+// `list`: each entry, decoded by the registration-file string rules, is set with SetPairValue in
+// file order. Lines that no entry names stay exactly as they are. A file that cannot be read
+// merges nothing.
+void MergeRegFile(const std::string& fileName, std::string_view keyPath, ShownList& list);
+
+}  // namespace ostrel

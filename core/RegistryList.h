@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+#include "core/MessageDialog.h"
+#include "core/RegistryAccessor.h"
+#include "core/StringList.h"
+
+namespace ostrel {
+
+// The pause between deleting a data set's key and creating it again when saving.
+inline constexpr std::chrono::milliseconds kSaveWait{1000};
+
+// Replaces the content of `lines` by the string values of `keyPath`, one NAME=VALUE line each,
+// both upper-cased (ASCII letters only), in the registry's order; values of other types are
+// left out. A missing key leaves `lines` as they were, silently. A failure while reading shows
+// "Error reading from registry" and leaves `lines` as far as they got.
+void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
+                      std::string_view keyPath, StringList& lines);
+
+// Replaces the key `keyPath` by the pairs of `lines`: deletes it with everything below it, waits
+// `wait`, creates it again and writes every pair as a string value. True when every pair was
+// written. Shows its own failure messages.
+bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
+                       std::string_view keyPath, const StringList& lines,
+                       std::chrono::milliseconds wait = kSaveWait);
+
+}  // namespace ostrel

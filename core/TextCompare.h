@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+// Letter-case-insensitive comparison of text in the user's default locale. Names are matched by
+// case folding, the shown list is ordered by the locale's collation with letter case ignored.
+// Text that is not valid in the platform's encoding still compares: its bytes stand for
+// themselves.
+
+// The folded form of `text`: two texts are equal ignoring letter case exactly when their folded
+// forms are equal byte for byte.
+std::string FoldCase(std::string_view text);
+
+// Whether `a` and `b` are equal when letter case is ignored.
+bool SameTextIgnoreCase(std::string_view a, std::string_view b);
+
+// Orders `a` and `b` as the shown list does: negative, zero or positive.
+int CompareTextIgnoreCase(std::string_view a, std::string_view b);
+
+// A key whose byte order (std::string's operator<) is the order of CompareTextIgnoreCase.
+std::string CollationKey(std::string_view text);
+
+}  // namespace ostrel

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "core/StringList.h"
+
+namespace ostrel {
+
+// Writes `lines` to `path`, each followed by CR LF. An existing file is replaced only once the
+// new content is complete, so a failed write leaves it as it was. Throws FileError
+// "Cannot create file %s" or "Stream write error".
+void WriteTextFileLines(const std::string& path, const StringList& lines);
+
+}  // namespace ostrel

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <exception>
+#include <stdexcept>
+#include <utility>
 
 namespace ostrel {
 
@@ -13,5 +15,17 @@ class ErrorHandler {
   virtual ~ErrorHandler() = default;
   virtual void HandleException(const std::exception& failure) = 0;
 };
+
+// Runs `work`, handing any exception it throws to `errors` instead of letting it reach Qt.
+template <typename Work>
+void CatchAtBoundary(ErrorHandler& errors, Work&& work) noexcept {
+  try {
+    std::forward<Work>(work)();
+  } catch (const std::exception& failure) {
+    errors.HandleException(failure);
+  } catch (...) {
+    errors.HandleException(std::runtime_error("Unknown failure"));
+  }
+}
 
 }  // namespace ostrel

@@ -10,3 +10,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+
+# The MinGW runtime (libgcc, libstdc++, winpthread) is linked in, so that the programs need no
+# DLL of the cross toolchain at run time.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace ostrel::win {
+
+// The names of the subkeys of `key`, in the registry's order (RegQueryInfoKeyA, RegEnumKeyExA).
+// Throws RegistryError when they cannot be listed.
+std::vector<std::string> SubKeyNames(HKEY key);
+
+// The names of the values of `key`, the unnamed default value as "", in the registry's order
+// (RegQueryInfoKeyA, RegEnumValueA). Throws RegistryError when they cannot be listed.
+std::vector<std::string> ValueNames(HKEY key);
+
+}  // namespace ostrel::win

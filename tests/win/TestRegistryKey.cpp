@@ -1,0 +1,61 @@
+#include "tests/win/TestRegistryKey.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace ostrel::testing {
+
+namespace {
+
+constexpr const char* kTestsParent = "SOFTWARE\\OstrelAdminTests";
+
+std::string UniqueLeaf() {
+  static std::atomic<unsigned> counter{0};
+  return "run-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++counter);
+}
+
+}  // namespace
+
+TestRegistryKey::TestRegistryKey() : path_(std::string(kTestsParent) + "\\" + UniqueLeaf()) {
+  HKEY key = nullptr;
+  if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path_.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+    throw std::runtime_error("cannot create the test key " + path_);
+  }
+  ::RegCloseKey(key);
+}
+
+TestRegistryKey::~TestRegistryKey() {
+  HKEY parent = nullptr;
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kTestsParent, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                      &parent) != ERROR_SUCCESS) {
+    return;
+  }
+  const std::string leaf = path_.substr(path_.rfind('\\') + 1);
+  ::RegDeleteTreeA(parent, leaf.c_str());
+  ::RegDeleteKeyA(parent, leaf.c_str());
+  ::RegCloseKey(parent);
+  // The shared parent goes once the last test key below it has gone.
+  HKEY software = nullptr;
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                      &software) == ERROR_SUCCESS) {
+    ::RegDeleteKeyA(software, "OstrelAdminTests");
+    ::RegCloseKey(software);
+  }
+}
+
+bool RawKeyExists(const std::string& path, bool view32) {
+  HKEY key = nullptr;
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0,
+                      KEY_READ | (view32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY),
+                      &key) != ERROR_SUCCESS) {
+    return false;
+  }
+  ::RegCloseKey(key);
+  return true;
+}
+
+}  // namespace ostrel::testing

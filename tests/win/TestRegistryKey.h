@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace ostrel::testing {
+
+// A key of its own below HKEY_LOCAL_MACHINE\SOFTWARE (in the registry's 32-bit view, where the
+// backend works) for one test, named after the process and a counter so that test programs
+// running side by side never meet. It exists empty from construction and is removed with
+// everything below it on destruction. Made and removed with other registry functions than the
+// backend's own, so that a fault of the backend cannot hide itself.
+class TestRegistryKey {
+ public:
+  TestRegistryKey();
+  ~TestRegistryKey();
+  TestRegistryKey(const TestRegistryKey&) = delete;
+  TestRegistryKey& operator=(const TestRegistryKey&) = delete;
+
+  // The key's path below HKEY_LOCAL_MACHINE, without a leading backslash.
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Whether `path` below HKEY_LOCAL_MACHINE exists in the 32-bit view (`view32`) or the 64-bit one.
+bool RawKeyExists(const std::string& path, bool view32 = true);
+
+}  // namespace ostrel::testing

@@ -1,0 +1,124 @@
+// What only the Windows backend has: the registry view it works in, the path forms the registry
+// functions see, the ANSI code page's way to the registry's UTF-16 and back, and the inputs that
+// must never reach the registry functions as they are.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/ConfigError.h"
+#include "core/win/WinRegistryStore.h"
+#include "tests/win/TestRegistryKey.h"
+
+namespace ostrel::testing {
+namespace {
+
+using namespace std::string_literals;
+
+class WinRegistryStoreTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<RegistryAccessor> Writer() {
+    return store_.Open(RegistryRoot::LocalMachine, AccessMode::Write);
+  }
+  std::unique_ptr<RegistryAccessor> Reader() {
+    return store_.Open(RegistryRoot::LocalMachine, AccessMode::Read);
+  }
+  std::string ReadString(std::string_view path, std::string_view name) {
+    auto reader = Reader();
+    if (!reader->OpenKeyReadOnly(path)) return "<no key>";
+    return reader->ReadData(name);
+  }
+
+  TestRegistryKey key_;
+  WinRegistryStore store_{key_.Path()};
+};
+
+TEST_F(WinRegistryStoreTest, KeysLieInThe32BitViewOfTheRegistry) {
+  Writer()->WriteString("\\SOFTWARE\\Vantrel\\ostrel\\applications", "NOTEPAD", "C:\\N.EXE");
+  const std::string path = key_.Path() + "\\SOFTWARE\\Vantrel\\ostrel\\applications";
+  EXPECT_TRUE(RawKeyExists(path, /*view32=*/true));
+  EXPECT_FALSE(RawKeyExists(path, /*view32=*/false));
+}
+
+TEST_F(WinRegistryStoreTest, LeadingAndTrailingBackslashesNameTheSameKey) {
+  Writer()->WriteString("\\SOFTWARE\\Vantrel\\ostrel\\", "proxy", "host:8080");
+  for (const char* path : {"\\SOFTWARE\\Vantrel\\ostrel\\", "\\SOFTWARE\\Vantrel\\ostrel",
+                           "SOFTWARE\\Vantrel\\ostrel", "SOFTWARE\\Vantrel\\ostrel\\"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ReadString(path, "proxy"), "host:8080"s + '\0');
+  }
+}
+
+TEST_F(WinRegistryStoreTest, EveryAnsiByteComesBackAsItWasWritten) {
+  std::string value;
+  for (int byte = 1; byte < 256; ++byte) value.push_back(static_cast<char>(byte));
+  const std::string name = "N\xE9\xC9\xFF";
+  Writer()->WriteString("\\K", name, value);
+  EXPECT_EQ(ReadString("\\K", name), value + '\0');
+  auto reader = Reader();
+  ASSERT_TRUE(reader->OpenKeyReadOnly("\\K"));
+  EXPECT_EQ(reader->GetValueNames(), std::vector<std::string>{name});
+}
+
+TEST_F(WinRegistryStoreTest, LongNamesAreListedWhole) {
+  // Longer than any first guess of a name buffer, in letters that take one byte each.
+  const std::string longName(3000, 'n');
+  const std::string shortName = "s";
+  auto writer = Writer();
+  writer->WriteString("\\K", shortName, "1");
+  writer->WriteString("\\K", longName, "2");
+  ASSERT_TRUE(writer->CreateKey("\\K\\" + std::string(200, 'k')));
+  auto reader = Reader();
+  ASSERT_TRUE(reader->OpenKeyReadOnly("\\K"));
+  std::vector<std::string> names = reader->GetValueNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{longName, shortName}));
+  EXPECT_TRUE(writer->DeleteKey("\\K"));
+  EXPECT_FALSE(reader->OpenKeyReadOnly("\\K"));
+}
+
+TEST_F(WinRegistryStoreTest, AZeroByteNeverCutsANameOrPathShort) {
+  auto writer = Writer();
+  ASSERT_TRUE(writer->CreateKey("\\K"));
+  EXPECT_THROW(writer->WriteString("\\K", "A\0B"s, "1"), RegistryError);
+  EXPECT_THROW(writer->WriteString("\\K\0X"s, "A", "1"), RegistryError);
+  EXPECT_FALSE(writer->CreateKey("\\K\0X"s));
+  EXPECT_FALSE(writer->DeleteKey("\\K\0X"s));
+  ASSERT_TRUE(writer->OpenKey("\\K"));
+  EXPECT_THROW(writer->WriteData("A\0B"s, 1, "1"s + '\0'), RegistryError);
+  EXPECT_EQ(writer->GetDataInfo("A\0B"s), std::nullopt);
+  EXPECT_TRUE(writer->GetValueNames().empty());
+  EXPECT_TRUE(writer->OpenKeyReadOnly("\\K"));
+}
+
+TEST_F(WinRegistryStoreTest, DeletingTheRootItselfIsRefused) {
+  auto writer = Writer();
+  writer->WriteString("\\K", "A", "1");
+  for (const char* path : {"", "\\", "\\\\", "\\\\\\"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(writer->DeleteKey(path));
+    EXPECT_EQ(ReadString("\\K", "A"), "1"s + '\0');
+  }
+}
+
+TEST_F(WinRegistryStoreTest, FailureTextsNameThePathAndTheValueAsPassedIn) {
+  auto reader = Reader();
+  try {
+    reader->WriteString("\\SOFTWARE\\X", "proxy", "h");
+    FAIL() << "a read accessor wrote";
+  } catch (const RegistryError& e) {
+    EXPECT_STREQ(e.what(), "Failed to create key \\SOFTWARE\\X");
+  }
+  auto writer = Writer();
+  try {
+    writer->WriteData("proxy", 1, "h");
+    FAIL() << "wrote without a current key";
+  } catch (const RegistryError& e) {
+    EXPECT_STREQ(e.what(), "Failed to set data for 'proxy'");
+  }
+  EXPECT_FALSE(RawKeyExists(key_.Path() + "\\SOFTWARE\\X"));
+}
+
+}  // namespace
+}  // namespace ostrel::testing

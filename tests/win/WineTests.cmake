@@ -1,0 +1,31 @@
+# Runs the Windows test programs under Wine, each as one test, in a Wine prefix of their own
+# that exists only while the tests run. Wine is kept quiet and without windows: no debug
+# output, no display, and no offer to install Mono or Gecko.
+set(OSTREL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(OSTREL_WINE_ENVIRONMENT
+    WINEPREFIX=${OSTREL_WINE_PREFIX}
+    WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml=
+    WINEARCH=win64)
+
+add_test(NAME wine_prefix_setup
+         COMMAND ${CMAKE_COMMAND} -DACTION=setup -DPREFIX=${OSTREL_WINE_PREFIX}
+                 -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
+add_test(NAME wine_prefix_cleanup
+         COMMAND ${CMAKE_COMMAND} -DACTION=cleanup -DPREFIX=${OSTREL_WINE_PREFIX}
+                 -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
+set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine_prefix)
+set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine_prefix)
+set_tests_properties(wine_prefix_setup wine_prefix_cleanup PROPERTIES
+                     ENVIRONMENT "${OSTREL_WINE_ENVIRONMENT}"
+                     ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+
+# Adds the test program `target` as one test run by Wine (the toolchain's emulator) inside the
+# prefix; it fails when any of its cases fails.
+function(ostrel_add_wine_test target)
+  add_test(NAME ${target} COMMAND ${target} --gtest_color=no ${ARGN})
+  set_tests_properties(${target} PROPERTIES
+                       FIXTURES_REQUIRED wine_prefix
+                       ENVIRONMENT "${OSTREL_WINE_ENVIRONMENT}"
+                       ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+endfunction()

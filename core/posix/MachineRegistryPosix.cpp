@@ -1,0 +1,22 @@
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "core/MachineRegistry.h"
+#include "core/posix/SqliteRegistryStore.h"
+
+namespace ostrel {
+
+namespace {
+constexpr const char* kDefaultRegistryFile = "/var/lib/ostrel/registry.db";
+}  // namespace
+
+std::unique_ptr<RegistryStore> OpenMachineRegistry() {
+  const char* named = std::getenv("OSTREL_REGISTRY_DB");
+  const std::filesystem::path file =
+      named != nullptr && *named != '\0' ? std::filesystem::path(named)
+                                         : std::filesystem::path(kDefaultRegistryFile);
+  return std::make_unique<SqliteRegistryStore>(file);
+}
+
+}  // namespace ostrel

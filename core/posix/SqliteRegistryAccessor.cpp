@@ -1,0 +1,334 @@
+#include "core/posix/SqliteRegistryAccessor.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+#include "core/ConfigError.h"
+#include "core/TextCompare.h"
+#include "core/posix/SqliteConnection.h"
+#include "core/posix/SqliteKeyPath.h"
+#include "core/posix/SqliteSchema.h"
+#include "core/posix/SqliteStatement.h"
+#include "core/posix/SqliteStoreFile.h"
+#include "core/posix/SqliteTransaction.h"
+
+namespace ostrel {
+
+namespace {
+
+// The subtree of key ?1: the key and every key below it.
+constexpr const char* kTreeCte =
+    "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL "
+    "SELECT k.id FROM reg_keys k JOIN tree t ON k.parent = t.id) ";
+
+std::string Text(std::string_view view) { return std::string(view); }
+
+}  // namespace
+
+struct SqliteRegistryAccessor::Session {
+  Session(const std::filesystem::path& file, AccessMode mode, std::chrono::milliseconds timeout)
+      : connection(file.string(),
+                   mode == AccessMode::Read ? SqliteConnection::Mode::ReadOnly
+                                            : SqliteConnection::Mode::ReadWrite,
+                   timeout) {}
+
+  // Prepares the statements of a store whose tables exist.
+  void Prepare() {
+    findKey.emplace(connection, "SELECT id FROM reg_keys WHERE parent = ?1 AND folded = ?2");
+    keyExists.emplace(connection, "SELECT 1 FROM reg_keys WHERE id = ?1");
+    valueNames.emplace(connection, "SELECT name FROM reg_values WHERE key = ?1 ORDER BY id");
+    valueInfo.emplace(connection,
+                      "SELECT type, length(CAST(data AS BLOB)) FROM reg_values "
+                      "WHERE key = ?1 AND folded = ?2");
+    valueData.emplace(connection,
+                      "SELECT CAST(data AS BLOB) FROM reg_values WHERE key = ?1 AND folded = ?2");
+  }
+
+  void PrepareWrites() {
+    insertKey.emplace(connection, "INSERT INTO reg_keys(parent, name, folded) VALUES (?1, ?2, ?3)");
+    storeValue.emplace(connection,
+                       "INSERT INTO reg_values(key, name, folded, type, data) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT(key, folded) DO UPDATE SET "
+                       "type = excluded.type, data = excluded.data");
+    deleteTreeValues.emplace(connection, std::string(kTreeCte) +
+                                             "DELETE FROM reg_values WHERE key IN "
+                                             "(SELECT id FROM tree)");
+    deleteTreeKeys.emplace(connection, std::string(kTreeCte) +
+                                           "DELETE FROM reg_keys WHERE id IN (SELECT id FROM tree)");
+  }
+
+  SqliteConnection connection;
+  std::optional<SqliteTransaction> transaction;
+  std::optional<SqliteStatement> findKey, keyExists, valueNames, valueInfo, valueData;
+  std::optional<SqliteStatement> insertKey, storeValue, deleteTreeValues, deleteTreeKeys;
+};
+
+// A statement in use, reset for the next use on every path.
+class StatementUse {
+ public:
+  explicit StatementUse(std::optional<SqliteStatement>& statement) : statement_(*statement) {}
+  ~StatementUse() { statement_.Reset(); }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+  SqliteStatement* operator->() { return &statement_; }
+
+ private:
+  SqliteStatement& statement_;
+};
+
+SqliteRegistryAccessor::SqliteRegistryAccessor(std::filesystem::path file, AccessMode mode,
+                                               std::chrono::milliseconds busyTimeout)
+    : file_(std::move(file)), mode_(mode), busyTimeout_(busyTimeout) {
+  Use(false);
+}
+
+SqliteRegistryAccessor::~SqliteRegistryAccessor() = default;
+
+SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
+  if (session_) return session_.get();
+  if (noStore_) return nullptr;
+  std::error_code error;
+  if (!std::filesystem::exists(file_, error)) {
+    if (!create) {
+      // A reader sees the registry as it was when it began.
+      noStore_ = mode_ == AccessMode::Read;
+      return nullptr;
+    }
+    CreateStoreFile(file_);
+  }
+  CheckStoreFileHeader(file_);
+
+  auto session = std::make_unique<Session>(file_, mode_, busyTimeout_);
+  const auto unusable = [this](const RegistryError& failure) {
+    return RegistryError("The registry file " + file_.string() +
+                         " is not a usable registry store: " + failure.what());
+  };
+  if (mode_ == AccessMode::Read) {
+    session->transaction.emplace(session->connection, SqliteTransaction::Kind::Read);
+    try {
+      if (CheckRegistrySchema(session->connection) == SchemaState::Empty) {
+        noStore_ = true;
+        return nullptr;
+      }
+      session->Prepare();
+    } catch (const RegistryError& failure) {
+      throw unusable(failure);
+    }
+  } else {
+    try {
+      // Nothing is changed before the file is known to be a store of ours.
+      CheckRegistrySchema(session->connection);
+      session->connection.Execute("PRAGMA journal_mode = WAL");
+    } catch (const RegistryError& failure) {
+      throw unusable(failure);
+    }
+    session->connection.Execute("PRAGMA synchronous = FULL");
+    session->transaction.emplace(session->connection, SqliteTransaction::Kind::Write);
+    try {
+      // Another writer may have set the tables up while this one waited for the lock.
+      if (CheckRegistrySchema(session->connection) == SchemaState::Empty) {
+        CreateRegistrySchema(session->connection);
+      }
+      session->Prepare();
+      session->PrepareWrites();
+    } catch (const RegistryError& failure) {
+      throw unusable(failure);
+    }
+  }
+  session_ = std::move(session);
+  return session_.get();
+}
+
+SqliteRegistryAccessor::Session& SqliteRegistryAccessor::Writable() {
+  if (mode_ != AccessMode::Write) throw RegistryError("The registry was opened for reading");
+  if (failed_) throw RegistryError("The registry transaction was ended by an earlier failure");
+  Session* session = Use(true);
+  // SQLite ends a transaction on its own after some failures (a full disk, for one); later
+  // changes would then be committed one by one, so none may be made.
+  if (session->transaction->Active() &&
+      sqlite3_get_autocommit(session->connection.Handle()) != 0) {
+    failed_ = true;
+    throw RegistryError("The registry transaction was ended by an earlier failure");
+  }
+  return *session;
+}
+
+std::optional<std::int64_t> SqliteRegistryAccessor::FindKey(Session& session,
+                                                            std::string_view path) {
+  std::int64_t key = kLocalMachineKeyId;
+  for (const std::string_view name : KeyPathNames(path)) {
+    StatementUse find(session.findKey);
+    find->BindInt(1, key).BindText(2, FoldCase(name));
+    if (!find->Step()) return std::nullopt;
+    key = find->ColumnInt(0);
+  }
+  return key;
+}
+
+std::int64_t SqliteRegistryAccessor::MakeKey(Session& session, std::string_view path) {
+  if (const auto made = madeKeys_.find(Text(path)); made != madeKeys_.end()) return made->second;
+  std::int64_t key = kLocalMachineKeyId;
+  for (const std::string_view name : KeyPathNames(path)) {
+    const std::string folded = FoldCase(name);
+    {
+      StatementUse find(session.findKey);
+      find->BindInt(1, key).BindText(2, folded);
+      if (find->Step()) {
+        key = find->ColumnInt(0);
+        continue;
+      }
+    }
+    StatementUse insert(session.insertKey);
+    insert->BindInt(1, key).BindText(2, name).BindText(3, folded);
+    insert->Run();
+    key = sqlite3_last_insert_rowid(session.connection.Handle());
+  }
+  madeKeys_.emplace(Text(path), key);
+  return key;
+}
+
+void SqliteRegistryAccessor::StoreValue(Session& session, std::int64_t key, std::string_view name,
+                                        std::uint32_t type, std::string_view data) {
+  StatementUse store(session.storeValue);
+  store->BindInt(1, key).BindText(2, name).BindText(3, FoldCase(name)).BindInt(4, type);
+  store->BindBlob(5, data);
+  store->Run();
+}
+
+bool SqliteRegistryAccessor::OpenKeyReadOnly(std::string_view path) {
+  CloseKey();
+  try {
+    Session* session = Use(false);
+    if (session == nullptr) return false;
+    current_ = FindKey(*session, path);
+  } catch (const RegistryError&) {
+    return false;
+  }
+  return current_.has_value();
+}
+
+bool SqliteRegistryAccessor::OpenKey(std::string_view path) {
+  if (mode_ != AccessMode::Write) {
+    CloseKey();
+    return false;
+  }
+  return OpenKeyReadOnly(path);
+}
+
+std::vector<std::string> SqliteRegistryAccessor::GetValueNames() {
+  if (!current_ || !session_) throw RegistryError("No registry key is open");
+  std::vector<std::string> names;
+  StatementUse list(session_->valueNames);
+  list->BindInt(1, *current_);
+  while (list->Step()) names.push_back(list->ColumnBytes(0));
+  return names;
+}
+
+std::optional<ValueInfo> SqliteRegistryAccessor::GetDataInfo(std::string_view name) {
+  if (!current_ || !session_) return std::nullopt;
+  try {
+    StatementUse info(session_->valueInfo);
+    info->BindInt(1, *current_).BindText(2, FoldCase(name));
+    if (!info->Step()) return std::nullopt;
+    return ValueInfo{static_cast<std::uint32_t>(info->ColumnInt(0)),
+                     static_cast<std::uint32_t>(info->ColumnInt(1))};
+  } catch (const RegistryError&) {
+    return std::nullopt;
+  }
+}
+
+std::string SqliteRegistryAccessor::ReadData(std::string_view name) {
+  if (!current_ || !session_) throw RegistryError("No registry key is open");
+  StatementUse read(session_->valueData);
+  read->BindInt(1, *current_).BindText(2, FoldCase(name));
+  if (!read->Step()) throw RegistryError("Invalid registry value '" + Text(name) + "'");
+  return read->ColumnBytes(0);
+}
+
+bool SqliteRegistryAccessor::CreateKey(std::string_view path) {
+  try {
+    MakeKey(Writable(), path);
+    return true;
+  } catch (const RegistryError&) {
+    return false;
+  }
+}
+
+void SqliteRegistryAccessor::WriteString(std::string_view path, std::string_view name,
+                                         std::string_view value) {
+  Session* session = nullptr;
+  std::int64_t key = 0;
+  try {
+    session = &Writable();
+    key = MakeKey(*session, path);
+  } catch (const RegistryError&) {
+    throw RegistryError("Failed to create key " + Text(path));
+  }
+  std::string data(value);
+  data.push_back('\0');
+  try {
+    StoreValue(*session, key, name, RegType::String, data);
+  } catch (const RegistryError&) {
+    throw RegistryError("Failed to set data for '" + Text(name) + "'");
+  }
+}
+
+void SqliteRegistryAccessor::WriteData(std::string_view name, std::uint32_t type,
+                                       std::string_view data) {
+  try {
+    Session& session = Writable();
+    if (!current_) throw RegistryError("No registry key is open");
+    StoreValue(session, *current_, name, type, data);
+  } catch (const RegistryError&) {
+    throw RegistryError("Failed to set data for '" + Text(name) + "'");
+  }
+}
+
+bool SqliteRegistryAccessor::DeleteKey(std::string_view path) {
+  try {
+    if (mode_ != AccessMode::Write || Use(false) == nullptr) return false;
+    Session& session = Writable();
+    const std::optional<std::int64_t> key = FindKey(session, path);
+    // The root itself cannot be deleted.
+    if (!key || *key == kLocalMachineKeyId) return false;
+    {
+      StatementUse values(session.deleteTreeValues);
+      values->BindInt(1, *key);
+      values->Run();
+    }
+    {
+      StatementUse keys(session.deleteTreeKeys);
+      keys->BindInt(1, *key);
+      keys->Run();
+    }
+    madeKeys_.clear();
+    if (current_) {
+      StatementUse exists(session.keyExists);
+      exists->BindInt(1, *current_);
+      if (!exists->Step()) current_.reset();
+    }
+    return true;
+  } catch (const RegistryError&) {
+    return false;
+  }
+}
+
+void SqliteRegistryAccessor::CloseKey() { current_.reset(); }
+
+void SqliteRegistryAccessor::Commit() {
+  if (failed_) throw RegistryError("The registry transaction was ended by an earlier failure");
+  if (!session_ || !session_->transaction->Active()) return;
+  if (mode_ == AccessMode::Write && sqlite3_get_autocommit(session_->connection.Handle()) != 0) {
+    failed_ = true;
+    throw RegistryError("The registry transaction was ended by an earlier failure");
+  }
+  try {
+    session_->transaction->Commit();
+  } catch (const RegistryError&) {
+    failed_ = true;
+    throw;
+  }
+}
+
+}  // namespace ostrel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/RegistryAccessor.h"
+
+namespace ostrel {
+
+// One operation's access to the SQLite registry file: one transaction, made and ended with this
+// object. See SqliteRegistryStore for what the file and its transactions promise.
+class SqliteRegistryAccessor final : public RegistryAccessor {
+ public:
+  // Opens the store for `mode`. A Write accessor on an existing file takes the write lock now;
+  // on a missing file it creates the file with its first change. Throws RegistryError when the
+  // file is no usable store or stays locked longer than `busyTimeout`.
+  SqliteRegistryAccessor(std::filesystem::path file, AccessMode mode,
+                         std::chrono::milliseconds busyTimeout);
+  ~SqliteRegistryAccessor() override;
+
+  bool OpenKeyReadOnly(std::string_view path) override;
+  bool OpenKey(std::string_view path) override;
+  std::vector<std::string> GetValueNames() override;
+  std::optional<ValueInfo> GetDataInfo(std::string_view name) override;
+  std::string ReadData(std::string_view name) override;
+  bool CreateKey(std::string_view path) override;
+  void WriteString(std::string_view path, std::string_view name, std::string_view value) override;
+  void WriteData(std::string_view name, std::uint32_t type, std::string_view data) override;
+  bool DeleteKey(std::string_view path) override;
+  void CloseKey() override;
+  void Commit() override;
+
+ private:
+  struct Session;
+
+  // The open database, or nullptr when the file does not exist (a registry without keys).
+  // With `create`, a missing file is created first. Throws RegistryError.
+  Session* Use(bool create);
+  // Throws RegistryError unless changes can be made in this accessor's transaction.
+  Session& Writable();
+
+  std::optional<std::int64_t> FindKey(Session& session, std::string_view path);
+  std::int64_t MakeKey(Session& session, std::string_view path);
+  void StoreValue(Session& session, std::int64_t key, std::string_view name, std::uint32_t type,
+                  std::string_view data);
+
+  std::filesystem::path file_;
+  AccessMode mode_;
+  std::chrono::milliseconds busyTimeout_;
+  std::unique_ptr<Session> session_;
+  bool noStore_ = false;  // a reader found no store: a registry without keys
+  bool failed_ = false;   // the transaction was lost; nothing more may be changed
+  std::optional<std::int64_t> current_;
+  std::unordered_map<std::string, std::int64_t> madeKeys_;  // path as passed in -> key
+};
+
+}  // namespace ostrel

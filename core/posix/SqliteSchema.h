@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ostrel {
+
+class SqliteConnection;
+
+// The tables of the registry file (see docs/registry-store.md). The schema version is kept in
+// PRAGMA user_version; a file with a higher version is left alone.
+inline constexpr int kRegistrySchemaVersion = 1;
+
+// The row of reg_keys that stands for HKEY_LOCAL_MACHINE; keys directly below it have it as
+// their parent.
+inline constexpr std::int64_t kLocalMachineKeyId = 1;
+
+enum class SchemaState {
+  Empty,    // a database without any table: a registry with no keys yet
+  Current,  // the tables of kRegistrySchemaVersion
+};
+
+// Checks what the database holds. Throws RegistryError when it is not a usable registry store:
+// not a database, another program's tables, a newer or broken schema.
+SchemaState CheckRegistrySchema(SqliteConnection& connection);
+
+// Creates the tables in an empty database, inside the caller's transaction.
+void CreateRegistrySchema(SqliteConnection& connection);
+
+}  // namespace ostrel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3_stmt;
+
+namespace ostrel {
+
+class SqliteConnection;
+
+// One prepared statement with bound parameters, finalized when this object goes away.
+// Parameters are numbered from 1, result columns from 0.
+class SqliteStatement {
+ public:
+  // Prepares fixed SQL text. Throws RegistryError.
+  SqliteStatement(SqliteConnection& connection, std::string_view sql);
+  ~SqliteStatement();
+
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+  SqliteStatement& BindText(int index, std::string_view text);
+  SqliteStatement& BindBlob(int index, std::string_view bytes);
+  SqliteStatement& BindInt(int index, std::int64_t value);
+  SqliteStatement& BindNull(int index);
+
+  // Runs one step: true when a row is available, false when the statement is done.
+  // Throws RegistryError on failure.
+  bool Step();
+
+  // Runs the statement to its end, expecting no rows back.
+  void Run();
+
+  // Makes the statement ready to run again; bindings are cleared.
+  void Reset();
+
+  std::int64_t ColumnInt(int column) const;
+  // Text or blob bytes of a column, NUL bytes included.
+  std::string ColumnBytes(int column) const;
+  bool ColumnIsNull(int column) const;
+
+ private:
+  void CheckBind(int rc);
+
+  SqliteConnection& connection_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+}  // namespace ostrel

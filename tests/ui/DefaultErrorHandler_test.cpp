@@ -1,0 +1,91 @@
+// The handler of failures that no handler of their own catches: its text rule, and its real box.
+#include "ui/DefaultErrorHandler.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/ConfigError.h"
+#include "tests/ui/WhileModal.h"
+#include "ui/MessageBoxWindow.h"
+
+namespace ostrel::testing {
+namespace {
+
+TEST(DefaultErrorText, AppendsAFullStopAfterCharactersAboveIt) {
+  const struct {
+    std::string message;
+    std::string shown;
+  } cases[] = {
+      {"Failed to create key \\SOFTWARE\\Vantrel", "Failed to create key \\SOFTWARE\\Vantrel."},
+      {"Disk full", "Disk full."},
+      {"Already a sentence.", "Already a sentence."},
+      {"Continue ?", "Continue ?."},     // '?' is above '.'
+      {"Ends in a slash /", "Ends in a slash /."},
+      {"Ends in a bracket (x)", "Ends in a bracket (x)"},  // ')' is below '.'
+      {"Ends in a hyphen -", "Ends in a hyphen -"},
+      {"Ends in a space ", "Ends in a space "},
+      {"Ends in a break\r", "Ends in a break\r"},
+      {"caf\xc3\xa9", "caf\xc3\xa9."},  // a byte above 127 counts as above '.'
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DefaultErrorText(c.message), c.shown) << c.message;
+}
+
+TEST(DefaultErrorHandler, ShowsTheFailureInAnErrorBoxWithOk) {
+  DefaultErrorHandler handler;
+  QString caption;
+  QString text;
+  std::vector<QString> buttons;
+  QImage icon;
+  QImage critical;
+  WhileModal(
+      [&](QWidget& window) {
+        auto* box = qobject_cast<MessageBoxWindow*>(&window);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        text = box->TextLabel().text();
+        for (QPushButton* button : box->findChildren<QPushButton*>()) buttons.push_back(button->text());
+        icon = box->findChild<QLabel*>(QStringLiteral("MessageIcon"))->pixmap().toImage();
+        const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+        critical = box->style()
+                       ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, box)
+                       .pixmap(size, size)
+                       .toImage();
+        QTest::keyClick(box, Qt::Key_Return);
+      },
+      [&] {
+        handler.HandleException(RegistryError("Error reading key\rAccess denied"));
+        return 0;
+      });
+  EXPECT_EQ(caption, QStringLiteral("OstrelAdmin"));
+  EXPECT_EQ(text, QStringLiteral("Error reading key\nAccess denied."));
+  EXPECT_EQ(buttons, std::vector<QString>{QStringLiteral("OK")});
+  EXPECT_EQ(icon, critical);
+}
+
+TEST(DefaultErrorHandler, EscAndTheCloseBoxDismissTheBox) {
+  const std::function<void(QWidget&)> ways[] = {
+      [](QWidget& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+      [](QWidget& box) { box.windowHandle()->close(); },
+  };
+  for (const auto& way : ways) {
+    DefaultErrorHandler handler;
+    WhileModal(way, [&] {
+      handler.HandleException(std::runtime_error("boom"));
+      return 0;
+    });
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::testing

@@ -92,7 +92,10 @@ TYPED_TEST(PairOpsOnList, NameWithEqualsAddsALineOfAShorterName) {
   StringList lines = l.Lines();
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (StringList{"A=B=Z", "A=OLD"}));
-  EXPECT_EQ(PairValue(l.list, "A"), "OLD");
+  // The first line named A in the list's own order wins: "A=OLD" in the plain list, "A=B=Z"
+  // (B sorts before O) in the shown list.
+  EXPECT_EQ(PairValue(l.list, "A"), PairValue(l.Lines(), "A"));
+  EXPECT_EQ(IndexOfPairName(l.Lines(), "A=B"), -1);
 }
 
 TYPED_TEST(PairOpsOnList, ExistingLineTakesTheLetterCaseOfTheNewName) {

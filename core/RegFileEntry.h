@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+// One value line of a registration file's section, decoded.
+struct RegFileEntry {
+  std::string name;   // empty for the default value, written @
+  std::string value;  // empty for a removal, written -
+  // The value is hex data (hex:..., hex(n):...) whose line ended in "\": it goes on in the
+  // next line, which ContinueRegFileEntry joins to it.
+  bool continues = false;
+};
+
+// Reads one line of a section, blanks around it already trimmed:
+//   "NAME"="VALUE"   quoted name and value, decoded by the string rules (\\ and \")
+//   @="VALUE"        the default value: the empty name
+//   "NAME"=-         the value's removal: an empty value
+//   "NAME"=dword:1   a value not in quotes is taken as the text it is
+//   NAME=VALUE       a name not in quotes is the text before the first "=", trimmed
+// Blanks are trimmed outside quotes only, and text after a closing quote is ignored. A line
+// without "=" after its name is no entry.
+std::optional<RegFileEntry> ParseRegFileEntry(std::string_view line);
+
+// Joins the next line (trimmed) to an entry whose hex data goes on, and says whether it goes on
+// further.
+void ContinueRegFileEntry(RegFileEntry& entry, std::string_view line);
+
+// `text` without the blanks (spaces and tabs) at its start and end.
+std::string_view TrimRegFileBlanks(std::string_view text);
+
+}  // namespace ostrel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+// The string rules of registration files: inside double quotes a backslash is written "\\" and a
+// double quote "\"".
+
+// `text` as it goes between the double quotes of a registration file: every backslash doubled,
+// then every double quote written as \".
+std::string EncodeRegString(std::string_view text);
+
+// Reads the quoted string that begins with the double quote at `pos` of `line`: "\\" gives "\",
+// "\"" gives a double quote, any other backslash stands for itself. `pos` is left just after the
+// closing quote, or at the end of `line` when the string is not closed; the text then runs to
+// the end of the line.
+std::string DecodeRegString(std::string_view line, std::size_t& pos);
+
+}  // namespace ostrel

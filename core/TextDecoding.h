@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+// How the bytes of a text file are to be read.
+enum class TextEncoding {
+  Utf8,         // UTF-8, with or without a byte-order mark
+  Utf16LE,      // UTF-16, little-endian, after its byte-order mark FF FE
+  Utf16BE,      // UTF-16, big-endian, after its byte-order mark FE FF
+  Windows1252,  // 8-bit text that is not valid UTF-8
+};
+
+struct DetectedEncoding {
+  TextEncoding encoding;
+  std::size_t bomLength;  // bytes of the byte-order mark at the start, to be skipped
+};
+
+// Decides the encoding of a whole file's bytes: a UTF-16 or UTF-8 byte-order mark decides;
+// without one, bytes that are valid UTF-8 are UTF-8 and anything else is Windows-1252.
+DetectedEncoding DetectTextEncoding(std::string_view bytes);
+
+// Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// The bytes of one piece of text, without byte-order mark, as UTF-8. Ill-formed sequences
+// (unpaired surrogates, a lone last byte of UTF-16, bad UTF-8 after a UTF-8 mark) become U+FFFD.
+// NUL characters are dropped: no registry string can hold one.
+std::string DecodeToUtf8(std::string_view bytes, TextEncoding encoding);
+
+// UTF-8 text in the encoding of the program's own strings: UTF-8 on Linux, the ANSI code page
+// on Windows (characters the code page lacks get its best fit or "?").
+std::string ProgramTextFromUtf8(std::string utf8);
+
+}  // namespace ostrel

@@ -1,12 +1,15 @@
 # Runs the Windows test programs under Wine, each as one test, in a Wine prefix of their own
 # that exists only while the tests run. Wine is kept quiet and without windows: no debug
-# output, no display, and no offer to install Mono or Gecko.
+# output, no display, and no offer to install Mono or Gecko. The locale is fixed to US English,
+# whose ANSI code page is 1252, so that the cases about letters beyond ASCII mean the same on
+# every machine.
 set(OSTREL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(OSTREL_WINE_ENVIRONMENT
     WINEPREFIX=${OSTREL_WINE_PREFIX}
     WINEDEBUG=-all
     WINEDLLOVERRIDES=mscoree,mshtml=
-    WINEARCH=win64)
+    WINEARCH=win64
+    LC_ALL=en_US.UTF-8)
 
 add_test(NAME wine_prefix_setup
          COMMAND ${CMAKE_COMMAND} -DACTION=setup -DPREFIX=${OSTREL_WINE_PREFIX}

@@ -56,6 +56,11 @@ struct RegistryBackend {
   // Values enumerate in the order they were created. Without it the suite compares value lists
   // without regard to order (Wine enumerates in name order).
   bool keepsCreationOrder = true;
+
+  // A capital and its small letter beyond ASCII in the platform's 8-bit text (UTF-8 on Linux,
+  // the ANSI code page on Windows), which names must match with letter case ignored.
+  std::string capitalBeyondAscii = "\xC3\x84";  // A with diaeresis, UTF-8
+  std::string smallBeyondAscii = "\xC3\xA4";
 };
 
 // "name" of the backend, for INSTANTIATE_TEST_SUITE_P.

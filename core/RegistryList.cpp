@@ -1,0 +1,157 @@
+#include "core/RegistryList.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+#include "core/ConfigError.h"
+#include "core/TextCompare.h"
+#include "core/UpperCaseAscii.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr const char* kReadFailed = "Error reading from registry";
+constexpr const char* kDeleteFailed = "Could not delete old registry settings.";
+constexpr const char* kCreateFailed = "Could not create registry key.";
+constexpr const char* kWriteFailed = "Error writing to registry:\r";
+
+bool IsText(std::uint32_t type) {
+  return type == RegType::String || type == RegType::ExpandString;
+}
+
+// A string value's text: its data up to the first zero byte.
+std::string TextOf(std::string data) {
+  const auto end = data.find('\0');
+  if (end != std::string::npos) data.resize(end);
+  return data;
+}
+
+// Walks the value names in `lines` from the front: a string value's name becomes its
+// NAME=VALUE line, any other name is dropped. The kept lines are packed towards the front as
+// the walk goes, so dropping costs nothing; when a read fails, the names not walked yet are
+// moved up behind the lines done, as if each drop had removed its line at once.
+void ConvertValueNames(RegistryAccessor& accessor, StringList& lines) {
+  std::size_t done = 0;
+  std::size_t next = 0;
+  try {
+    for (; next < lines.size(); ++next) {
+      const std::string& name = lines[next];
+      const std::optional<ValueInfo> info = accessor.GetDataInfo(name);
+      if (!info || !IsText(info->type)) continue;
+      std::string line = UpperCaseAscii(name);
+      line += '=';
+      line += UpperCaseAscii(TextOf(accessor.ReadData(name)));
+      lines[done++] = std::move(line);
+    }
+  } catch (...) {
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(done),
+                lines.begin() + static_cast<std::ptrdiff_t>(next));
+    throw;
+  }
+  lines.resize(done);
+}
+
+// A pair line's name: the text before its first "=", and empty for a line without any "=", which
+// therefore names the key's default value.
+std::string_view NameOfLine(std::string_view line) {
+  const auto eq = line.find('=');
+  return eq == std::string_view::npos ? std::string_view() : line.substr(0, eq);
+}
+
+// The value that PairValue(lines, name) finds for every name, looked up in one pass: the value of
+// the first line bearing that name, letter case ignored.
+class FirstValues {
+ public:
+  explicit FirstValues(const StringList& lines) {
+    first_.reserve(lines.size());
+    for (const std::string& line : lines) {
+      const auto eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      first_.try_emplace(FoldCase(std::string_view(line).substr(0, eq)),
+                         std::string_view(line).substr(eq + 1));
+    }
+  }
+
+  std::string_view Of(std::string_view name) const {
+    const auto found = first_.find(FoldCase(name));
+    return found == first_.end() ? std::string_view() : found->second;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string_view> first_;
+};
+
+}  // namespace
+
+void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
+                      std::string_view keyPath, StringList& lines) {
+  std::unique_ptr<RegistryAccessor> accessor;
+  try {
+    accessor = store.Open(root, AccessMode::Read);
+  } catch (const std::exception&) {
+    // A registry that cannot be read at all (a damaged store file) is a read failure; the lines
+    // stay as they are.
+    dialog.Show(MsgType::Warning, kReadFailed, MsgButtons::OkCancel);
+    return;
+  }
+  if (!accessor->OpenKeyReadOnly(keyPath)) return;
+  try {
+    lines = accessor->GetValueNames();
+    ConvertValueNames(*accessor, lines);
+  } catch (const std::exception&) {
+    dialog.Show(MsgType::Warning, kReadFailed, MsgButtons::OkCancel);
+  }
+  accessor->CloseKey();
+}
+
+bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
+                       std::string_view keyPath, const StringList& lines,
+                       std::chrono::milliseconds wait) {
+  std::unique_ptr<RegistryAccessor> accessor;
+  try {
+    accessor = store.Open(root, AccessMode::Write);
+    if (accessor->OpenKey(keyPath)) {
+      accessor->CloseKey();
+      if (!accessor->DeleteKey(keyPath)) throw RegistryError("The old key was not deleted");
+    }
+  } catch (const std::exception&) {
+    dialog.Show(MsgType::Error, kDeleteFailed, MsgButtons::OkCancel);
+    return false;
+  }
+
+  std::this_thread::sleep_for(wait);
+
+  bool created = false;
+  try {
+    created = accessor->CreateKey(keyPath);
+  } catch (const std::exception&) {
+    created = false;
+  }
+  if (!created) {
+    dialog.Show(MsgType::Error, kCreateFailed, MsgButtons::OkCancel);
+    return false;
+  }
+
+  // A store with transactions undoes everything above when the accessor is released without
+  // Commit(), so a failed save keeps the key's old content whole there.
+  try {
+    const FirstValues values(lines);
+    for (const std::string& line : lines) {
+      const std::string_view name = NameOfLine(line);
+      accessor->WriteString(keyPath, name, values.Of(name));
+    }
+    accessor->CloseKey();
+    accessor->Commit();
+  } catch (const std::exception& failure) {
+    dialog.Show(MsgType::Error, std::string(kWriteFailed) + failure.what(), MsgButtons::OkCancel);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ostrel

@@ -181,10 +181,13 @@ TEST(MessageDialogText, CrBreaksTheLineAndMarkupStaysText) {
   }
 }
 
-TEST(MessageDialogPlace, CentredOnTheScreen) {
+TEST(MessageDialogPlace, CentredOnTheScreenNotOnItsWindow) {
+  QWidget mainWindow;
+  mainWindow.setGeometry(10, 10, 200, 150);
+  mainWindow.show();
   const std::string longLine(400, 'x');
   for (const std::string& text : {std::string("short"), longLine}) {
-    QtMessageDialog dialog;
+    QtMessageDialog dialog(&mainWindow);
     QPoint centre;
     QRect area;
     WhileModal(

@@ -1,0 +1,80 @@
+#include "ui/ProxyFormUnit.h"
+
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "core/ProxySetting.h"
+#include "ui/CentreOnScreen.h"
+#include "ui/DisplayText.h"
+#include "ui_ProxyFormUnit.h"
+
+namespace ostrel {
+namespace {
+
+constexpr const char* kExplanation =
+    "Enter proxy (example: proxy.example.com:8080).\r"
+    "Leave blank to cause ostrel to try to automatically determine it's proxy settings from the "
+    "Windows Internet Settings.";
+
+// A dialog border with a caption but without any border icons: no system menu, no close box.
+constexpr Qt::WindowFlags kBorder = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+}  // namespace
+
+TProxyForm::TProxyForm(RegistryStore& store, MessageDialog& messages, ErrorHandler& errors,
+                       std::function<void()> showHelp, QWidget* parent)
+    : QDialog(parent, kBorder),
+      ui_(std::make_unique<Ui::TProxyForm>()),
+      store_(store),
+      messages_(messages),
+      errors_(errors),
+      showHelp_(std::move(showHelp)) {
+  ui_->setupUi(this);
+  OnClick(ui_->NoProxyButton, &TProxyForm::NoProxyButtonClick);
+  OnClick(ui_->HelpButton, &TProxyForm::HelpButtonClick);
+  OnClick(ui_->Cancel, &TProxyForm::CancelClick);
+  OnClick(ui_->SaveCLoseButton, &TProxyForm::SaveCLoseButtonClick);
+  CatchAtBoundary(errors_, [this] { FormCreate(); });
+}
+
+TProxyForm::~TProxyForm() = default;
+
+void TProxyForm::OnClick(QPushButton* button, void (TProxyForm::*handler)()) {
+  connect(button, &QPushButton::clicked, this,
+          [this, handler] { CatchAtBoundary(errors_, [this, handler] { (this->*handler)(); }); });
+}
+
+void TProxyForm::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) CentreOnScreen(*this);
+  QDialog::showEvent(event);
+}
+
+void TProxyForm::FormCreate() {
+  ui_->Explanation->setText(DisplayText(kExplanation));
+  ui_->ProxyEdit->clear();
+  ui_->ProxyEdit->setText(QString::fromStdString(ReadProxySetting(store_)));
+}
+
+void TProxyForm::NoProxyButtonClick() { ui_->ProxyEdit->setText(QStringLiteral("noproxy")); }
+
+void TProxyForm::HelpButtonClick() {
+  if (showHelp_) showHelp_();
+}
+
+void TProxyForm::CancelClick() { reject(); }
+
+void TProxyForm::SaveCLoseButtonClick() {
+  try {
+    WriteProxySetting(store_, ui_->ProxyEdit->text().toStdString());
+  } catch (const std::exception& failure) {
+    messages_.Show(MsgType::Error, std::string("Error writing to registry:\r") + failure.what(),
+                   MsgButtons::OkCancel);
+  }
+  accept();
+}
+
+}  // namespace ostrel

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/DocumentOpener.h"
+
+namespace ostrel {
+
+// Opens a document with the desktop's default viewer for its type (QDesktopServices), never
+// through a command line built from the path.
+class QtDocumentOpener final : public DocumentOpener {
+ public:
+  bool Open(const std::string& path) override;
+};
+
+}  // namespace ostrel

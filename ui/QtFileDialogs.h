@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/FileDialogs.h"
+
+namespace ostrel {
+
+// The program's file dialogs: Qt's QFileDialog, modal over `parent`.
+class QtFileDialogs final : public FileDialogs {
+ public:
+  explicit QtFileDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+
+  std::optional<std::string> Choose(const FileDialogRequest& request) override;
+
+ private:
+  QPointer<QWidget> parent_;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,41 @@
+#include "ui/ShownListModel.h"
+
+#include <QSize>
+#include <QString>
+
+namespace ostrel {
+
+ShownListModel::ShownListModel(ShownList& list, QObject* parent)
+    : QAbstractListModel(parent), list_(list) {
+  list_.SetObserver(this);
+}
+
+ShownListModel::~ShownListModel() { list_.SetObserver(nullptr); }
+
+int ShownListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : list_.Count();
+}
+
+QVariant ShownListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() < 0 || index.row() >= list_.Count()) return {};
+  switch (role) {
+    case Qt::DisplayRole: {
+      const std::string& line = list_.Line(index.row());
+      return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    }
+    case Qt::SizeHintRole:
+      // The list view stretches rows across its width; only the height counts.
+      return QSize(1, kRowHeight);
+    default:
+      return {};
+  }
+}
+
+void ShownListModel::ShownListAboutToReset() { beginResetModel(); }
+void ShownListModel::ShownListReset() { endResetModel(); }
+void ShownListModel::ShownListAboutToInsert(int row) { beginInsertRows(QModelIndex(), row, row); }
+void ShownListModel::ShownListInserted(int /*row*/) { endInsertRows(); }
+void ShownListModel::ShownListAboutToRemove(int row) { beginRemoveRows(QModelIndex(), row, row); }
+void ShownListModel::ShownListRemoved(int /*row*/) { endRemoveRows(); }
+
+}  // namespace ostrel

@@ -9,7 +9,11 @@
 #include <QStyle>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +42,7 @@ struct LookCase {
   QString caption;
   QStyle::StandardPixmap icon;
 };
+void PrintTo(const LookCase& c, std::ostream* out) { *out << c.caption.toStdString(); }
 
 class MessageDialogLook : public ::testing::TestWithParam<LookCase> {};
 
@@ -71,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     Types, MessageDialogLook,
     ::testing::Values(LookCase{MsgType::Warning, "Warning", QStyle::SP_MessageBoxWarning},
                       LookCase{MsgType::Error, "Error", QStyle::SP_MessageBoxCritical},
-                      LookCase{MsgType::Confirm, "Confirm", QStyle::SP_MessageBoxQuestion}));
+                      LookCase{MsgType::Confirm, "Confirm", QStyle::SP_MessageBoxQuestion}),
+    [](const ::testing::TestParamInfo<LookCase>& param) { return param.param.caption.toStdString(); });
 
 TEST(MessageDialogButtons, ComeInTheFixedOrderLeftToRight) {
   const struct {

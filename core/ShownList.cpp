@@ -1,82 +1,383 @@
 #include "core/ShownList.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
-#include "core/PairOps.h"
 #include "core/TextCompare.h"
+
+// How the shown list is kept, for a million lines and more:
+//
+// - Every line lives in its own Entry, which stays at one address while the line is in the list.
+//   Beside the text it holds the first bytes of the line's collation key and a hash of its folded
+//   pair name, each computed once, when the line comes in.
+// - The order is a list of blocks of entry pointers, each block sorted and every entry of a
+//   block ordered before every entry of the next. `starts_` holds the row of each block's first
+//   entry, so a row is found by two binary searches; an insertion or a removal moves at most one
+//   block's pointers and renumbers the blocks after it.
+// - Two lines are ordered by their key prefixes; only when those tie and are cut short does the
+//   full comparison (CompareTextIgnoreCase) run. Lines that compare equal are ordered by bytes.
+// - Lines with an "=" are in a hash table keyed by the hash of their folded name; a name is found
+//   by hashing its folded form, checking the few entries of that hash, and looking up the row of
+//   the first of them in shown order.
+//
+// The observer hears of Add and Remove as one insertion or removal, of Replace as a removal
+// followed by an insertion, and of Assign and Clear as a reset.
 
 namespace ostrel {
 
 namespace {
 
-bool ShownBefore(const std::string& a, const std::string& b) {
-  const int c = CompareTextIgnoreCase(a, b);
-  return c != 0 ? c < 0 : a < b;
+constexpr std::size_t kKeyBytes = 16;
+constexpr std::size_t kBlockFill = 1024;  // entries per block when a list is filled
+constexpr std::size_t kBlockMax = 2048;   // a block beyond this is split in halves
+constexpr std::size_t kBlockMin = 256;    // a block below this is merged into a neighbour
+
+struct Entry {
+  std::string line;
+  std::uint32_t nameHash = 0;
+  std::uint8_t keyLength = 0;
+  bool hasName = false;
+  std::array<unsigned char, kKeyBytes> key{};
+};
+
+using EntryPtr = std::unique_ptr<Entry>;
+using Block = std::vector<EntryPtr>;
+
+std::uint32_t HashName(std::string_view folded) {
+  const std::size_t h = std::hash<std::string_view>{}(folded);
+  return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
 }
+
+std::string_view NameOf(const std::string& line, std::size_t eq) {
+  return std::string_view(line).substr(0, eq);
+}
+
+EntryPtr MakeEntry(std::string line) {
+  auto entry = std::make_unique<Entry>();
+  entry->line = std::move(line);
+  const std::string key = CollationKeyPrefix(entry->line, kKeyBytes);
+  entry->keyLength = static_cast<std::uint8_t>(std::min(key.size(), kKeyBytes));
+  std::memcpy(entry->key.data(), key.data(), entry->keyLength);
+  const std::size_t eq = entry->line.find('=');
+  entry->hasName = eq != std::string::npos;
+  if (entry->hasName) entry->nameHash = HashName(FoldCase(NameOf(entry->line, eq)));
+  return entry;
+}
+
+// Negative, zero or positive as `a` comes before, with or after `b` in shown order; zero only
+// for lines of the same bytes.
+int Order(const Entry& a, const Entry& b) {
+  const std::size_t common = std::min(a.keyLength, b.keyLength);
+  int c = std::memcmp(a.key.data(), b.key.data(), common);
+  if (c != 0) return c;
+  // A key shorter than the prefix is whole, and a proper prefix of the other key.
+  if (a.keyLength != b.keyLength) return a.keyLength < b.keyLength ? -1 : 1;
+  if (a.keyLength == kKeyBytes) {
+    c = CompareTextIgnoreCase(a.line, b.line);
+    if (c != 0) return c;
+  }
+  c = a.line.compare(b.line);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool Before(const EntryPtr& a, const EntryPtr& b) { return Order(*a, *b) < 0; }
+
+// Open addressing with linear probing over entry pointers; the hash lives in the entry.
+class NameIndex {
+ public:
+  void Clear() {
+    slots_.assign(kMinSlots, nullptr);
+    used_ = 0;
+  }
+
+  void Reserve(std::size_t count) {
+    std::size_t wanted = kMinSlots;
+    while (wanted * kMaxLoadPercent / 100 < count) wanted *= 2;
+    if (wanted > slots_.size()) Rehash(wanted);
+  }
+
+  void Insert(Entry* entry) {
+    if (!entry->hasName) return;
+    Reserve(used_ + 1);
+    Place(entry);
+    ++used_;
+  }
+
+  void Erase(const Entry* entry) {
+    if (!entry->hasName) return;
+    std::size_t i = Home(entry->nameHash);
+    while (slots_[i] != entry) {
+      if (slots_[i] == nullptr) return;
+      i = Next(i);
+    }
+    // Backward-shift deletion: later entries of the probe run move up into the hole.
+    std::size_t hole = i;
+    for (std::size_t j = Next(hole); slots_[j] != nullptr; j = Next(j)) {
+      const std::size_t home = Home(slots_[j]->nameHash);
+      // slots_[j] may fill the hole when its home is not cyclically within (hole, j].
+      const bool homeInRange = hole < j ? (home > hole && home <= j) : (home > hole || home <= j);
+      if (!homeInRange) {
+        slots_[hole] = slots_[j];
+        hole = j;
+      }
+    }
+    slots_[hole] = nullptr;
+    --used_;
+  }
+
+  // Calls `visit` with every entry whose name hash is `hash`.
+  template <typename Visit>
+  void ForEachOfHash(std::uint32_t hash, Visit&& visit) const {
+    for (std::size_t i = Home(hash); slots_[i] != nullptr; i = Next(i)) {
+      if (slots_[i]->nameHash == hash) visit(*slots_[i]);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kMinSlots = 16;
+  static constexpr std::size_t kMaxLoadPercent = 70;
+
+  std::size_t Home(std::uint32_t hash) const {
+    return static_cast<std::size_t>((hash * UINT64_C(0x9E3779B97F4A7C15)) >> 32) &
+           (slots_.size() - 1);
+  }
+  std::size_t Next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
+
+  void Place(Entry* entry) {
+    std::size_t i = Home(entry->nameHash);
+    while (slots_[i] != nullptr) i = Next(i);
+    slots_[i] = entry;
+  }
+
+  void Rehash(std::size_t count) {
+    std::vector<Entry*> old(count, nullptr);
+    old.swap(slots_);
+    for (Entry* entry : old) {
+      if (entry != nullptr) Place(entry);
+    }
+  }
+
+  std::vector<Entry*> slots_ = std::vector<Entry*>(kMinSlots, nullptr);
+  std::size_t used_ = 0;
+};
 
 }  // namespace
 
 struct ShownList::Impl {
-  std::vector<std::string> lines;
+  std::vector<Block> blocks;
+  std::vector<int> starts;  // row of the first entry of each block
+  int count = 0;
+  NameIndex names;
   ShownListObserver* observer = nullptr;
 
-  void Reset(const auto& change) {
-    if (observer != nullptr) observer->ShownListAboutToReset();
-    change();
-    if (observer != nullptr) observer->ShownListReset();
+  struct Place {
+    std::size_t block;
+    std::size_t offset;
+  };
+
+  void CheckRow(int row) const {
+    if (row < 0 || row >= count) throw std::out_of_range("ShownList: no line at this row");
   }
 
-  int Insert(std::string line) {
-    const auto at = std::upper_bound(lines.begin(), lines.end(), line, ShownBefore);
-    const int row = static_cast<int>(at - lines.begin());
+  Place Locate(int row) const {
+    const auto after = std::upper_bound(starts.begin(), starts.end(), row);
+    const auto block = static_cast<std::size_t>(after - starts.begin()) - 1;
+    return {block, static_cast<std::size_t>(row - starts[block])};
+  }
+
+  int RowOf(Place place) const {
+    return starts[place.block] + static_cast<int>(place.offset);
+  }
+
+  void Renumber(std::size_t fromBlock) {
+    starts.resize(blocks.size());
+    int row = fromBlock == 0 ? 0 : starts[fromBlock - 1] + static_cast<int>(blocks[fromBlock - 1].size());
+    for (std::size_t b = fromBlock; b < blocks.size(); ++b) {
+      starts[b] = row;
+      row += static_cast<int>(blocks[b].size());
+    }
+  }
+
+  // Where `entry` goes: after every line ordered before it or equal to it.
+  Place InsertionPlace(const Entry& entry) const {
+    if (blocks.empty()) return {0, 0};
+    const auto block = std::partition_point(blocks.begin(), blocks.end() - 1, [&](const Block& b) {
+      return Order(*b.back(), entry) <= 0;
+    });
+    const auto offset = std::partition_point(block->begin(), block->end(), [&](const EntryPtr& e) {
+      return Order(*e, entry) <= 0;
+    });
+    return {static_cast<std::size_t>(block - blocks.begin()),
+            static_cast<std::size_t>(offset - block->begin())};
+  }
+
+  // The place of the first line of the same bytes as `entry`, which is in the list.
+  Place FirstPlaceOf(const Entry& entry) const {
+    const auto block = std::partition_point(blocks.begin(), blocks.end() - 1, [&](const Block& b) {
+      return Order(*b.back(), entry) < 0;
+    });
+    const auto offset = std::partition_point(block->begin(), block->end(), [&](const EntryPtr& e) {
+      return Order(*e, entry) < 0;
+    });
+    return {static_cast<std::size_t>(block - blocks.begin()),
+            static_cast<std::size_t>(offset - block->begin())};
+  }
+
+  int Insert(EntryPtr entry) {
+    const Place place = InsertionPlace(*entry);
+    const int row = blocks.empty() ? 0 : RowOf(place);
     if (observer != nullptr) observer->ShownListAboutToInsert(row);
-    lines.insert(at, std::move(line));
+    names.Insert(entry.get());
+    if (blocks.empty()) {
+      blocks.emplace_back();
+      starts.push_back(0);
+    }
+    Block& block = blocks[place.block];
+    block.insert(block.begin() + static_cast<std::ptrdiff_t>(place.offset), std::move(entry));
+    ++count;
+    if (block.size() > kBlockMax) {
+      Block upper(std::make_move_iterator(block.begin() + kBlockMax / 2),
+                  std::make_move_iterator(block.end()));
+      block.resize(kBlockMax / 2);
+      blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(place.block) + 1, std::move(upper));
+    }
+    Renumber(place.block);
     if (observer != nullptr) observer->ShownListInserted(row);
     return row;
   }
 
-  void Erase(int row) {
+  // Takes the entry at `row` out of the list and hands it over.
+  EntryPtr Take(int row) {
+    CheckRow(row);
+    const Place place = Locate(row);
     if (observer != nullptr) observer->ShownListAboutToRemove(row);
-    lines.erase(lines.begin() + row);
+    Block& block = blocks[place.block];
+    EntryPtr entry = std::move(block[place.offset]);
+    block.erase(block.begin() + static_cast<std::ptrdiff_t>(place.offset));
+    names.Erase(entry.get());
+    --count;
+    std::size_t renumberFrom = place.block;
+    if (block.empty()) {
+      blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(place.block));
+    } else if (block.size() < kBlockMin && blocks.size() > 1) {
+      // Merge with the smaller neighbour; split again when that makes the block too big.
+      std::size_t low = place.block;
+      if (low + 1 == blocks.size() ||
+          (low > 0 && blocks[low - 1].size() < blocks[low + 1].size())) {
+        --low;
+      }
+      Block& first = blocks[low];
+      Block& second = blocks[low + 1];
+      first.insert(first.end(), std::make_move_iterator(second.begin()),
+                   std::make_move_iterator(second.end()));
+      blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(low) + 1);
+      Block& merged = blocks[low];
+      if (merged.size() > kBlockMax) {
+        const std::size_t half = merged.size() / 2;
+        Block upper(std::make_move_iterator(merged.begin() + static_cast<std::ptrdiff_t>(half)),
+                    std::make_move_iterator(merged.end()));
+        merged.resize(half);
+        blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(low) + 1, std::move(upper));
+      }
+      renumberFrom = low;
+    }
+    Renumber(std::min(renumberFrom, blocks.size()));
     if (observer != nullptr) observer->ShownListRemoved(row);
+    return entry;
+  }
+
+  void ClearContent() {
+    blocks.clear();
+    starts.clear();
+    count = 0;
+    names.Clear();
+  }
+
+  template <typename Change>
+  void Reset(Change&& change) {
+    if (observer != nullptr) observer->ShownListAboutToReset();
+    try {
+      change();
+    } catch (...) {
+      // Whatever the change left (at worst an empty list) is what the observer shows.
+      if (observer != nullptr) observer->ShownListReset();
+      throw;
+    }
+    if (observer != nullptr) observer->ShownListReset();
   }
 };
 
 ShownList::ShownList() : impl_(std::make_unique<Impl>()) {}
 ShownList::~ShownList() = default;
 
-int ShownList::Count() const { return static_cast<int>(impl_->lines.size()); }
+int ShownList::Count() const { return impl_->count; }
 
 const std::string& ShownList::Line(int row) const {
-  return impl_->lines[static_cast<std::size_t>(row)];
+  impl_->CheckRow(row);
+  const Impl::Place place = impl_->Locate(row);
+  return impl_->blocks[place.block][place.offset]->line;
 }
 
-int ShownList::Add(std::string_view line) { return impl_->Insert(std::string(line)); }
+int ShownList::Add(std::string_view line) { return impl_->Insert(MakeEntry(std::string(line))); }
 
-void ShownList::Remove(int row) { impl_->Erase(row); }
+void ShownList::Remove(int row) { impl_->Take(row); }
 
 int ShownList::Replace(int row, std::string_view line) {
-  std::string copy(line);
-  impl_->Erase(row);
-  return impl_->Insert(std::move(copy));
+  impl_->CheckRow(row);
+  // `line` may be the text of the line being replaced: copy it before that line goes.
+  EntryPtr entry = MakeEntry(std::string(line));
+  impl_->Take(row);
+  return impl_->Insert(std::move(entry));
 }
 
 void ShownList::Clear() {
-  impl_->Reset([&] { impl_->lines.clear(); });
+  impl_->Reset([&] { impl_->ClearContent(); });
 }
 
 void ShownList::Assign(const StringList& lines) {
   impl_->Reset([&] {
-    impl_->lines = lines;
-    std::stable_sort(impl_->lines.begin(), impl_->lines.end(), ShownBefore);
+    impl_->ClearContent();
+    std::vector<EntryPtr> entries;
+    entries.reserve(lines.size());
+    for (const std::string& line : lines) entries.push_back(MakeEntry(line));
+    std::sort(entries.begin(), entries.end(), Before);
+    impl_->names.Reserve(entries.size());
+    for (const EntryPtr& entry : entries) impl_->names.Insert(entry.get());
+    for (std::size_t i = 0; i < entries.size(); i += kBlockFill) {
+      const auto end = std::min(entries.size(), i + kBlockFill);
+      impl_->blocks.emplace_back(
+          std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(i)),
+          std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(end)));
+    }
+    impl_->count = static_cast<int>(entries.size());
+    impl_->Renumber(0);
   });
 }
 
-StringList ShownList::Lines() const { return impl_->lines; }
+StringList ShownList::Lines() const {
+  StringList lines;
+  lines.reserve(static_cast<std::size_t>(impl_->count));
+  for (const Block& block : impl_->blocks) {
+    for (const EntryPtr& entry : block) lines.push_back(entry->line);
+  }
+  return lines;
+}
 
 int ShownList::FindPairName(std::string_view name) const {
-  return IndexOfPairName(impl_->lines, name);
+  const std::string folded = FoldCase(name);
+  const Entry* first = nullptr;
+  impl_->names.ForEachOfHash(HashName(folded), [&](const Entry& entry) {
+    if (first != nullptr && Order(entry, *first) >= 0) return;
+    const std::string_view lineName = NameOf(entry.line, entry.line.find('='));
+    if (lineName == name || FoldCase(lineName) == folded) first = &entry;
+  });
+  return first == nullptr ? -1 : impl_->RowOf(impl_->FirstPlaceOf(*first));
 }
 
 void ShownList::SetObserver(ShownListObserver* observer) { impl_->observer = observer; }

@@ -23,4 +23,8 @@ int CompareTextIgnoreCase(std::string_view a, std::string_view b);
 // A key whose byte order (std::string's operator<) is the order of CompareTextIgnoreCase.
 std::string CollationKey(std::string_view text);
 
+// The first `length` bytes of CollationKey(text), all of it when it is shorter; cheaper than the
+// whole key where the platform can stop early.
+std::string CollationKeyPrefix(std::string_view text, std::size_t length);
+
 }  // namespace ostrel

@@ -18,6 +18,7 @@
 
 #include <unicode/ucasemap.h>
 #include <unicode/ucol.h>
+#include <unicode/uiter.h>
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
@@ -145,63 +146,101 @@ class Collator {
   Collator& operator=(const Collator&) = delete;
 
   int Compare(std::string_view a, std::string_view b) {
-    ToUtf16(a, a16_);
-    ToUtf16(b, b16_);
-    switch (ucol_strcoll(collator_, a16_.data(), static_cast<int32_t>(a16_.size()), b16_.data(),
-                         static_cast<int32_t>(b16_.size()))) {
-      case UCOL_LESS:
-        return -1;
-      case UCOL_GREATER:
-        return 1;
-      default:
-        return 0;
+    UCollationResult result = UCOL_EQUAL;
+    if (IsWellFormed(a) && IsWellFormed(b)) {
+      UErrorCode status = U_ZERO_ERROR;
+      result = ucol_strcollUTF8(collator_, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                static_cast<int32_t>(b.size()), &status);
+      if (U_FAILURE(status)) result = ByBytes(a, b);
+    } else {
+      ToUtf16(a, a16_);
+      ToUtf16(b, b16_);
+      result = ucol_strcoll(collator_, a16_.data(), static_cast<int32_t>(a16_.size()), b16_.data(),
+                            static_cast<int32_t>(b16_.size()));
     }
+    return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
   }
 
-  std::string Key(std::string_view text) {
-    ToUtf16(text, a16_);
-    std::string key(a16_.size() * 3 + 16, '\0');
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      // The length returned counts the terminating zero byte, which the key leaves out.
-      const int32_t length = ucol_getSortKey(collator_, a16_.data(),
-                                             static_cast<int32_t>(a16_.size()),
-                                             reinterpret_cast<uint8_t*>(key.data()),
-                                             static_cast<int32_t>(key.size()));
-      if (length <= 0) return std::string();
-      if (static_cast<std::size_t>(length) <= key.size()) {
-        key.resize(static_cast<std::size_t>(length) - 1);
-        return key;
-      }
-      key.resize(static_cast<std::size_t>(length));
+  // The sort key of `text`, cut after `maxLength` bytes. The key is made part by part, so a
+  // short prefix costs only the first few characters.
+  std::string Key(std::string_view text, std::size_t maxLength) {
+    UCharIterator iterator;
+    if (IsWellFormed(text)) {
+      uiter_setUTF8(&iterator, text.data(), static_cast<int32_t>(text.size()));
+    } else {
+      ToUtf16(text, a16_);
+      uiter_setString(&iterator, a16_.data(), static_cast<int32_t>(a16_.size()));
     }
-    return std::string();
+    std::string key;
+    uint32_t state[2] = {0, 0};
+    std::size_t part = std::min<std::size_t>(maxLength, 64);
+    while (key.size() < maxLength) {
+      part = std::min(part, maxLength - key.size());
+      const std::size_t start = key.size();
+      key.resize(start + part);
+      UErrorCode status = U_ZERO_ERROR;
+      const int32_t written = ucol_nextSortKeyPart(collator_, &iterator, state,
+                                                   reinterpret_cast<uint8_t*>(key.data() + start),
+                                                   static_cast<int32_t>(part), &status);
+      if (U_FAILURE(status) || written < 0) {
+        key.resize(start);
+        break;
+      }
+      key.resize(start + static_cast<std::size_t>(written));
+      if (static_cast<std::size_t>(written) < part) break;
+      part *= 2;
+    }
+    return key;
   }
 
  private:
-  // UTF-8 to UTF-16; a byte of no well-formed sequence becomes the Latin-1 character of its code.
-  static void ToUtf16(std::string_view text, std::u16string& out) {
-    out.clear();
-    out.reserve(text.size());
+  static UCollationResult ByBytes(std::string_view a, std::string_view b) {
+    const int c = a.compare(b);
+    return c < 0 ? UCOL_LESS : (c > 0 ? UCOL_GREATER : UCOL_EQUAL);
+  }
+
+  static bool IsWellFormed(std::string_view text) {
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
     const auto n = static_cast<int32_t>(text.size());
     int32_t i = 0;
     while (i < n) {
       if (s[i] < 0x80) {
-        out.push_back(static_cast<char16_t>(s[i++]));
+        ++i;
+        continue;
+      }
+      UChar32 c = 0;
+      U8_NEXT(s, i, n, c);
+      if (c < 0) return false;
+    }
+    return true;
+  }
+
+  // UTF-8 to UTF-16; a byte of no well-formed sequence becomes the Latin-1 character of its code.
+  static void ToUtf16(std::string_view text, std::u16string& out) {
+    out.resize(text.size());
+    char16_t* to = out.data();
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const auto n = static_cast<int32_t>(text.size());
+    int32_t i = 0;
+    while (i < n) {
+      if (s[i] < 0x80) {
+        *to++ = static_cast<char16_t>(s[i++]);
         continue;
       }
       const int32_t start = i;
       UChar32 c = 0;
       U8_NEXT(s, i, n, c);
       if (c < 0) {
-        for (int32_t j = start; j < i; ++j) out.push_back(static_cast<char16_t>(s[j]));
+        for (int32_t j = start; j < i; ++j) *to++ = static_cast<char16_t>(s[j]);
       } else if (c <= 0xFFFF) {
-        out.push_back(static_cast<char16_t>(c));
+        *to++ = static_cast<char16_t>(c);
       } else {
-        out.push_back(static_cast<char16_t>(U16_LEAD(c)));
-        out.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+        // Four bytes of UTF-8 become two code units: never more units than bytes.
+        *to++ = static_cast<char16_t>(U16_LEAD(c));
+        *to++ = static_cast<char16_t>(U16_TRAIL(c));
       }
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
   }
 
   UCollator* collator_ = nullptr;
@@ -256,7 +295,11 @@ int CompareTextIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 std::string CollationKey(std::string_view text) {
-  return TheCollator().Key(text.substr(0, kLargestIcuText));
+  return TheCollator().Key(text.substr(0, kLargestIcuText), std::string::npos);
+}
+
+std::string CollationKeyPrefix(std::string_view text, std::size_t length) {
+  return TheCollator().Key(text.substr(0, kLargestIcuText), length);
 }
 
 }  // namespace ostrel

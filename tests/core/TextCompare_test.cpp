@@ -1,0 +1,167 @@
+#include "core/TextCompare.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+namespace {
+
+// Text is UTF-8 on Linux and the ANSI code page (1252 in the test prefix) on Windows: letters
+// beyond ASCII are spelt for each.
+#ifdef _WIN32
+#define NATIVE(utf8, cp1252) cp1252
+#else
+#define NATIVE(utf8, cp1252) utf8
+#endif
+
+int Sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
+
+int KeyOrder(std::string_view a, std::string_view b) {
+  return Sign(CollationKey(a).compare(CollationKey(b)));
+}
+
+TEST(SameTextIgnoreCase, FollowsLetterCaseOnly) {
+  const struct {
+    std::string a;
+    std::string b;
+    bool same;
+  } cases[] = {
+      {"", "", true},
+      {"notepad", "NOTEPAD", true},
+      {"C:\\Win\\App.EXE", "c:\\win\\app.exe", true},
+      {"a=b", "A=B", true},
+      {"a", "b", false},
+      {"a", "a ", false},
+      {"@[`{", "@[`{", true},
+      {"@", "`", false},  // neighbours of the letters are not letters
+      {"[", "{", false},
+      {NATIVE("ÄRGER", "\xC4RGER"), NATIVE("ärger", "\xE4rger"), true},
+      {NATIVE("ÉTÉ", "\xC9T\xC9"), NATIVE("été", "\xE9t\xE9"), true},
+      {NATIVE("été", "\xE9t\xE9"), "ete", false},  // accents count
+      {std::string("a\0b", 3), std::string("A\0B", 3), true},
+      {std::string("a\0b", 3), "a", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SameTextIgnoreCase(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(SameTextIgnoreCase(c.b, c.a), c.same) << c.b << " / " << c.a;
+    EXPECT_EQ(FoldCase(c.a) == FoldCase(c.b), c.same) << c.a << " / " << c.b;
+  }
+}
+
+#ifndef _WIN32
+TEST(FoldCase, FoldsFullyBeyondAscii) {
+  const struct {
+    const char* text;
+    const char* folded;
+  } cases[] = {
+      {"STRASSE", "strasse"},
+      {"Straße", "strasse"},  // one letter folds to two
+      {"\xEF\xAC\x80", "ff"},  // the ligature ff, three bytes, folds to two
+      {"ΣΊΣΥΦΟΣ", "σίσυφοσ"},
+      {"ПРИВЕТ", "привет"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FoldCase(c.text), c.folded) << c.text;
+}
+
+// Bytes that belong to no well-formed UTF-8 sequence stand for themselves; the text around
+// them still folds.
+TEST(FoldCase, KeepsBytesOfNoWellFormedSequence) {
+  const struct {
+    std::string text;
+    std::string folded;
+  } cases[] = {
+      {"ABC\xFF", "abc\xFF"},
+      {"\xFF\xFE", "\xFF\xFE"},
+      {"\xC3", "\xC3"},                    // a lead byte at the end
+      {"\xC3X", "\xC3x"},                  // a lead byte before an ASCII letter
+      {"\x80\xC3\x84", "\x80\xC3\xA4"},    // a stray continuation byte before Ä
+      {"\xE2\x82", "\xE2\x82"},            // a sequence cut short
+      {"\xED\xA0\x80", "\xED\xA0\x80"},    // an encoded surrogate
+      {"\xC0\x81Q", "\xC0\x81q"},          // an overlong encoding
+      {"Ä\xFFÖ", "ä\xFFö"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FoldCase(c.text), c.folded) << c.text;
+  EXPECT_FALSE(SameTextIgnoreCase("\xFF", "\xFE"));
+  EXPECT_TRUE(SameTextIgnoreCase("X\xFFy", "x\xFFY"));
+}
+#endif
+
+// Each list is in ascending order; neighbours in one inner list compare equal.
+TEST(CompareTextIgnoreCase, OrdersLettersIgnoringCase) {
+  const std::vector<std::vector<std::string>> order = {
+      {""},
+      {"1"},
+      {"10"},
+      {"2"},
+      {"a", "A"},
+      {"a=1", "A=1"},
+      {"apple", "APPLE", "Apple"},
+      {"applesauce"},
+      {"b", "B"},
+      {"Banana"},
+      {"cherry", "CHERRY"},
+      {"resume", "RESUME"},
+      {NATIVE("résumé", "r\xE9sum\xE9"), NATIVE("RÉSUMÉ", "R\xC9SUM\xC9")},
+      {"resumes"},
+      {"Z"},
+  };
+  std::vector<std::pair<std::string, std::size_t>> all;
+  for (std::size_t g = 0; g < order.size(); ++g) {
+    for (const std::string& text : order[g]) all.emplace_back(text, g);
+  }
+  for (const auto& [a, ga] : all) {
+    for (const auto& [b, gb] : all) {
+      const int expected = ga < gb ? -1 : (ga > gb ? 1 : 0);
+      EXPECT_EQ(Sign(CompareTextIgnoreCase(a, b)), expected) << a << " / " << b;
+      EXPECT_EQ(KeyOrder(a, b), expected) << "keys of " << a << " / " << b;
+    }
+  }
+}
+
+// The key's byte order, its prefixes and the comparison agree on any text, letters beyond
+// ASCII and (on Linux) bytes of no well-formed sequence included.
+TEST(CollationKey, AgreesWithTheComparison) {
+  const std::vector<std::string> pieces = {
+      "a", "A", "b", "Z", "0", "9", "=", "-", " ", "\\", ".", "_",
+      NATIVE("ä", "\xE4"), NATIVE("Ä", "\xC4"), NATIVE("é", "\xE9"), NATIVE("ß", "\xDF"),
+      NATIVE("ñ", "\xF1"), NATIVE("Ø", "\xD8"),
+#ifndef _WIN32
+      "ı", "İ", "Ω", "ж", "中", "😀", "\xFF", "\xC3", "\x80", "\xE9",
+#endif
+      "PROGRAM FILES\\VENDOR\\",
+  };
+  std::mt19937 random(20261222);
+  auto text = [&] {
+    std::string t;
+    for (auto n = random() % 6; n > 0; --n) t += pieces[random() % pieces.size()];
+    return t;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const std::string a = text();
+    const std::string b = i % 7 == 0 ? a + text() : text();
+    const int order = Sign(CompareTextIgnoreCase(a, b));
+    ASSERT_EQ(Sign(CompareTextIgnoreCase(b, a)), -order) << a << " / " << b;
+    ASSERT_EQ(KeyOrder(a, b), order) << a << " / " << b;
+    const std::string key = CollationKey(a);
+    for (std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{16},
+                               key.size(), key.size() + 3}) {
+      ASSERT_EQ(CollationKeyPrefix(a, length), key.substr(0, length)) << a << " " << length;
+    }
+  }
+}
+
+#ifndef _WIN32
+// A byte of no well-formed sequence is read as the Latin-1 letter of its code for the order.
+TEST(CompareTextIgnoreCase, ReadsStrayBytesAsLatin1) {
+  EXPECT_LT(CompareTextIgnoreCase("e", "\xE9"), 0);
+  EXPECT_LT(CompareTextIgnoreCase("\xE9", "f"), 0);
+  EXPECT_NE(CompareTextIgnoreCase("\xFF", "\xFE"), 0);
+  EXPECT_EQ(CompareTextIgnoreCase("\xE9", "\xC3\xA9"), 0);  // é either way
+}
+#endif
+
+}  // namespace
+}  // namespace ostrel

@@ -1,0 +1,111 @@
+// Times saving (WriteRegistryList, without its pause) and loading (ReadRegistryList) of 10,000
+// and 100,000 values through the Windows registry backend, in a key of its own below
+// HKEY_LOCAL_MACHINE\SOFTWARE that it removes afterwards. Prints the fastest and the median of
+// a few rounds for each size.
+//
+//   win_registry_bench.exe [rounds]
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/MessageDialog.h"
+#include "core/RegistryList.h"
+#include "core/win/WinRegistryStore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kBenchParent = "SOFTWARE\\OstrelAdminBench";
+constexpr const char* kKeyPath = "\\SOFTWARE\\Vantrel\\ostrel\\applications";
+
+// Counts the messages a save or load shows; any message means the round failed.
+class CountingDialog : public ostrel::MessageDialog {
+ public:
+  ostrel::MsgAnswer Show(ostrel::MsgType, const std::string& text, ostrel::MsgButtons) override {
+    std::fprintf(stderr, "message: %s\n", text.c_str());
+    ++shown;
+    return ostrel::MsgAnswer::Ok;
+  }
+  int shown = 0;
+};
+
+ostrel::StringList MakeLines(int count) {
+  ostrel::StringList lines;
+  lines.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    lines.push_back("APPLICATION" + std::to_string(i) + "=C:\\PROGRAM FILES\\VENDOR" +
+                    std::to_string(i % 97) + "\\PROGRAM" + std::to_string(i) + ".EXE");
+  }
+  return lines;
+}
+
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void RemoveBenchKey() {
+  HKEY software = nullptr;
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                      &software) != ERROR_SUCCESS) {
+    return;
+  }
+  ::RegDeleteTreeA(software, "OstrelAdminBench");
+  ::RegDeleteKeyA(software, "OstrelAdminBench");
+  ::RegCloseKey(software);
+}
+
+struct Figures {
+  double fastest;
+  double median;
+};
+
+Figures Summarise(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return {times.front(), times[times.size() / 2]};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  ostrel::WinRegistryStore store(kBenchParent);
+  CountingDialog dialog;
+  std::printf("%-10s %14s %14s %14s %14s\n", "values", "save fastest", "save median",
+              "load fastest", "load median");
+  for (const int count : {10000, 100000}) {
+    const ostrel::StringList lines = MakeLines(count);
+    std::vector<double> saves;
+    std::vector<double> loads;
+    for (int round = 0; round < rounds; ++round) {
+      const Clock::time_point start = Clock::now();
+      const bool saved =
+          ostrel::WriteRegistryList(store, dialog, ostrel::RegistryRoot::LocalMachine, kKeyPath,
+                                    lines, std::chrono::milliseconds(0));
+      saves.push_back(Milliseconds(Clock::now() - start));
+
+      ostrel::StringList loaded;
+      const Clock::time_point loadStart = Clock::now();
+      ostrel::ReadRegistryList(store, dialog, ostrel::RegistryRoot::LocalMachine, kKeyPath,
+                               loaded);
+      loads.push_back(Milliseconds(Clock::now() - loadStart));
+      if (!saved || dialog.shown != 0 || loaded.size() != lines.size()) {
+        std::fprintf(stderr, "round %d of %d values failed: saved %d, loaded %zu\n", round,
+                     count, saved ? 1 : 0, loaded.size());
+        RemoveBenchKey();
+        return 1;
+      }
+    }
+    const Figures save = Summarise(saves);
+    const Figures load = Summarise(loads);
+    std::printf("%-10d %11.1f ms %11.1f ms %11.1f ms %11.1f ms\n", count, save.fastest,
+                save.median, load.fastest, load.median);
+  }
+  RemoveBenchKey();
+  return 0;
+}

@@ -25,7 +25,7 @@ set_tests_properties(wine_prefix_setup wine_prefix_cleanup PROPERTIES
 
 # Adds the test program `target` as one test run by Wine (the toolchain's emulator) inside the
 # prefix; it fails when any of its cases fails.
-function(ostrel_add_wine_test target)
+function(ostrel_add_windows_test target)
   add_test(NAME ${target} COMMAND ${target} --gtest_color=no ${ARGN})
   set_tests_properties(${target} PROPERTIES
                        FIXTURES_REQUIRED wine_prefix

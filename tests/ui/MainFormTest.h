@@ -31,6 +31,18 @@
 
 namespace ostrel::testing {
 
+// Types `text` at the cursor of `field` as key presses; QTest types ASCII only, so text beyond it
+// is inserted as an input method would.
+inline void TypeKeys(QLineEdit& field, const std::string& text) {
+  const QString typed = QString::fromStdString(text);
+  bool ascii = true;
+  for (QChar c : typed) ascii = ascii && c.unicode() < 128;
+  if (ascii)
+    QTest::keyClicks(&field, typed);
+  else
+    field.insert(typed);
+}
+
 // The real main window on the offscreen platform, over a real SQLite store in a temporary file
 // (through the fault-injecting store, which passes everything on until told otherwise), with
 // its dialogs answered by the test. Controls are found by their names, clicked and typed into
@@ -76,7 +88,7 @@ class MainFormTest : public ::testing::Test {
     field.setFocus(Qt::TabFocusReason);
     field.selectAll();
     QTest::keyClick(&field, Qt::Key_Delete);
-    QTest::keyClicks(&field, QString::fromStdString(text));
+    TypeKeys(field, text);
   }
   void Click(const char* button) { QTest::mouseClick(&Button(button), Qt::LeftButton); }
   void Trigger(const char* action) { Action(action).trigger(); }

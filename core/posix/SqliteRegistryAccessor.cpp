@@ -24,6 +24,20 @@ constexpr const char* kTreeCte =
 
 std::string Text(std::string_view view) { return std::string(view); }
 
+// Switches the store to write-ahead logging, so that readers never wait for a writer. The mode
+// stays with the file. Changing it needs the file to itself; when another program holds it, the
+// store goes on in its current mode (as safe, only slower to share), and the next writer tries
+// again.
+void UseWriteAheadLog(SqliteConnection& connection) noexcept {
+  try {
+    SqliteStatement mode(connection, "PRAGMA journal_mode");
+    if (mode.Step() && mode.ColumnBytes(0) == "wal") return;
+  } catch (const RegistryError&) {
+    return;
+  }
+  sqlite3_exec(connection.Handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
 struct SqliteRegistryAccessor::Session {
@@ -93,6 +107,7 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
     if (!create) {
       // A reader sees the registry as it was when it began.
       noStore_ = mode_ == AccessMode::Read;
+      sawNoStore_ = true;
       return nullptr;
     }
     CreateStoreFile(file_);
@@ -116,25 +131,37 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
       throw unusable(failure);
     }
   } else {
+    session->connection.Execute("PRAGMA synchronous = FULL");
     try {
       // Nothing is changed before the file is known to be a store of ours.
-      CheckRegistrySchema(session->connection);
-      session->connection.Execute("PRAGMA journal_mode = WAL");
-    } catch (const RegistryError& failure) {
-      throw unusable(failure);
-    }
-    session->connection.Execute("PRAGMA synchronous = FULL");
-    session->transaction.emplace(session->connection, SqliteTransaction::Kind::Write);
-    try {
-      // Another writer may have set the tables up while this one waited for the lock.
-      if (CheckRegistrySchema(session->connection) == SchemaState::Empty) {
-        CreateRegistrySchema(session->connection);
+      SchemaState state = SchemaState::Empty;
+      {
+        SqliteTransaction look(session->connection, SqliteTransaction::Kind::Read);
+        state = CheckRegistrySchema(session->connection);
+        look.Commit();
       }
-      session->Prepare();
-      session->PrepareWrites();
+      if (state == SchemaState::Current) UseWriteAheadLog(session->connection);
     } catch (const RegistryError& failure) {
       throw unusable(failure);
     }
+    session->transaction.emplace(session->connection, SqliteTransaction::Kind::Write);
+    SchemaState state = SchemaState::Empty;
+    try {
+      state = CheckRegistrySchema(session->connection);
+    } catch (const RegistryError& failure) {
+      throw unusable(failure);
+    }
+    if (state == SchemaState::Empty) {
+      CreateRegistrySchema(session->connection);
+      createdSchema_ = true;
+    } else if (sawNoStore_) {
+      // Another writer set the store up while this one waited for the lock. This accessor has
+      // already seen a registry without keys and may have acted on it (a save found no old key
+      // to delete), so it must not go on.
+      throw RegistryError("Another program changed the registry meanwhile");
+    }
+    session->Prepare();
+    session->PrepareWrites();
   }
   session_ = std::move(session);
   return session_.get();
@@ -329,6 +356,7 @@ void SqliteRegistryAccessor::Commit() {
     failed_ = true;
     throw;
   }
+  if (createdSchema_) UseWriteAheadLog(session_->connection);
 }
 
 }  // namespace ostrel

@@ -56,6 +56,8 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   std::chrono::milliseconds busyTimeout_;
   std::unique_ptr<Session> session_;
   bool noStore_ = false;  // a reader found no store: a registry without keys
+  bool sawNoStore_ = false;  // an operation found no store file
+  bool createdSchema_ = false;  // this accessor set the store's tables up
   bool failed_ = false;   // the transaction was lost; nothing more may be changed
   std::optional<std::int64_t> current_;
   std::unordered_map<std::string, std::int64_t> madeKeys_;  // path as passed in -> key

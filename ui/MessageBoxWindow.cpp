@@ -1,9 +1,11 @@
 #include "ui/MessageBoxWindow.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -15,15 +17,33 @@
 namespace ostrel {
 namespace {
 
-// Lines longer than this wrap, so that a long message does not make a box wider than the screen.
+// Lines longer than this wrap at spaces, so that a long message does not make a box wider than
+// the screen. A single longer word (a file path, a key path) widens the text instead, up to the
+// screen's width, so that none of it is cut off.
 constexpr int kWidestText = 480;
 constexpr int kButtonWidth = 75;
 
-int NaturalWidth(const QFontMetrics& metrics, const QString& text) {
+int WidestPiece(const QFontMetrics& metrics, const QString& text, QChar separator) {
   int widest = 0;
-  for (const QString& line : text.split(QLatin1Char('\n')))
-    widest = std::max(widest, metrics.horizontalAdvance(line));
+  for (const QString& piece : text.split(separator))
+    widest = std::max(widest, metrics.horizontalAdvance(piece));
   return widest;
+}
+
+int WidestLine(const QFontMetrics& metrics, const QString& text) {
+  return WidestPiece(metrics, text, QLatin1Char('\n'));
+}
+
+int WidestWord(const QFontMetrics& metrics, const QString& text) {
+  QString words = text;
+  words.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return WidestPiece(metrics, words, QLatin1Char(' '));
+}
+
+int ScreenWidth(const QWidget& widget) {
+  const QScreen* screen = widget.screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry().width() : kWidestText * 2;
 }
 
 }  // namespace
@@ -46,9 +66,12 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption, QStyle::StandardPixma
   textLabel_->setTextFormat(Qt::PlainText);
   textLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
   textLabel_->setText(text);
-  if (NaturalWidth(textLabel_->fontMetrics(), text) > kWidestText) {
+  const QFontMetrics metrics = textLabel_->fontMetrics();
+  if (WidestLine(metrics, text) > kWidestText) {
+    // Room for the icon, the spacing and the margins beside the text.
+    const int screenRoom = ScreenWidth(*this) - 120;
     textLabel_->setWordWrap(true);
-    textLabel_->setFixedWidth(kWidestText);
+    textLabel_->setFixedWidth(std::max(kWidestText, std::min(WidestWord(metrics, text), screenRoom)));
   }
 
   auto* message = new QHBoxLayout;

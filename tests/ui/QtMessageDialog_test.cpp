@@ -187,6 +187,39 @@ TEST(MessageDialogText, CrBreaksTheLineAndMarkupStaysText) {
   }
 }
 
+TEST(MessageDialogText, LongTextWrapsAndLongWordsShowWhole) {
+  const std::string path = "Could not open /" + std::string(65, 'p') + "/file.reg";
+  const std::string prose = [] {
+    std::string words;
+    for (int i = 0; i < 40; ++i) words += "word ";
+    return words;
+  }();
+  for (const std::string& text : {path, prose}) {
+    QtMessageDialog dialog;
+    bool wraps = false;
+    int labelWidth = 0;
+    int widestWord = 0;
+    int boxWidth = 0;
+    int screenWidth = 0;
+    WhileModal(
+        [&](QWidget& window) {
+          MessageBoxWindow& box = Box(window);
+          const QLabel& label = box.TextLabel();
+          wraps = label.wordWrap();
+          labelWidth = label.width();
+          for (const QString& word : label.text().split(QLatin1Char(' ')))
+            widestWord = std::max(widestWord, label.fontMetrics().horizontalAdvance(word));
+          boxWidth = box.width();
+          screenWidth = box.screen()->availableGeometry().width();
+          box.reject();
+        },
+        [&] { return dialog.Show(MsgType::Error, text, MsgButtons::OkCancel); });
+    EXPECT_TRUE(wraps) << text;
+    EXPECT_GE(labelWidth, widestWord) << text;
+    EXPECT_LE(boxWidth, screenWidth) << text;
+  }
+}
+
 TEST(MessageDialogPlace, CentredOnTheScreenNotOnItsWindow) {
   QWidget mainWindow;
   mainWindow.setGeometry(10, 10, 200, 150);

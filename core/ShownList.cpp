@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -14,8 +15,8 @@
 // How the shown list is kept, for a million lines and more:
 //
 // - Every line lives in its own Entry, which stays at one address while the line is in the list.
-//   Beside the text it holds the first bytes of the line's collation key and a hash of its folded
-//   pair name, each computed once, when the line comes in.
+//   Beside the text it holds the first bytes of the line's collation key, computed once, when
+//   the line comes in.
 // - The order is a list of blocks of entry pointers, each block sorted and every entry of a
 //   block ordered before every entry of the next. `starts_` holds the row of each block's first
 //   entry, so a row is found by two binary searches; an insertion or a removal moves at most one
@@ -23,8 +24,8 @@
 // - Two lines are ordered by their key prefixes; only when those tie and are cut short does the
 //   full comparison (CompareTextIgnoreCase) run. Lines that compare equal are ordered by bytes.
 // - Lines with an "=" are in a hash table keyed by the hash of their folded name; a name is found
-//   by hashing its folded form, checking the few entries of that hash, and looking up the row of
-//   the first of them in shown order.
+//   by hashing its folded form, checking the entries of that hash, and looking up the row of the
+//   first of them in shown order by its place in the order.
 //
 // The observer hears of Add and Remove as one insertion or removal, of Replace as a removal
 // followed by an insertion, and of Assign and Clear as a reset.
@@ -33,17 +34,17 @@ namespace ostrel {
 
 namespace {
 
-constexpr std::size_t kKeyBytes = 16;
+// With these sizes an entry takes 56 bytes on 64-bit Linux, which the allocator serves in 64.
+constexpr std::size_t kKeyBytes = 15;
 constexpr std::size_t kBlockFill = 1024;  // entries per block when a list is filled
 constexpr std::size_t kBlockMax = 2048;   // a block beyond this is split in halves
 constexpr std::size_t kBlockMin = 256;    // a block below this is merged into a neighbour
 
 struct Entry {
   std::string line;
-  std::uint32_t nameHash = 0;
-  std::uint8_t keyLength = 0;
-  bool hasName = false;
+  Entry* sameHash = nullptr;  // the next entry whose name has the same hash
   std::array<unsigned char, kKeyBytes> key{};
+  std::uint8_t keyLength = 0;
 };
 
 using EntryPtr = std::unique_ptr<Entry>;
@@ -54,7 +55,10 @@ std::uint32_t HashName(std::string_view folded) {
   return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
 }
 
-std::string_view NameOf(const std::string& line, std::size_t eq) {
+// The pair name of `line`, when it has an "=".
+std::optional<std::string_view> NameOf(const std::string& line) {
+  const std::size_t eq = line.find('=');
+  if (eq == std::string::npos) return std::nullopt;
   return std::string_view(line).substr(0, eq);
 }
 
@@ -64,9 +68,6 @@ EntryPtr MakeEntry(std::string line) {
   const std::string key = CollationKeyPrefix(entry->line, kKeyBytes);
   entry->keyLength = static_cast<std::uint8_t>(std::min(key.size(), kKeyBytes));
   std::memcpy(entry->key.data(), key.data(), entry->keyLength);
-  const std::size_t eq = entry->line.find('=');
-  entry->hasName = eq != std::string::npos;
-  if (entry->hasName) entry->nameHash = HashName(FoldCase(NameOf(entry->line, eq)));
   return entry;
 }
 
@@ -88,55 +89,57 @@ int Order(const Entry& a, const Entry& b) {
 
 bool Before(const EntryPtr& a, const EntryPtr& b) { return Order(*a, *b) < 0; }
 
-// Open addressing with linear probing over entry pointers; the hash lives in the entry.
+// The entries of lines with an "=", by the hash of their folded name: open addressing with
+// linear probing over one slot per hash, each slot heading a chain of the entries of that
+// hash, so that many lines of one name cost no longer probes.
 class NameIndex {
  public:
   void Clear() {
-    slots_.assign(kMinSlots, nullptr);
+    heads_.assign(kMinSlots, nullptr);
+    hashes_.assign(kMinSlots, 0);
     used_ = 0;
   }
 
-  void Reserve(std::size_t count) {
-    std::size_t wanted = kMinSlots;
-    while (wanted * kMaxLoadPercent / 100 < count) wanted *= 2;
-    if (wanted > slots_.size()) Rehash(wanted);
+  void Reserve(std::size_t hashes) {
+    std::size_t wanted = heads_.size();
+    while (wanted * kMaxLoadPercent / 100 < hashes) wanted *= 2;
+    if (wanted > heads_.size()) Rehash(wanted);
   }
 
+  // Adds `entry` when its line has a name.
   void Insert(Entry* entry) {
-    if (!entry->hasName) return;
-    Reserve(used_ + 1);
-    Place(entry);
-    ++used_;
-  }
-
-  void Erase(const Entry* entry) {
-    if (!entry->hasName) return;
-    std::size_t i = Home(entry->nameHash);
-    while (slots_[i] != entry) {
-      if (slots_[i] == nullptr) return;
-      i = Next(i);
-    }
-    // Backward-shift deletion: later entries of the probe run move up into the hole.
-    std::size_t hole = i;
-    for (std::size_t j = Next(hole); slots_[j] != nullptr; j = Next(j)) {
-      const std::size_t home = Home(slots_[j]->nameHash);
-      // slots_[j] may fill the hole when its home is not cyclically within (hole, j].
-      const bool homeInRange = hole < j ? (home > hole && home <= j) : (home > hole || home <= j);
-      if (!homeInRange) {
-        slots_[hole] = slots_[j];
-        hole = j;
+    const auto name = NameOf(entry->line);
+    if (!name) return;
+    const std::uint32_t hash = HashName(FoldCase(*name));
+    std::size_t i = Find(hash);
+    if (heads_[i] == nullptr) {
+      if ((used_ + 1) * 100 > heads_.size() * kMaxLoadPercent) {
+        Rehash(heads_.size() * 2);
+        i = Find(hash);
       }
+      hashes_[i] = hash;
+      ++used_;
     }
-    slots_[hole] = nullptr;
-    --used_;
+    entry->sameHash = heads_[i];
+    heads_[i] = entry;
   }
 
-  // Calls `visit` with every entry whose name hash is `hash`.
+  void Erase(Entry* entry) {
+    const auto name = NameOf(entry->line);
+    if (!name) return;
+    const std::size_t i = Find(HashName(FoldCase(*name)));
+    Entry** link = &heads_[i];
+    while (*link != nullptr && *link != entry) link = &(*link)->sameHash;
+    if (*link == nullptr) return;
+    *link = entry->sameHash;
+    entry->sameHash = nullptr;
+    if (heads_[i] == nullptr) EraseSlot(i);
+  }
+
+  // Calls `visit` with every entry whose name has the hash of `folded`.
   template <typename Visit>
-  void ForEachOfHash(std::uint32_t hash, Visit&& visit) const {
-    for (std::size_t i = Home(hash); slots_[i] != nullptr; i = Next(i)) {
-      if (slots_[i]->nameHash == hash) visit(*slots_[i]);
-    }
+  void ForEachOfName(std::string_view folded, Visit&& visit) const {
+    for (const Entry* e = heads_[Find(HashName(folded))]; e != nullptr; e = e->sameHash) visit(*e);
   }
 
  private:
@@ -145,25 +148,50 @@ class NameIndex {
 
   std::size_t Home(std::uint32_t hash) const {
     return static_cast<std::size_t>((hash * UINT64_C(0x9E3779B97F4A7C15)) >> 32) &
-           (slots_.size() - 1);
+           (heads_.size() - 1);
   }
-  std::size_t Next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
+  std::size_t Next(std::size_t i) const { return (i + 1) & (heads_.size() - 1); }
 
-  void Place(Entry* entry) {
-    std::size_t i = Home(entry->nameHash);
-    while (slots_[i] != nullptr) i = Next(i);
-    slots_[i] = entry;
+  // The slot of `hash`, or the empty slot where it would go.
+  std::size_t Find(std::uint32_t hash) const {
+    std::size_t i = Home(hash);
+    while (heads_[i] != nullptr && hashes_[i] != hash) i = Next(i);
+    return i;
   }
 
-  void Rehash(std::size_t count) {
-    std::vector<Entry*> old(count, nullptr);
-    old.swap(slots_);
-    for (Entry* entry : old) {
-      if (entry != nullptr) Place(entry);
+  // Backward-shift deletion: later slots of the probe run move up into the hole.
+  void EraseSlot(std::size_t i) {
+    std::size_t hole = i;
+    for (std::size_t j = Next(hole); heads_[j] != nullptr; j = Next(j)) {
+      const std::size_t home = Home(hashes_[j]);
+      // Slot j may fill the hole unless its home lies cyclically within (hole, j].
+      const bool homeInRange = hole < j ? (home > hole && home <= j) : (home > hole || home <= j);
+      if (!homeInRange) {
+        heads_[hole] = heads_[j];
+        hashes_[hole] = hashes_[j];
+        hole = j;
+      }
+    }
+    heads_[hole] = nullptr;
+    hashes_[hole] = 0;
+    --used_;
+  }
+
+  void Rehash(std::size_t slots) {
+    std::vector<Entry*> oldHeads(slots, nullptr);
+    std::vector<std::uint32_t> oldHashes(slots, 0);
+    oldHeads.swap(heads_);
+    oldHashes.swap(hashes_);
+    for (std::size_t i = 0; i < oldHeads.size(); ++i) {
+      if (oldHeads[i] == nullptr) continue;
+      const std::size_t to = Find(oldHashes[i]);
+      heads_[to] = oldHeads[i];
+      hashes_[to] = oldHashes[i];
     }
   }
 
-  std::vector<Entry*> slots_ = std::vector<Entry*>(kMinSlots, nullptr);
+  std::vector<Entry*> heads_ = std::vector<Entry*>(kMinSlots, nullptr);
+  std::vector<std::uint32_t> hashes_ = std::vector<std::uint32_t>(kMinSlots, 0);
   std::size_t used_ = 0;
 };
 
@@ -347,7 +375,8 @@ void ShownList::Assign(const StringList& lines) {
     entries.reserve(lines.size());
     for (const std::string& line : lines) entries.push_back(MakeEntry(line));
     std::sort(entries.begin(), entries.end(), Before);
-    impl_->names.Reserve(entries.size());
+    impl_->names.Reserve(static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.end(), [](const std::string& l) { return l.find('=') != l.npos; })));
     for (const EntryPtr& entry : entries) impl_->names.Insert(entry.get());
     for (std::size_t i = 0; i < entries.size(); i += kBlockFill) {
       const auto end = std::min(entries.size(), i + kBlockFill);
@@ -372,9 +401,9 @@ StringList ShownList::Lines() const {
 int ShownList::FindPairName(std::string_view name) const {
   const std::string folded = FoldCase(name);
   const Entry* first = nullptr;
-  impl_->names.ForEachOfHash(HashName(folded), [&](const Entry& entry) {
+  impl_->names.ForEachOfName(folded, [&](const Entry& entry) {
     if (first != nullptr && Order(entry, *first) >= 0) return;
-    const std::string_view lineName = NameOf(entry.line, entry.line.find('='));
+    const std::string_view lineName = *NameOf(entry.line);
     if (lineName == name || FoldCase(lineName) == folded) first = &entry;
   });
   return first == nullptr ? -1 : impl_->RowOf(impl_->FirstPlaceOf(*first));

@@ -1,0 +1,263 @@
+#include "core/ShownList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/PairOps.h"
+#include "core/TextCompare.h"
+
+namespace ostrel {
+namespace {
+
+#ifdef _WIN32
+#define NATIVE(utf8, cp1252) cp1252
+#else
+#define NATIVE(utf8, cp1252) utf8
+#endif
+
+bool ShownBefore(const std::string& a, const std::string& b) {
+  const int c = CompareTextIgnoreCase(a, b);
+  return c != 0 ? c < 0 : a < b;
+}
+
+// What the shown list must behave like: a vector kept sorted by the comparison, ties by bytes,
+// searched line by line.
+struct ReferenceList {
+  StringList lines;
+
+  int Add(const std::string& line) {
+    const auto at = std::upper_bound(lines.begin(), lines.end(), line, ShownBefore);
+    const auto row = at - lines.begin();
+    lines.insert(at, line);
+    return static_cast<int>(row);
+  }
+  void Remove(int row) { lines.erase(lines.begin() + row); }
+  void Assign(StringList from) {
+    std::sort(from.begin(), from.end(), ShownBefore);
+    lines = std::move(from);
+  }
+};
+
+TEST(ShownList, KeepsLinesInOrderIgnoringCaseTiesByBytes) {
+  ShownList list;
+  list.Assign({"b=2", "a=1", "B=1", "A=1", "", "PLAIN", "=X", "10=x", "9=x"});
+  EXPECT_EQ(list.Lines(),
+            (StringList{"", "=X", "10=x", "9=x", "A=1", "a=1", "B=1", "b=2", "PLAIN"}));
+  list.Add("a=0");
+  list.Add("A=1");  // a duplicate goes beside its twin
+  EXPECT_EQ(list.Lines(), (StringList{"", "=X", "10=x", "9=x", "a=0", "A=1", "A=1", "a=1", "B=1",
+                                      "b=2", "PLAIN"}));
+}
+
+TEST(ShownList, FindsTheFirstLineOfANameInShownOrder) {
+  ShownList list;
+  list.Assign({"b=2", "PLAIN", "=X", "B=1", "", "a=0", "=", NATIVE("ÄRGER=3", "\xC4RGER=3")});
+  // Shown: "", "=", "=X", "a=0", "ÄRGER=3", "B=1", "b=2", "PLAIN"
+  const struct {
+    std::string name;
+    std::string line;  // empty: not found
+  } cases[] = {
+      {"b", "B=1"},       {"B", "B=1"}, {"a", "a=0"}, {NATIVE("ärger", "\xE4rger"), NATIVE("ÄRGER=3", "\xC4RGER=3")},
+      {"", "="},          // the first line beginning with "=" in shown order
+      {"PLAIN", ""},      // a line without "=" is never found
+      {"c", ""},          {"b=2", ""},
+  };
+  for (const auto& c : cases) {
+    const int row = list.FindPairName(c.name);
+    if (c.line.empty()) {
+      EXPECT_EQ(row, -1) << c.name;
+    } else {
+      ASSERT_GE(row, 0) << c.name;
+      EXPECT_EQ(list.Line(row), c.line) << c.name;
+    }
+  }
+  list.Remove(list.FindPairName(""));
+  EXPECT_EQ(list.Line(list.FindPairName("")), "=X");
+  list.Remove(list.FindPairName(""));
+  EXPECT_EQ(list.FindPairName(""), -1);
+}
+
+TEST(ShownList, ReplaceTakesACopyOfTheLineItReplaces) {
+  ShownList list;
+  list.Assign({"A=1", "B=2", "C=3"});
+  // The text passed in is the line that goes away.
+  EXPECT_EQ(list.Replace(1, list.Line(1)), 1);
+  EXPECT_EQ(list.Lines(), (StringList{"A=1", "B=2", "C=3"}));
+  EXPECT_EQ(list.Replace(0, "D=4"), 2);
+  EXPECT_EQ(list.Lines(), (StringList{"B=2", "C=3", "D=4"}));
+  EXPECT_EQ(list.FindPairName("a"), -1);
+  EXPECT_EQ(list.Line(list.FindPairName("d")), "D=4");
+}
+
+TEST(ShownList, RejectsRowsOutsideTheList) {
+  ShownList list;
+  EXPECT_THROW(list.Line(0), std::out_of_range);
+  EXPECT_THROW(list.Remove(0), std::out_of_range);
+  list.Add("A=1");
+  for (int row : {-1, 1}) {
+    EXPECT_THROW(list.Line(row), std::out_of_range) << row;
+    EXPECT_THROW(list.Remove(row), std::out_of_range) << row;
+    EXPECT_THROW(list.Replace(row, "B=2"), std::out_of_range) << row;
+  }
+  EXPECT_EQ(list.Lines(), StringList{"A=1"});
+}
+
+#ifndef _WIN32
+TEST(ShownList, HoldsTextThatIsNotWellFormedUtf8) {
+  ShownList list;
+  list.Assign({"\xFF=1", "B\xC3=2", "\xC3\x84=3", "a\x80=4"});
+  ReferenceList reference;
+  reference.Assign({"\xFF=1", "B\xC3=2", "\xC3\x84=3", "a\x80=4"});
+  EXPECT_EQ(list.Lines(), reference.lines);
+  EXPECT_EQ(list.Line(list.FindPairName("\xFF")), "\xFF=1");
+  EXPECT_EQ(list.Line(list.FindPairName("b\xC3")), "B\xC3=2");
+  EXPECT_EQ(list.FindPairName("\xFE"), -1);
+}
+#endif
+
+// Events as the observer sees them, with the list's count at that moment.
+class RecordingObserver final : public ShownListObserver {
+ public:
+  explicit RecordingObserver(const ShownList& list) : list_(list) {}
+  std::vector<std::string> events;
+
+  void ShownListAboutToReset() override { Record("about to reset", -1); }
+  void ShownListReset() override { Record("reset", -1); }
+  void ShownListAboutToInsert(int row) override { Record("about to insert", row); }
+  void ShownListInserted(int row) override { Record("inserted", row); }
+  void ShownListAboutToRemove(int row) override { Record("about to remove", row); }
+  void ShownListRemoved(int row) override { Record("removed", row); }
+
+ private:
+  void Record(const std::string& what, int row) {
+    events.push_back(what + (row < 0 ? "" : " " + std::to_string(row)) + " of " +
+                     std::to_string(list_.Count()));
+  }
+  const ShownList& list_;
+};
+
+TEST(ShownList, TellsTheObserverBeforeAndAfterEveryChange) {
+  ShownList list;
+  RecordingObserver observer(list);
+  list.SetObserver(&observer);
+  const struct {
+    const char* what;
+    void (*change)(ShownList&);
+    std::vector<std::string> events;
+  } cases[] = {
+      {"assign", [](ShownList& l) { l.Assign({"C=3", "A=1"}); },
+       {"about to reset of 0", "reset of 2"}},
+      {"add", [](ShownList& l) { l.Add("B=2"); }, {"about to insert 1 of 2", "inserted 1 of 3"}},
+      {"remove", [](ShownList& l) { l.Remove(0); }, {"about to remove 0 of 3", "removed 0 of 2"}},
+      {"replace", [](ShownList& l) { l.Replace(0, "Z=9"); },
+       {"about to remove 0 of 2", "removed 0 of 1", "about to insert 1 of 1", "inserted 1 of 2"}},
+      {"set pair", [](ShownList& l) { SetPairValue(l, "a", "0"); },
+       {"about to insert 0 of 2", "inserted 0 of 3"}},
+      {"clear", [](ShownList& l) { l.Clear(); }, {"about to reset of 3", "reset of 0"}},
+  };
+  for (const auto& c : cases) {
+    observer.events.clear();
+    c.change(list);
+    EXPECT_EQ(observer.events, c.events) << c.what;
+  }
+  list.SetObserver(nullptr);
+  observer.events.clear();
+  list.Add("A=1");
+  EXPECT_TRUE(observer.events.empty());
+}
+
+// Random adds, removes, replaces, finds and refills against the reference, enough lines to
+// fill, split and merge many blocks, with names that collide in letter case, lines without
+// "=", empty names, duplicates and long common beginnings.
+TEST(ShownList, MatchesTheReferenceUnderRandomChanges) {
+  const std::vector<std::string> pieces = {
+      "a", "A", "b", "B", "z", "0", "7", " ", "-", "\\",
+      NATIVE("é", "\xE9"), NATIVE("É", "\xC9"), NATIVE("ß", "\xDF"), "ss", "SS",
+#ifndef _WIN32
+      "\xFF", "\xC3",
+#endif
+      "C:\\PROGRAM FILES\\VENDOR\\APPLICATION",
+  };
+  std::mt19937 random(1222);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  auto name = [&] {
+    std::string n;
+    for (auto k = pick(4); k > 0; --k) n += pieces[pick(pieces.size())];
+    return n;
+  };
+  auto line = [&] {
+    switch (pick(10)) {
+      case 0:
+        return name();  // no "="
+      case 1:
+        return "=" + name();  // empty name
+      default:
+        return name() + "=" + name();
+    }
+  };
+
+  ShownList list;
+  ReferenceList reference;
+  auto checkAll = [&](int step) {
+    ASSERT_EQ(list.Count(), static_cast<int>(reference.lines.size())) << step;
+    ASSERT_EQ(list.Lines(), reference.lines) << step;
+  };
+
+  StringList start;
+  for (int i = 0; i < 1500; ++i) start.push_back(line());
+  list.Assign(start);
+  reference.Assign(start);
+  checkAll(-1);
+
+  // Grow well past a block's split size, shrink until blocks merge, grow again.
+  const struct {
+    int steps;
+    unsigned adds;  // in tenths; removes take the next share
+    unsigned removes;
+  } phases[] = {{3000, 7, 1}, {4500, 1, 7}, {1500, 7, 1}};
+  int step = 0;
+  for (const auto& phase : phases) {
+    for (int i = 0; i < phase.steps; ++i, ++step) {
+      const auto op = pick(10);
+      if (op < phase.adds || reference.lines.empty()) {
+        const std::string l = line();
+        const int row = list.Add(l);
+        ASSERT_EQ(row, reference.Add(l)) << step << " " << l;
+      } else if (op < phase.adds + phase.removes) {
+        const int row = static_cast<int>(pick(reference.lines.size()));
+        list.Remove(row);
+        reference.Remove(row);
+      } else if (op < 9) {
+        const int row = static_cast<int>(pick(reference.lines.size()));
+        const std::string l = line();
+        const int to = list.Replace(row, l);
+        reference.Remove(row);
+        ASSERT_EQ(to, reference.Add(l)) << step << " " << l;
+      } else {
+        const std::string n =
+            pick(2) == 0 ? PairName(reference.lines[pick(reference.lines.size())]) : name();
+        ASSERT_EQ(list.FindPairName(n), IndexOfPairName(reference.lines, n)) << step << " " << n;
+      }
+      if (!reference.lines.empty()) {
+        const auto row = pick(reference.lines.size());
+        ASSERT_EQ(list.Line(static_cast<int>(row)), reference.lines[row]) << step;
+      }
+      if (step % 500 == 0) checkAll(step);
+    }
+    checkAll(step);
+  }
+
+  list.Clear();
+  EXPECT_TRUE(list.Empty());
+  EXPECT_EQ(list.FindPairName("a"), -1);
+  list.Add("a=1");
+  EXPECT_EQ(list.FindPairName("A"), 0);
+}
+
+}  // namespace
+}  // namespace ostrel

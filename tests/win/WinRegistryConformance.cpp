@@ -31,6 +31,11 @@ RegistryBackend WindowsBackend() {
   backend.rollsBack = false;
   // Wine lists values in name order, Windows in creation order; the suite accepts either.
   backend.keepsCreationOrder = false;
+  // Strings go through UTF-16; a string written without its zero byte comes back with one.
+  backend.keepsStringBytes = false;
+  // Code page 1252: A with diaeresis, capital and small.
+  backend.capitalBeyondAscii = "\xC4";
+  backend.smallBeyondAscii = "\xE4";
   return backend;
 }
 

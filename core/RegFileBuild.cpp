@@ -13,18 +13,24 @@ namespace {
 // "Malformatted String:" + its escaped text and still written: a line that begins with "=" as
 // ""="VALUE", one without "=" as """LINE".
 std::string EntryLine(std::string_view line, MessageDialog& dialog) {
-  const std::string t = EncodeRegString(line);
-  const std::size_t eq = t.find('=');  // escaping adds no "=", so this is the line's first one
-  if (eq == std::string::npos || eq == 0) {
-    dialog.Show(MsgType::Error, "Malformatted String:" + t, MsgButtons::OkCancel);
+  // Escaping adds no "=", so the first "=" of the line is the first of its escaped text.
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos || eq == 0) {
+    dialog.Show(MsgType::Error, "Malformatted String:" + EncodeRegString(line),
+                MsgButtons::OkCancel);
   }
   std::string entry;
-  entry.reserve(t.size() + 4);
-  if (eq == std::string::npos) {
-    entry.append("\"\"\"").append(t).append("\"");
+  entry.reserve(line.size() + line.size() / 8 + 6);
+  if (eq == std::string_view::npos) {
+    entry.append("\"\"\"");
+    AppendRegString(entry, line);
   } else {
-    entry.append("\"").append(t, 0, eq).append("\"=\"").append(t, eq + 1).append("\"");
+    entry.push_back('"');
+    AppendRegString(entry, line.substr(0, eq));
+    entry.append("\"=\"");
+    AppendRegString(entry, line.substr(eq + 1));
   }
+  entry.push_back('"');
   return entry;
 }
 

@@ -1,5 +1,6 @@
 #include "core/RegFileReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ class RawLines {
   // The next line without its line end; false at the end of the bytes.
   bool Next(std::string_view& line) {
     if (pos_ >= bytes_.size()) return false;
+    if (unit_ == 1) return NextByteLine(line);
     const std::size_t begin = pos_;
     std::size_t i = begin;
     while (i + unit_ <= bytes_.size()) {
@@ -50,6 +52,26 @@ class RawLines {
   }
 
  private:
+  // Next() for text in bytes: the line ends at the first LF or CR. The next LF is remembered,
+  // so that a file whose lines end in CR alone is still searched only once.
+  bool NextByteLine(std::string_view& line) {
+    if (!lfKnown_ || nextLf_ < pos_) {
+      nextLf_ = std::min(bytes_.find('\n', pos_), bytes_.size());
+      lfKnown_ = true;
+    }
+    // The line's end: its CR, its LF or the end of the bytes.
+    const std::size_t end = std::min(bytes_.substr(0, nextLf_).find('\r', pos_), nextLf_);
+    line = bytes_.substr(pos_, end - pos_);
+    if (end == bytes_.size()) {
+      pos_ = end;
+    } else if (end == nextLf_) {
+      pos_ = end + 1;
+    } else {
+      pos_ = end + (end + 1 == nextLf_ ? 2 : 1);  // CR LF, or CR alone
+    }
+    return true;
+  }
+
   char32_t UnitAt(std::size_t i) const { return UnitAt(bytes_, i); }
 
   char32_t UnitAt(std::string_view text, std::size_t i) const {
@@ -63,6 +85,8 @@ class RawLines {
   std::size_t unit_;
   bool bigEndian_;
   std::size_t pos_ = 0;
+  std::size_t nextLf_ = 0;  // the position of the next LF at or after pos_, or the end
+  bool lfKnown_ = false;
 };
 
 }  // namespace
@@ -76,11 +100,14 @@ void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
   bool inSection = false;
   std::optional<RegFileEntry> pending;  // hex data waiting for its next line
   std::string_view raw;
+  std::string text;
   while (lines.Next(raw)) {
     // Outside the section only section lines matter; nothing else needs decoding.
     if (!inSection && lines.FirstNonBlank(raw) != '[') continue;
 
-    const std::string text = ProgramTextFromUtf8(DecodeToUtf8(raw, detected.encoding));
+    text.clear();
+    AppendDecodedUtf8(text, raw, detected.encoding);
+    ConvertUtf8ToProgramText(text);
     const std::string_view line = TrimRegFileBlanks(text);
     if (pending) {
       ContinueRegFileEntry(*pending, line);

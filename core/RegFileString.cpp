@@ -1,35 +1,46 @@
 #include "core/RegFileString.h"
 
+#include <algorithm>
+
 namespace ostrel {
+
+void AppendRegString(std::string& out, std::string_view text) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' && text[i] != '"') continue;
+    out.append(text, from, i - from).push_back('\\');
+    from = i;  // the character itself goes out with the next span
+  }
+  out.append(text, from);
+}
 
 std::string EncodeRegString(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8 + 2);
-  for (const char c : text) {
-    if (c == '\\' || c == '"') out.push_back('\\');
-    out.push_back(c);
-  }
+  AppendRegString(out, text);
   return out;
 }
 
 std::string DecodeRegString(std::string_view line, std::size_t& pos) {
   std::string out;
-  std::size_t i = pos + 1;  // past the opening quote
-  while (i < line.size()) {
-    const char c = line[i];
-    if (c == '"') {
-      pos = i + 1;
-      return out;
+  std::size_t from = pos + 1;  // past the opening quote
+  std::size_t i = from;
+  std::size_t quote = std::min(line.find('"', i), line.size());
+  for (;;) {
+    const std::size_t backslash = line.find('\\', i);
+    if (backslash >= quote) break;
+    const char next = backslash + 1 < line.size() ? line[backslash + 1] : '\0';
+    if (next == '\\' || next == '"') {
+      out.append(line, from, backslash - from);
+      from = backslash + 1;  // the escaped character goes out with the next span
+      i = backslash + 2;
+      if (backslash + 1 == quote) quote = std::min(line.find('"', i), line.size());
+    } else {
+      i = backslash + 1;  // a backslash that escapes nothing stands for itself
     }
-    if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '\\' || line[i + 1] == '"')) {
-      out.push_back(line[i + 1]);
-      i += 2;
-      continue;
-    }
-    out.push_back(c);
-    ++i;
   }
-  pos = line.size();
+  out.append(line, from, quote - from);
+  pos = quote == line.size() ? quote : quote + 1;
   return out;
 }
 

@@ -13,6 +13,9 @@ namespace ostrel {
 // then every double quote written as \".
 std::string EncodeRegString(std::string_view text);
 
+// Appends EncodeRegString(text) to `out`.
+void AppendRegString(std::string& out, std::string_view text);
+
 // Reads the quoted string that begins with the double quote at `pos` of `line`: "\\" gives "\",
 // "\"" gives a double quote, any other backslash stands for itself. `pos` is left just after the
 // closing quote, or at the end of `line` when the string is not closed; the text then runs to

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -80,47 +81,60 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-std::string DecodeUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
+// The length of the run of ASCII characters other than NUL at `i`: they stand for themselves.
+std::size_t PlainRunAt(std::string_view bytes, std::size_t i) {
+  constexpr std::uint64_t kLow = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  std::size_t end = i;
+  // Eight bytes at a time while none of them is NUL or has its high bit set.
+  while (bytes.size() - end >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + end, 8);
+    if (((word - kLow) & ~word & kHigh) != 0 || (word & kHigh) != 0) break;
+    end += 8;
+  }
+  while (end < bytes.size() && Byte(bytes, end) < 0x80 && bytes[end] != '\0') ++end;
+  return end - i;
+}
+
+void DecodeUtf8(std::string& out, std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
+    const std::size_t run = PlainRunAt(bytes, i);
+    out.append(bytes, i, run);
+    i += run;
+    if (i == bytes.size()) break;
     char32_t c = 0;
     const std::size_t length = Utf8SequenceAt(bytes, i, c);
     if (length == 0) {
       AppendUtf8(out, kReplacement);
       ++i;
     } else {
-      if (c != 0) out.append(bytes.substr(i, length));
+      if (c != 0) out.append(bytes, i, length);
       i += length;
     }
   }
-  return out;
 }
 
-std::string DecodeWindows1252(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 2);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const std::uint8_t b = Byte(bytes, i);
-    if (b >= 0x80 && b <= 0x9F) {
-      AppendUtf8(out, kWindows1252High[b - 0x80]);
-    } else {
-      AppendUtf8(out, b);
-    }
+void DecodeWindows1252(std::string& out, std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t run = PlainRunAt(bytes, i);
+    out.append(bytes, i, run);
+    i += run;
+    if (i == bytes.size()) break;
+    const std::uint8_t b = Byte(bytes, i++);
+    AppendUtf8(out, b >= 0x80 && b <= 0x9F ? kWindows1252High[b - 0x80] : b);
   }
-  return out;
 }
 
-std::string DecodeUtf16(std::string_view bytes, bool littleEndian) {
+void DecodeUtf16(std::string& out, std::string_view bytes, bool littleEndian) {
   const auto unitAt = [&](std::size_t i) -> char32_t {
     const std::uint8_t first = Byte(bytes, i);
     const std::uint8_t second = Byte(bytes, i + 1);
     return littleEndian ? static_cast<char32_t>(first | (second << 8))
                         : static_cast<char32_t>((first << 8) | second);
   };
-  std::string out;
-  out.reserve(bytes.size());
   std::size_t i = 0;
   while (i + 1 < bytes.size()) {
     const char32_t unit = unitAt(i);
@@ -136,7 +150,6 @@ std::string DecodeUtf16(std::string_view bytes, bool littleEndian) {
     AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
   }
   if (i < bytes.size()) AppendUtf8(out, kReplacement);  // a file cut in the middle of a unit
-  return out;
 }
 
 }  // namespace
@@ -145,7 +158,9 @@ bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     // Runs of ASCII are the common case.
-    if (Byte(bytes, i) < 0x80) {
+    i += PlainRunAt(bytes, i);
+    if (i == bytes.size()) break;
+    if (Byte(bytes, i) < 0x80) {  // NUL
       ++i;
       continue;
     }
@@ -164,37 +179,46 @@ DetectedEncoding DetectTextEncoding(std::string_view bytes) {
   return {IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252, 0};
 }
 
-std::string DecodeToUtf8(std::string_view bytes, TextEncoding encoding) {
+void AppendDecodedUtf8(std::string& out, std::string_view bytes, TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::Utf8:
-      return DecodeUtf8(bytes);
+      DecodeUtf8(out, bytes);
+      return;
     case TextEncoding::Utf16LE:
-      return DecodeUtf16(bytes, true);
+      DecodeUtf16(out, bytes, true);
+      return;
     case TextEncoding::Utf16BE:
-      return DecodeUtf16(bytes, false);
+      DecodeUtf16(out, bytes, false);
+      return;
     case TextEncoding::Windows1252:
-      return DecodeWindows1252(bytes);
+      DecodeWindows1252(out, bytes);
+      return;
   }
-  return DecodeUtf8(bytes);
 }
 
-std::string ProgramTextFromUtf8(std::string utf8) {
+std::string DecodeToUtf8(std::string_view bytes, TextEncoding encoding) {
+  std::string out;
+  out.reserve(bytes.size());
+  AppendDecodedUtf8(out, bytes, encoding);
+  return out;
+}
+
+void ConvertUtf8ToProgramText(std::string& text) {
 #ifdef _WIN32
-  if (utf8.empty()) return utf8;
-  const int inLength = static_cast<int>(utf8.size());
-  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), inLength, nullptr, 0);
-  if (wideLength <= 0) return utf8;
+  if (text.empty()) return;
+  const int inLength = static_cast<int>(text.size());
+  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, text.data(), inLength, nullptr, 0);
+  if (wideLength <= 0) return;
   std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), inLength, wide.data(), wideLength);
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), inLength, wide.data(), wideLength);
   const int ansiLength =
       WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  if (ansiLength <= 0) return utf8;
-  std::string ansi(static_cast<std::size_t>(ansiLength), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, ansi.data(), ansiLength, nullptr,
+  if (ansiLength <= 0) return;
+  text.resize(static_cast<std::size_t>(ansiLength));
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, text.data(), ansiLength, nullptr,
                       nullptr);
-  return ansi;
 #else
-  return utf8;
+  (void)text;  // the program's strings are UTF-8
 #endif
 }
 

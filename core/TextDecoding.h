@@ -31,8 +31,11 @@ bool IsValidUtf8(std::string_view bytes);
 // NUL characters are dropped: no registry string can hold one.
 std::string DecodeToUtf8(std::string_view bytes, TextEncoding encoding);
 
-// UTF-8 text in the encoding of the program's own strings: UTF-8 on Linux, the ANSI code page
-// on Windows (characters the code page lacks get its best fit or "?").
-std::string ProgramTextFromUtf8(std::string utf8);
+// Appends DecodeToUtf8(bytes, encoding) to `out`.
+void AppendDecodedUtf8(std::string& out, std::string_view bytes, TextEncoding encoding);
+
+// Turns UTF-8 text into the encoding of the program's own strings: UTF-8 on Linux (nothing to
+// do), the ANSI code page on Windows (characters the code page lacks get its best fit or "?").
+void ConvertUtf8ToProgramText(std::string& text);
 
 }  // namespace ostrel

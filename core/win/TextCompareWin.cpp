@@ -35,17 +35,28 @@ int ByteOrder(std::string_view a, std::string_view b) {
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
+int MapSortKey(const char* chars, int length, char* key, int keySize) {
+  return ::LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | kIgnoreCase, chars, length, key,
+                        keySize);
+}
+
 std::string SortKey(std::string_view text) {
-  if (!FitsInt(text)) return AsciiFolded(text);
+  if (!FitsInt(text) || text.size() > static_cast<std::size_t>(INT_MAX / 8)) {
+    return AsciiFolded(text);
+  }
   // LCMapStringA refuses a length of zero; the empty text is passed as a terminated string.
   const int length = text.empty() ? -1 : static_cast<int>(text.size());
   const char* chars = Chars(text);
-  const int needed = ::LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | kIgnoreCase, chars,
-                                    length, nullptr, 0);
-  if (needed <= 0) return AsciiFolded(text);
-  std::string key(static_cast<std::size_t>(needed), '\0');
-  const int written = ::LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | kIgnoreCase, chars,
-                                     length, key.data(), needed);
+  // A key mostly fits in a few bytes per character, so one call usually does; a longer key is
+  // asked for its size first.
+  std::string key(text.size() * 3 + 16, '\0');
+  int written = MapSortKey(chars, length, key.data(), static_cast<int>(key.size()));
+  if (written <= 0 && ::GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+    const int needed = MapSortKey(chars, length, nullptr, 0);
+    if (needed <= 0) return AsciiFolded(text);
+    key.assign(static_cast<std::size_t>(needed), '\0');
+    written = MapSortKey(chars, length, key.data(), needed);
+  }
   if (written <= 0) return AsciiFolded(text);
   key.resize(static_cast<std::size_t>(written));
   // The key ends in a zero byte, which adds nothing to its order.

@@ -1,5 +1,7 @@
 // The locale's comparison on Windows: letter case ignored beyond ASCII, and the folded forms and
 // collation keys that the pair lists and the shown list rely on agree with CompareStringA.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,6 +86,27 @@ TEST(TextCompareWin, FoldedFormsAndKeysAgreeWithTheComparison) {
       }
     }
   }
+}
+
+TEST(TextCompareWin, LongTextsOfExpandingLettersKeepWholeKeys) {
+  // "\xDF" (sharp s) sorts as "ss", so its key takes far more bytes than the text.
+  const std::string sharp(400, '\xDF');
+  const std::string doubled(800, 's');
+  const std::string differsAtTheEnd = std::string(399, '\xDF') + "st";
+  EXPECT_TRUE(SameTextIgnoreCase(sharp, doubled));
+  EXPECT_EQ(FoldCase(sharp), FoldCase(doubled));
+  EXPECT_LT(CompareTextIgnoreCase(sharp, differsAtTheEnd), 0);
+  EXPECT_LT(CollationKey(sharp), CollationKey(differsAtTheEnd));
+  // The whole key, as the locale makes it when asked for its size first.
+  const int size = ::LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
+                                  sharp.data(), static_cast<int>(sharp.size()), nullptr, 0);
+  ASSERT_GT(size, 0);
+  std::string whole(static_cast<std::size_t>(size), '\0');
+  ASSERT_EQ(::LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, sharp.data(),
+                           static_cast<int>(sharp.size()), whole.data(), size),
+            size);
+  whole.pop_back();  // its final zero byte
+  EXPECT_EQ(CollationKey(sharp), whole);
 }
 
 TEST(TextCompareWin, PairNamesMatchBeyondAscii) {

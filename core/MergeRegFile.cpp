@@ -1,5 +1,6 @@
 #include "core/MergeRegFile.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -22,14 +23,15 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName) {
 
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes;
+  // All that the file's size promises in one read, then whatever more there is.
   const auto size = std::filesystem::file_size(path, error);
-  if (!error) bytes.reserve(static_cast<std::size_t>(size));
-  constexpr std::size_t kChunk = 1 << 20;
-  std::string chunk(kChunk, '\0');
+  std::string bytes(error ? 0 : static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::array<char, 1 << 16> chunk;
   while (in) {
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    bytes.append(chunk, 0, static_cast<std::size_t>(in.gcount()));
+    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad() || !in.eof()) return std::nullopt;
   return bytes;

@@ -35,12 +35,13 @@ class CountingDialog : public ostrel::MessageDialog {
   int shown = 0;
 };
 
-ostrel::StringList MakeLines(int count) {
+// The same pairs as the SQLite store's benchmark makes, so that the figures compare.
+ostrel::StringList MakeLines(int count, const char* prefix) {
   ostrel::StringList lines;
   lines.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    lines.push_back("APPLICATION" + std::to_string(i) + "=C:\\PROGRAM FILES\\VENDOR" +
-                    std::to_string(i % 97) + "\\PROGRAM" + std::to_string(i) + ".EXE");
+    lines.push_back(std::string(prefix) + "PROGRAM" + std::to_string(i) +
+                    "=C:\\PROGRAM FILES\\VENDOR\\PROGRAM" + std::to_string(i) + ".EXE");
   }
   return lines;
 }
@@ -79,14 +80,20 @@ int main(int argc, char** argv) {
   std::printf("%-10s %14s %14s %14s %14s\n", "values", "save fastest", "save median",
               "load fastest", "load median");
   for (const int count : {10000, 100000}) {
-    const ostrel::StringList lines = MakeLines(count);
+    // Each save replaces the key's values by as many others, as a save after editing does.
+    const ostrel::StringList first = MakeLines(count, "A");
+    const ostrel::StringList second = MakeLines(count, "B");
+    auto save = [&](const ostrel::StringList& lines) {
+      return ostrel::WriteRegistryList(store, dialog, ostrel::RegistryRoot::LocalMachine,
+                                       kKeyPath, lines, std::chrono::milliseconds(0));
+    };
+    bool ok = save(second);
     std::vector<double> saves;
     std::vector<double> loads;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < rounds && ok; ++round) {
+      const ostrel::StringList& lines = round % 2 == 0 ? first : second;
       const Clock::time_point start = Clock::now();
-      const bool saved =
-          ostrel::WriteRegistryList(store, dialog, ostrel::RegistryRoot::LocalMachine, kKeyPath,
-                                    lines, std::chrono::milliseconds(0));
+      ok = save(lines);
       saves.push_back(Milliseconds(Clock::now() - start));
 
       ostrel::StringList loaded;
@@ -94,17 +101,17 @@ int main(int argc, char** argv) {
       ostrel::ReadRegistryList(store, dialog, ostrel::RegistryRoot::LocalMachine, kKeyPath,
                                loaded);
       loads.push_back(Milliseconds(Clock::now() - loadStart));
-      if (!saved || dialog.shown != 0 || loaded.size() != lines.size()) {
-        std::fprintf(stderr, "round %d of %d values failed: saved %d, loaded %zu\n", round,
-                     count, saved ? 1 : 0, loaded.size());
-        RemoveBenchKey();
-        return 1;
-      }
+      ok = ok && loaded.size() == lines.size();
     }
-    const Figures save = Summarise(saves);
-    const Figures load = Summarise(loads);
-    std::printf("%-10d %11.1f ms %11.1f ms %11.1f ms %11.1f ms\n", count, save.fastest,
-                save.median, load.fastest, load.median);
+    if (!ok || dialog.shown != 0) {
+      std::fprintf(stderr, "a save or load of %d values failed\n", count);
+      RemoveBenchKey();
+      return 1;
+    }
+    const Figures saved = Summarise(saves);
+    const Figures loaded = Summarise(loads);
+    std::printf("%-10d %11.1f ms %11.1f ms %11.1f ms %11.1f ms\n", count, saved.fastest,
+                saved.median, loaded.fastest, loaded.median);
   }
   RemoveBenchKey();
   return 0;

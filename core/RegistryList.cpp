@@ -6,6 +6,7 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/ConfigError.h"
 #include "core/TextCompare.h"
@@ -63,28 +64,36 @@ std::string_view NameOfLine(std::string_view line) {
   return eq == std::string_view::npos ? std::string_view() : line.substr(0, eq);
 }
 
-// The value that PairValue(lines, name) finds for every name, looked up in one pass: the value of
-// the first line bearing that name, letter case ignored.
-class FirstValues {
- public:
-  explicit FirstValues(const StringList& lines) {
-    first_.reserve(lines.size());
-    for (const std::string& line : lines) {
-      const auto eq = line.find('=');
-      if (eq == std::string::npos) continue;
-      first_.try_emplace(FoldCase(std::string_view(line).substr(0, eq)),
-                         std::string_view(line).substr(eq + 1));
+// For every line, the value that PairValue(lines, name of the line) finds: the value of the first
+// line bearing that name, letter case ignored. Each name is folded once and looked up once.
+std::vector<std::string_view> FirstValues(const StringList& lines) {
+  std::vector<std::string> folded(lines.size());
+  std::unordered_map<std::string_view, std::size_t> bearer;  // folded name -> first line with it
+  bearer.reserve(lines.size());
+  std::vector<std::string_view> values(lines.size());
+  std::vector<std::size_t> withoutEquals;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) {
+      // Names the default value, but bears no value: that of the first line beginning with
+      // "=", wherever it is.
+      withoutEquals.push_back(i);
+      continue;
+    }
+    folded[i] = FoldCase(line.substr(0, eq));
+    const std::string_view first = lines[bearer.try_emplace(folded[i], i).first->second];
+    values[i] = first.substr(first.find('=') + 1);
+  }
+  if (!withoutEquals.empty()) {
+    const auto found = bearer.find(std::string_view());
+    if (found != bearer.end()) {
+      const std::string_view first = lines[found->second];
+      for (const std::size_t i : withoutEquals) values[i] = first.substr(first.find('=') + 1);
     }
   }
-
-  std::string_view Of(std::string_view name) const {
-    const auto found = first_.find(FoldCase(name));
-    return found == first_.end() ? std::string_view() : found->second;
-  }
-
- private:
-  std::unordered_map<std::string, std::string_view> first_;
-};
+  return values;
+}
 
 }  // namespace
 
@@ -140,10 +149,9 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
   // A store with transactions undoes everything above when the accessor is released without
   // Commit(), so a failed save keeps the key's old content whole there.
   try {
-    const FirstValues values(lines);
-    for (const std::string& line : lines) {
-      const std::string_view name = NameOfLine(line);
-      accessor->WriteString(keyPath, name, values.Of(name));
+    const std::vector<std::string_view> values = FirstValues(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      accessor->WriteString(keyPath, NameOfLine(lines[i]), values[i]);
     }
     accessor->CloseKey();
     accessor->Commit();

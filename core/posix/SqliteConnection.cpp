@@ -19,6 +19,10 @@ SqliteConnection::SqliteConnection(const std::string& file, Mode mode,
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
+  // A data set of many values touches many pages; a cache that holds them all keeps a save from
+  // spilling half-done pages to the log before it commits. 64 MiB at most, used only as needed.
+  sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr,
+               nullptr);
 }
 
 SqliteConnection::~SqliteConnection() { sqlite3_close(db_); }

@@ -8,6 +8,7 @@
 #include "core/TextCompare.h"
 #include "core/posix/SqliteConnection.h"
 #include "core/posix/SqliteKeyPath.h"
+#include "core/posix/SqliteKeyValues.h"
 #include "core/posix/SqliteSchema.h"
 #include "core/posix/SqliteStatement.h"
 #include "core/posix/SqliteStoreFile.h"
@@ -51,12 +52,9 @@ struct SqliteRegistryAccessor::Session {
   void Prepare() {
     findKey.emplace(connection, "SELECT id FROM reg_keys WHERE parent = ?1 AND folded = ?2");
     keyExists.emplace(connection, "SELECT 1 FROM reg_keys WHERE id = ?1");
-    valueNames.emplace(connection, "SELECT name FROM reg_values WHERE key = ?1 ORDER BY id");
-    valueInfo.emplace(connection,
-                      "SELECT type, length(CAST(data AS BLOB)) FROM reg_values "
-                      "WHERE key = ?1 AND folded = ?2");
-    valueData.emplace(connection,
-                      "SELECT CAST(data AS BLOB) FROM reg_values WHERE key = ?1 AND folded = ?2");
+    listValues.emplace(connection,
+                       "SELECT name, folded, type, CAST(data AS BLOB) FROM reg_values "
+                       "WHERE key = ?1 ORDER BY id");
   }
 
   void PrepareWrites() {
@@ -74,7 +72,7 @@ struct SqliteRegistryAccessor::Session {
 
   SqliteConnection connection;
   std::optional<SqliteTransaction> transaction;
-  std::optional<SqliteStatement> findKey, keyExists, valueNames, valueInfo, valueData;
+  std::optional<SqliteStatement> findKey, keyExists, listValues;
   std::optional<SqliteStatement> insertKey, storeValue, deleteTreeValues, deleteTreeKeys;
 };
 
@@ -132,6 +130,10 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
     }
   } else {
     session->connection.Execute("PRAGMA synchronous = FULL");
+    // Large pages keep a key of many values in few pages. Only a file without any content yet
+    // takes the size; for any other file this changes nothing.
+    sqlite3_exec(session->connection.Handle(), "PRAGMA page_size = 16384", nullptr, nullptr,
+                 nullptr);
     try {
       // Nothing is changed before the file is known to be a store of ours.
       SchemaState state = SchemaState::Empty;
@@ -185,8 +187,9 @@ std::optional<std::int64_t> SqliteRegistryAccessor::FindKey(Session& session,
                                                             std::string_view path) {
   std::int64_t key = kLocalMachineKeyId;
   for (const std::string_view name : KeyPathNames(path)) {
+    const std::string folded = FoldCase(name);
     StatementUse find(session.findKey);
-    find->BindInt(1, key).BindText(2, FoldCase(name));
+    find->BindInt(1, key).BindText(2, folded);
     if (!find->Step()) return std::nullopt;
     key = find->ColumnInt(0);
   }
@@ -194,7 +197,13 @@ std::optional<std::int64_t> SqliteRegistryAccessor::FindKey(Session& session,
 }
 
 std::int64_t SqliteRegistryAccessor::MakeKey(Session& session, std::string_view path) {
-  if (const auto made = madeKeys_.find(Text(path)); made != madeKeys_.end()) return made->second;
+  // A save writes every value by the same path: the last one is kept at hand.
+  if (lastMadeKey_ && lastMadePath_ == path) return *lastMadeKey_;
+  if (const auto made = madeKeys_.find(Text(path)); made != madeKeys_.end()) {
+    lastMadePath_ = path;
+    lastMadeKey_ = made->second;
+    return made->second;
+  }
   std::int64_t key = kLocalMachineKeyId;
   for (const std::string_view name : KeyPathNames(path)) {
     const std::string folded = FoldCase(name);
@@ -212,13 +221,17 @@ std::int64_t SqliteRegistryAccessor::MakeKey(Session& session, std::string_view 
     key = sqlite3_last_insert_rowid(session.connection.Handle());
   }
   madeKeys_.emplace(Text(path), key);
+  lastMadePath_ = path;
+  lastMadeKey_ = key;
   return key;
 }
 
 void SqliteRegistryAccessor::StoreValue(Session& session, std::int64_t key, std::string_view name,
                                         std::uint32_t type, std::string_view data) {
+  if (current_ == key) values_.reset();
+  const std::string folded = FoldCase(name);
   StatementUse store(session.storeValue);
-  store->BindInt(1, key).BindText(2, name).BindText(3, FoldCase(name)).BindInt(4, type);
+  store->BindInt(1, key).BindText(2, name).BindText(3, folded).BindInt(4, type);
   store->BindBlob(5, data);
   store->Run();
 }
@@ -243,34 +256,34 @@ bool SqliteRegistryAccessor::OpenKey(std::string_view path) {
   return OpenKeyReadOnly(path);
 }
 
-std::vector<std::string> SqliteRegistryAccessor::GetValueNames() {
+SqliteKeyValues& SqliteRegistryAccessor::CurrentValues() {
   if (!current_ || !session_) throw RegistryError("No registry key is open");
+  if (!values_) values_.emplace(*session_->listValues, *current_);
+  return *values_;
+}
+
+std::vector<std::string> SqliteRegistryAccessor::GetValueNames() {
   std::vector<std::string> names;
-  StatementUse list(session_->valueNames);
-  list->BindInt(1, *current_);
-  while (list->Step()) names.push_back(list->ColumnBytes(0));
+  const auto& all = CurrentValues().All();
+  names.reserve(all.size());
+  for (const auto& value : all) names.push_back(value.name);
   return names;
 }
 
 std::optional<ValueInfo> SqliteRegistryAccessor::GetDataInfo(std::string_view name) {
-  if (!current_ || !session_) return std::nullopt;
   try {
-    StatementUse info(session_->valueInfo);
-    info->BindInt(1, *current_).BindText(2, FoldCase(name));
-    if (!info->Step()) return std::nullopt;
-    return ValueInfo{static_cast<std::uint32_t>(info->ColumnInt(0)),
-                     static_cast<std::uint32_t>(info->ColumnInt(1))};
+    const SqliteKeyValues::Value* value = CurrentValues().Find(name);
+    if (value == nullptr) return std::nullopt;
+    return ValueInfo{value->type, static_cast<std::uint32_t>(value->data.size())};
   } catch (const RegistryError&) {
     return std::nullopt;
   }
 }
 
 std::string SqliteRegistryAccessor::ReadData(std::string_view name) {
-  if (!current_ || !session_) throw RegistryError("No registry key is open");
-  StatementUse read(session_->valueData);
-  read->BindInt(1, *current_).BindText(2, FoldCase(name));
-  if (!read->Step()) throw RegistryError("Invalid registry value '" + Text(name) + "'");
-  return read->ColumnBytes(0);
+  const SqliteKeyValues::Value* value = CurrentValues().Find(name);
+  if (value == nullptr) throw RegistryError("Invalid registry value '" + Text(name) + "'");
+  return value->data;
 }
 
 bool SqliteRegistryAccessor::CreateKey(std::string_view path) {
@@ -292,10 +305,10 @@ void SqliteRegistryAccessor::WriteString(std::string_view path, std::string_view
   } catch (const RegistryError&) {
     throw RegistryError("Failed to create key " + Text(path));
   }
-  std::string data(value);
-  data.push_back('\0');
+  stringData_.assign(value);
+  stringData_.push_back('\0');
   try {
-    StoreValue(*session, key, name, RegType::String, data);
+    StoreValue(*session, key, name, RegType::String, stringData_);
   } catch (const RegistryError&) {
     throw RegistryError("Failed to set data for '" + Text(name) + "'");
   }
@@ -330,6 +343,8 @@ bool SqliteRegistryAccessor::DeleteKey(std::string_view path) {
       keys->Run();
     }
     madeKeys_.clear();
+    lastMadeKey_.reset();
+    values_.reset();
     if (current_) {
       StatementUse exists(session.keyExists);
       exists->BindInt(1, *current_);
@@ -341,7 +356,10 @@ bool SqliteRegistryAccessor::DeleteKey(std::string_view path) {
   }
 }
 
-void SqliteRegistryAccessor::CloseKey() { current_.reset(); }
+void SqliteRegistryAccessor::CloseKey() {
+  current_.reset();
+  values_.reset();
+}
 
 void SqliteRegistryAccessor::Commit() {
   if (failed_) throw RegistryError("The registry transaction was ended by an earlier failure");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/RegistryAccessor.h"
+#include "core/posix/SqliteKeyValues.h"
 
 namespace ostrel {
 
@@ -48,6 +49,8 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
 
   std::optional<std::int64_t> FindKey(Session& session, std::string_view path);
   std::int64_t MakeKey(Session& session, std::string_view path);
+  // The values of the current key, read at the first need. Throws RegistryError.
+  SqliteKeyValues& CurrentValues();
   void StoreValue(Session& session, std::int64_t key, std::string_view name, std::uint32_t type,
                   std::string_view data);
 
@@ -60,7 +63,11 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   bool createdSchema_ = false;  // this accessor set the store's tables up
   bool failed_ = false;   // the transaction was lost; nothing more may be changed
   std::optional<std::int64_t> current_;
+  std::optional<SqliteKeyValues> values_;  // of the current key, until something changes
   std::unordered_map<std::string, std::int64_t> madeKeys_;  // path as passed in -> key
+  std::string lastMadePath_;
+  std::optional<std::int64_t> lastMadeKey_;
+  std::string stringData_;  // WriteString's text with its zero byte
 };
 
 }  // namespace ostrel

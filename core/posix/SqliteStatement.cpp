@@ -25,14 +25,14 @@ void SqliteStatement::CheckBind(int rc) {
 SqliteStatement& SqliteStatement::BindText(int index, std::string_view text) {
   // A zero-length text is still text, not NULL: give SQLite a valid pointer.
   const char* data = text.empty() ? "" : text.data();
-  CheckBind(sqlite3_bind_text64(statement_, index, data, text.size(), SQLITE_TRANSIENT,
+  CheckBind(sqlite3_bind_text64(statement_, index, data, text.size(), SQLITE_STATIC,
                                 SQLITE_UTF8));
   return *this;
 }
 
 SqliteStatement& SqliteStatement::BindBlob(int index, std::string_view bytes) {
   const char* data = bytes.empty() ? "" : bytes.data();
-  CheckBind(sqlite3_bind_blob64(statement_, index, data, bytes.size(), SQLITE_TRANSIENT));
+  CheckBind(sqlite3_bind_blob64(statement_, index, data, bytes.size(), SQLITE_STATIC));
   return *this;
 }
 

@@ -11,7 +11,8 @@ namespace ostrel {
 class SqliteConnection;
 
 // One prepared statement with bound parameters, finalized when this object goes away.
-// Parameters are numbered from 1, result columns from 0.
+// Parameters are numbered from 1, result columns from 0. Bound text and bytes are not copied:
+// they must stay valid until the statement is reset.
 class SqliteStatement {
  public:
   // Prepares fixed SQL text. Throws RegistryError.

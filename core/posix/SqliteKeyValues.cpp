@@ -1,0 +1,41 @@
+#include "core/posix/SqliteKeyValues.h"
+
+#include "core/TextCompare.h"
+#include "core/posix/SqliteStatement.h"
+
+namespace ostrel {
+
+SqliteKeyValues::SqliteKeyValues(SqliteStatement& listAll, std::int64_t key) {
+  listAll.BindInt(1, key);
+  try {
+    while (listAll.Step()) {
+      values_.push_back({listAll.ColumnBytes(0), static_cast<std::uint32_t>(listAll.ColumnInt(2)),
+                         listAll.ColumnBytes(3)});
+      folded_.push_back(listAll.ColumnBytes(1));
+    }
+  } catch (...) {
+    listAll.Reset();
+    throw;
+  }
+  listAll.Reset();
+}
+
+const SqliteKeyValues::Value* SqliteKeyValues::Find(std::string_view name) {
+  // The same name as written is the same value: names are unique by their folded form.
+  for (std::size_t at = next_; at < values_.size() && at <= next_ + 1; ++at) {
+    if (values_[at].name == name) {
+      next_ = at;
+      return &values_[at];
+    }
+  }
+  if (byFolded_.empty()) {
+    byFolded_.reserve(folded_.size());
+    for (std::size_t i = 0; i < folded_.size(); ++i) byFolded_.emplace(folded_[i], i);
+  }
+  const auto found = byFolded_.find(FoldCase(name));
+  if (found == byFolded_.end()) return nullptr;
+  next_ = found->second;
+  return &values_[found->second];
+}
+
+}  // namespace ostrel

@@ -33,6 +33,15 @@ StringList Shown(const StringList& lines) {
   return list.Lines();
 }
 
+// Letters beyond ASCII in the program's own text: UTF-8 on Linux, the ANSI code page on Windows
+// (Windows-1252 where the tests run).
+#ifdef _WIN32
+constexpr const char* kNonAsciiLine = "Gr\xFC\xDF" "e=Stra\xDF" "e \x80";
+#else
+constexpr const char* kNonAsciiLine =
+    "Gr\xC3\xBC\xC3\x9F" "e=Stra\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80";
+#endif
+
 class MergeRegFileTest : public ::testing::Test {
  protected:
   // Merges a file of `bytes` into a shown list holding `lines`; returns the list's lines.
@@ -77,7 +86,7 @@ TEST_F(MergeRegFileTest, ExportThenMergeGivesBackEveryLine) {
       "-=-",
       "@=@",
       "=NO NAME",
-      "Gr\xC3\xBC\xC3\x9F" "e=Stra\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80",
+      kNonAsciiLine,
       "lower=case kept",
   };
   for (const std::string& line : cases) EXPECT_EQ(RoundTrip({line}), StringList{line}) << line;

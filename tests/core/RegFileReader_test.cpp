@@ -102,7 +102,13 @@ TEST(RegFileReader, ReadsEveryEncodingTheRegistryEditorWrites) {
   utf16 += Utf16LE("\"=\"\\\\srv\\", false);
   utf16 += std::string("\xAC\x20", 2);  // €
   utf16 += Utf16LE("\"\n", false);
+  // In the program's own text: UTF-8 on Linux, the ANSI code page on Windows (Windows-1252 where
+  // the tests run).
+#ifdef _WIN32
+  const Entries nonAscii = {{"\xFC\xDF", "\\srv\\\x80"}};
+#else
   const Entries nonAscii = {{"\xC3\xBC\xC3\x9F", "\\srv\\\xE2\x82\xAC"}};
+#endif
   EXPECT_EQ(Read(utf16), nonAscii);
   EXPECT_EQ(Read(section + "\"\xC3\xBC\xC3\x9F\"=\"\\\\srv\\\xE2\x82\xAC\"\n"), nonAscii);
   EXPECT_EQ(Read(section + "\"\xFC\xDF\"=\"\\\\srv\\\x80\"\n"), nonAscii);
@@ -113,7 +119,12 @@ TEST(RegFileReader, DamagedFilesGiveWhatTheyHold) {
   std::string cut = Utf16LE(
       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n\"A\"=\"1\"\r\n\"B\"=\"2");
   cut.pop_back();
-  EXPECT_EQ(Read(cut), (Entries{{"A", "1"}, {"B", "\xEF\xBF\xBD"}}));
+#ifdef _WIN32
+  const std::string replacement = "?";  // the ANSI code page has no U+FFFD
+#else
+  const std::string replacement = "\xEF\xBF\xBD";
+#endif
+  EXPECT_EQ(Read(cut), (Entries{{"A", "1"}, {"B", replacement}}));
 
   // Binary noise around the section, and a line of a megabyte.
   std::string binary;

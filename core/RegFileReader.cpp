@@ -119,10 +119,10 @@ void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
     }
     if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {
+      // The name runs to the last "]", or to the end of a line that has none.
       const std::size_t close = line.rfind(']');
       const std::string_view name = TrimRegFileBlanks(
-          line.substr(1, close == std::string_view::npos || close == 0 ? std::string_view::npos
-                                                                       : close - 1));
+          line.substr(1, close == std::string_view::npos ? close : close - 1));
       inSection = !name.starts_with('-') && SameTextIgnoreCase(name, wanted);
       continue;
     }

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFont>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -11,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
 #include <QTabBar>
@@ -98,6 +102,20 @@ FileDialogRequest RegFileRequest(FileDialogRequest::Kind kind) {
   return request;
 }
 
+// The window's own icon (drawn in icons/ostrel-admin.svg), at the sizes the desktop asks for.
+// Naming the image format spares Qt loading every image plugin to guess it.
+QIcon WindowIcon() {
+  QIcon icon;
+  for (const char* size : {"16", "32", "48"}) {
+    QImageReader reader(QStringLiteral(":/icons/ostrel-admin-%1.png").arg(QLatin1String(size)),
+                        "PNG");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  }
+  return icon;
+}
+
 // `folder` + `name`, with one separator between them.
 std::string InFolder(std::string folder, const std::string& name) {
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
@@ -128,6 +146,7 @@ void TMainForm::SetUpLook() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
+  setWindowIcon(WindowIcon());
   QFont controlsFont = ui_->ClientArea->font();
   controlsFont.setPixelSize(kFontPixelHeight);
   ui_->ClientArea->setFont(controlsFont);
@@ -448,7 +467,7 @@ void TMainForm::MenuRestrictionsClearClick() {
 }
 
 void TMainForm::MenuToolsSetProxyServerClick() {
-  if (proxyForm_) proxyForm_->exec();
+  if (TProxyForm* form = proxyForm_.data(); form != nullptr) form->exec();
 }
 
 }  // namespace ostrel

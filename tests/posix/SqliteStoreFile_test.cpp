@@ -252,35 +252,45 @@ TEST(SqliteStoreFile, EmptyPathNamesMakeNoNamelessKeys) {
   EXPECT_FALSE(writer->DeleteKey(""));
 }
 
-// The queries docs/registry-store.md gives the product for reading the registry.
-TEST(SqliteStoreFile, ProductFindsValuesByTheDocumentedQuery) {
+// The queries docs/registry-store.md gives the product for reading the registry, as written
+// there.
+TEST(SqliteStoreFile, ProductFindsItsValuesByTheDocumentedQueries) {
   TempDir temp;
   const auto file = temp / "registry.db";
   {
     SqliteRegistryStore store(file);
+    // Keys first written in other letter cases are the same keys.
+    PutValues(store, "\\software\\VANTREL\\Ostrel\\Applications",
+              {{"OLD", RegType::Dword, std::string(4, '\0')}});
     RecordingMessageDialog dialog;
     ASSERT_TRUE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath,
                                   {"NOTEPAD=C:\\NOTEPAD.EXE", "CALC=CALC.EXE"}, 0ms));
+    PutValues(store, kApplicationsKeyPath, {{"RAW", RegType::String, "NO ZERO"}});
     WriteProxySetting(store, "host:8080");
   }
-  const char* valuesOfKey =
-      "WITH RECURSIVE path(id, depth) AS ("
-      "  SELECT 1, 0"
-      "  UNION ALL"
-      "  SELECT k.id, p.depth + 1 FROM reg_keys k JOIN path p ON k.parent = p.id"
-      "  WHERE k.folded = CASE p.depth WHEN 0 THEN 'software' WHEN 1 THEN 'vantrel'"
-      "                  WHEN 2 THEN 'ostrel' WHEN 3 THEN 'applications' END)"
-      " SELECT v.name || '=' || CAST(substr(v.data, 1, length(v.data) - 1) AS TEXT)"
-      " FROM reg_values v WHERE v.type = 1 AND v.key = (SELECT id FROM path WHERE depth = 4)"
-      " ORDER BY v.id";
-  EXPECT_THAT(QueryColumn(file, valuesOfKey), ElementsAre("NOTEPAD=C:\\NOTEPAD.EXE", "CALC=CALC.EXE"));
+  const char* applications =
+      "SELECT v.name || '=' || CAST(CASE instr(v.data, x'00') WHEN 0 THEN v.data\n"
+      "                                ELSE substr(v.data, 1, instr(v.data, x'00') - 1) END AS TEXT)\n"
+      "FROM reg_values v\n"
+      "JOIN reg_keys a ON v.key = a.id AND a.folded = 'applications'\n"
+      "JOIN reg_keys o ON a.parent = o.id AND o.folded = 'ostrel'\n"
+      "JOIN reg_keys m ON o.parent = m.id AND m.folded = 'vantrel'\n"
+      "JOIN reg_keys s ON m.parent = s.id AND s.folded = 'software' AND s.parent = 1\n"
+      "WHERE v.type IN (1, 2)\n"
+      "ORDER BY v.id;";
+  EXPECT_THAT(QueryColumn(file, applications),
+              ElementsAre("NOTEPAD=C:\\NOTEPAD.EXE", "CALC=CALC.EXE", "RAW=NO ZERO"));
   const char* proxy =
-      "SELECT CAST(v.data AS TEXT) FROM reg_values v"
-      " JOIN reg_keys o ON v.key = o.id AND o.folded = 'ostrel'"
-      " JOIN reg_keys m ON o.parent = m.id AND m.folded = 'vantrel'"
-      " JOIN reg_keys s ON m.parent = s.id AND s.folded = 'software' AND s.parent = 1"
-      " WHERE v.folded = ?1";
-  EXPECT_THAT(QueryColumn(file, proxy, {"proxy"}), ElementsAre("host:8080"));
+      "SELECT CAST(CASE instr(v.data, x'00') WHEN 0 THEN v.data\n"
+      "                   ELSE substr(v.data, 1, instr(v.data, x'00') - 1) END AS TEXT)\n"
+      "FROM reg_values v\n"
+      "JOIN reg_keys o ON v.key = o.id AND o.folded = 'ostrel'\n"
+      "JOIN reg_keys m ON o.parent = m.id AND m.folded = 'vantrel'\n"
+      "JOIN reg_keys s ON m.parent = s.id AND s.folded = 'software' AND s.parent = 1\n"
+      "WHERE v.folded = 'proxy' AND v.type IN (1, 2);";
+  EXPECT_THAT(QueryColumn(file, proxy), ElementsAre("host:8080"));
+  EXPECT_THAT(QueryColumn(file, "PRAGMA user_version"), ElementsAre("1"));
+  EXPECT_THAT(QueryColumn(file, "PRAGMA journal_mode"), ElementsAre("wal"));
 }
 
 }  // namespace

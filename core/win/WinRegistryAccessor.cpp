@@ -89,11 +89,11 @@ std::optional<ValueInfo> WinRegistryAccessor::GetDataInfo(std::string_view name)
 }
 
 std::string WinRegistryAccessor::ReadData(std::string_view name) {
-  const std::optional<ValueInfo> info = GetDataInfo(name);
-  if (!info) ThrowGetDataFailed(name);
+  if (!current_ || HasZeroByte(name)) ThrowGetDataFailed(name);
   const std::string terminatedName(name);
-  std::string data(info->size, '\0');
-  // The value may grow between the query and the read; then the read says how much it needs.
+  // Most values fit a small buffer, which saves asking for the size first; a larger value (or
+  // one that grows meanwhile) says how much it needs and is read again into that much.
+  std::string data(256, '\0');
   for (int attempt = 0; attempt < 8; ++attempt) {
     DWORD size = static_cast<DWORD>(data.size());
     const LONG result = ::RegQueryValueExA(current_.Get(), terminatedName.c_str(), nullptr,
@@ -103,7 +103,7 @@ std::string WinRegistryAccessor::ReadData(std::string_view name) {
       return data;
     }
     if (result != ERROR_MORE_DATA) break;
-    data.assign(size > data.size() ? size : data.size() * 2 + 1, '\0');
+    data.assign(size > data.size() ? size : data.size() * 2, '\0');
   }
   ThrowGetDataFailed(name);
 }

@@ -61,6 +61,26 @@ TEST_F(WinRegistryStoreTest, EveryAnsiByteComesBackAsItWasWritten) {
   EXPECT_EQ(reader->GetValueNames(), std::vector<std::string>{name});
 }
 
+TEST_F(WinRegistryStoreTest, ValuesOfEverySizeAreReadWhole) {
+  // Around the first read's buffer, and far beyond it.
+  auto writer = Writer();
+  ASSERT_TRUE(writer->CreateKey("\\K"));
+  ASSERT_TRUE(writer->OpenKey("\\K"));
+  for (const std::size_t size : {0u, 1u, 255u, 256u, 257u, 70000u}) {
+    for (const std::uint32_t type : {RegType::Binary, RegType::String}) {
+      SCOPED_TRACE(std::to_string(size) + " bytes of type " + std::to_string(type));
+      std::string data(size, 'x');
+      for (std::size_t i = 0; i < size; i += 7) data[i] = static_cast<char>('a' + i % 26);
+      if (type == RegType::String && size > 0) data.back() = '\0';
+      writer->WriteData("V", type, data);
+      EXPECT_EQ(writer->ReadData("V"), data);
+      const auto info = writer->GetDataInfo("V");
+      ASSERT_TRUE(info.has_value());
+      EXPECT_EQ(info->size, size);
+    }
+  }
+}
+
 TEST_F(WinRegistryStoreTest, LongNamesAreListedWhole) {
   // Longer than any first guess of a name buffer, in letters that take one byte each.
   const std::string longName(3000, 'n');

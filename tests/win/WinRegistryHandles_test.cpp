@@ -3,11 +3,16 @@
 // before.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
 #include "core/ConfigError.h"
+#include "core/ProxySetting.h"
+#include "core/RegistryKeyRemoval.h"
+#include "core/RegistryList.h"
 #include "core/win/WinRegistryStore.h"
+#include "tests/support/RecordingMessageDialog.h"
 #include "tests/win/OpenHandleCount.h"
 #include "tests/win/TestRegistryKey.h"
 
@@ -29,6 +34,9 @@ void Ignore(const std::function<void()>& call) {
 }
 
 TEST(WinRegistryHandles, EveryOpenedKeyIsClosedOnEveryPath) {
+  TestRegistryKey key;
+  WinRegistryStore store(key.Path());
+  RecordingMessageDialog dialog;
   const HandleCase cases[] = {
       {"open for reading, twice, then a missing key",
        [](RegistryAccessor&, RegistryAccessor& r) {
@@ -83,10 +91,23 @@ TEST(WinRegistryHandles, EveryOpenedKeyIsClosedOnEveryPath) {
          w.DeleteKey("\\Missing\\Key");
          w.DeleteKey("\\");
        }},
+      {"save, load and remove a data set, write and read the proxy",
+       [&](RegistryAccessor&, RegistryAccessor&) {
+         WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Set", {"A=1", "B=2"},
+                           std::chrono::milliseconds(0));
+         StringList lines;
+         ReadRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Set", lines);
+         ReadRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Missing", lines);
+         // A name with a zero byte fails its write, and the save stops there.
+         WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Set",
+                           {"OK=1", std::string("A\0B=1", 5), "C=3"},
+                           std::chrono::milliseconds(0));
+         RemoveRegistryKey(store, "\\Set");
+         WriteProxySetting(store, "host:80");
+         ReadProxySetting(store);
+       }},
   };
 
-  TestRegistryKey key;
-  WinRegistryStore store(key.Path());
   {
     auto writer = store.Open(RegistryRoot::LocalMachine, AccessMode::Write);
     writer->WriteString("\\Full", "One", "1");

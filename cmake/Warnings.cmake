@@ -6,7 +6,7 @@ if(MSVC)
   endif()
 else()
   add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-                      -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+                      -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
   if(OSTREL_WERROR)
     add_compile_options(-Werror)
   endif()

@@ -34,8 +34,45 @@ namespace ostrel {
 
 namespace {
 
-// With these sizes an entry takes 56 bytes on 64-bit Linux, which the allocator serves in 64.
+// The first kKeyBytes bytes of a line's collation key (zeros after a shorter key) and then the
+// key's length, as two big-endian words: comparing the words compares the key prefixes, a whole
+// key that is a prefix of another coming first. Equal words with the longest length mean keys
+// that may differ further on.
 constexpr std::size_t kKeyBytes = 15;
+
+struct KeyWords {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+
+  static KeyWords Of(std::string_view line) {
+    const std::string key = CollationKeyPrefix(line, kKeyBytes);
+    const std::size_t length = std::min(key.size(), kKeyBytes);
+    unsigned char bytes[kKeyBytes + 1] = {};
+    std::memcpy(bytes, key.data(), length);
+    bytes[kKeyBytes] = static_cast<unsigned char>(length);
+    KeyWords words;
+    for (std::size_t i = 0; i < 8; ++i) words.high = (words.high << 8) | bytes[i];
+    for (std::size_t i = 8; i < 16; ++i) words.low = (words.low << 8) | bytes[i];
+    return words;
+  }
+  bool MayBeCut() const { return (low & 0xFF) == kKeyBytes; }
+};
+
+// Negative, zero or positive as the line `a` of key words `ka` comes before, with or after `b`
+// in shown order; zero only for lines of the same bytes.
+int Order(const KeyWords& ka, std::string_view a, const KeyWords& kb, std::string_view b) {
+  if (ka.high != kb.high) return ka.high < kb.high ? -1 : 1;
+  if (ka.low != kb.low) return ka.low < kb.low ? -1 : 1;
+  if (ka.MayBeCut()) {
+    const int c = CompareTextIgnoreCase(a, b);
+    if (c != 0) return c;
+  }
+  const int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Entries, blocks and the index take 8 + 56 bytes (served in 64 by the allocator) and about
+// 20 bytes of table per line on 64-bit Linux, beside the line's own text.
 constexpr std::size_t kBlockFill = 1024;  // entries per block when a list is filled
 constexpr std::size_t kBlockMax = 2048;   // a block beyond this is split in halves
 constexpr std::size_t kBlockMin = 256;    // a block below this is merged into a neighbour
@@ -43,16 +80,27 @@ constexpr std::size_t kBlockMin = 256;    // a block below this is merged into a
 struct Entry {
   std::string line;
   Entry* sameHash = nullptr;  // the next entry whose name has the same hash
-  std::array<unsigned char, kKeyBytes> key{};
-  std::uint8_t keyLength = 0;
+  KeyWords key;
 };
 
 using EntryPtr = std::unique_ptr<Entry>;
 using Block = std::vector<EntryPtr>;
 
+// Filling walks the input lines in shown order, that is at random: fetching ahead hides most of
+// the waiting for memory.
+inline void PrefetchMemory(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  static_cast<void>(address);
+#endif
+}
+
+// Never zero, so that zero can stand for no name.
 std::uint32_t HashName(std::string_view folded) {
   const std::size_t h = std::hash<std::string_view>{}(folded);
-  return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
+  const auto hash = static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
+  return hash == 0 ? 1 : hash;
 }
 
 // The pair name of `line`, when it has an "=".
@@ -62,32 +110,19 @@ std::optional<std::string_view> NameOf(const std::string& line) {
   return std::string_view(line).substr(0, eq);
 }
 
-EntryPtr MakeEntry(std::string line) {
+EntryPtr MakeEntry(std::string line, KeyWords key) {
   auto entry = std::make_unique<Entry>();
   entry->line = std::move(line);
-  const std::string key = CollationKeyPrefix(entry->line, kKeyBytes);
-  entry->keyLength = static_cast<std::uint8_t>(std::min(key.size(), kKeyBytes));
-  std::memcpy(entry->key.data(), key.data(), entry->keyLength);
+  entry->key = key;
   return entry;
 }
 
-// Negative, zero or positive as `a` comes before, with or after `b` in shown order; zero only
-// for lines of the same bytes.
-int Order(const Entry& a, const Entry& b) {
-  const std::size_t common = std::min(a.keyLength, b.keyLength);
-  int c = std::memcmp(a.key.data(), b.key.data(), common);
-  if (c != 0) return c;
-  // A key shorter than the prefix is whole, and a proper prefix of the other key.
-  if (a.keyLength != b.keyLength) return a.keyLength < b.keyLength ? -1 : 1;
-  if (a.keyLength == kKeyBytes) {
-    c = CompareTextIgnoreCase(a.line, b.line);
-    if (c != 0) return c;
-  }
-  c = a.line.compare(b.line);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+EntryPtr MakeEntry(std::string line) {
+  const KeyWords key = KeyWords::Of(line);
+  return MakeEntry(std::move(line), key);
 }
 
-bool Before(const EntryPtr& a, const EntryPtr& b) { return Order(*a, *b) < 0; }
+int Order(const Entry& a, const Entry& b) { return Order(a.key, a.line, b.key, b.line); }
 
 // The entries of lines with an "=", by the hash of their folded name: open addressing with
 // linear probing over one slot per hash, each slot heading a chain of the entries of that
@@ -106,11 +141,20 @@ class NameIndex {
     if (wanted > heads_.size()) Rehash(wanted);
   }
 
+  // The hash under which the line is kept, when it has a name.
+  static std::optional<std::uint32_t> HashOf(const std::string& line) {
+    const auto name = NameOf(line);
+    if (!name) return std::nullopt;
+    return HashName(FoldCase(*name));
+  }
+
   // Adds `entry` when its line has a name.
   void Insert(Entry* entry) {
-    const auto name = NameOf(entry->line);
-    if (!name) return;
-    const std::uint32_t hash = HashName(FoldCase(*name));
+    if (const auto hash = HashOf(entry->line)) Insert(entry, *hash);
+  }
+
+  // Adds `entry`, whose line has a name of hash `hash`.
+  void Insert(Entry* entry, std::uint32_t hash) {
     std::size_t i = Find(hash);
     if (heads_[i] == nullptr) {
       if ((used_ + 1) * 100 > heads_.size() * kMaxLoadPercent) {
@@ -125,15 +169,22 @@ class NameIndex {
   }
 
   void Erase(Entry* entry) {
-    const auto name = NameOf(entry->line);
-    if (!name) return;
-    const std::size_t i = Find(HashName(FoldCase(*name)));
+    const auto hash = HashOf(entry->line);
+    if (!hash) return;
+    const std::size_t i = Find(*hash);
     Entry** link = &heads_[i];
     while (*link != nullptr && *link != entry) link = &(*link)->sameHash;
     if (*link == nullptr) return;
     *link = entry->sameHash;
     entry->sameHash = nullptr;
     if (heads_[i] == nullptr) EraseSlot(i);
+  }
+
+  // Asks the processor to fetch the home slot of `hash` ahead of an Insert.
+  void Prefetch(std::uint32_t hash) const {
+    const std::size_t i = Home(hash);
+    PrefetchMemory(&heads_[i]);
+    PrefetchMemory(&hashes_[i]);
   }
 
   // Calls `visit` with every entry whose name has the hash of `folded`.
@@ -371,20 +422,46 @@ void ShownList::Clear() {
 void ShownList::Assign(const StringList& lines) {
   impl_->Reset([&] {
     impl_->ClearContent();
-    std::vector<EntryPtr> entries;
-    entries.reserve(lines.size());
-    for (const std::string& line : lines) entries.push_back(MakeEntry(line));
-    std::sort(entries.begin(), entries.end(), Before);
-    impl_->names.Reserve(static_cast<std::size_t>(std::count_if(
-        lines.begin(), lines.end(), [](const std::string& l) { return l.find('=') != l.npos; })));
-    for (const EntryPtr& entry : entries) impl_->names.Insert(entry.get());
-    for (std::size_t i = 0; i < entries.size(); i += kBlockFill) {
-      const auto end = std::min(entries.size(), i + kBlockFill);
-      impl_->blocks.emplace_back(
-          std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(i)),
-          std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(end)));
+    // Sort compact records of key words and line numbers, then make the entries in shown order,
+    // so that they lie in memory as they are walked.
+    // The name hashes are taken in the same pass over the lines.
+    struct Sorted {
+      KeyWords key;
+      std::uint32_t index;
+      std::uint32_t hash;  // of the folded name; zero without a name
+    };
+    std::vector<Sorted> sorted;
+    sorted.reserve(lines.size());
+    std::size_t named = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const auto hash = NameIndex::HashOf(lines[i]);
+      sorted.push_back({KeyWords::Of(lines[i]), static_cast<std::uint32_t>(i), hash.value_or(0)});
+      if (hash) ++named;
     }
-    impl_->count = static_cast<int>(entries.size());
+    std::sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
+      // The lines are read only when the key words tie.
+      if (a.key.high != b.key.high) return a.key.high < b.key.high;
+      if (a.key.low != b.key.low) return a.key.low < b.key.low;
+      return Order(a.key, lines[a.index], b.key, lines[b.index]) < 0;
+    });
+    impl_->names.Reserve(named);
+    impl_->blocks.reserve((sorted.size() + kBlockFill - 1) / kBlockFill);
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      if (i + 2 * kAhead < sorted.size()) PrefetchMemory(&lines[sorted[i + 2 * kAhead].index]);
+      if (i + kAhead < sorted.size()) {
+        PrefetchMemory(lines[sorted[i + kAhead].index].data());
+        if (sorted[i + kAhead].hash != 0) impl_->names.Prefetch(sorted[i + kAhead].hash);
+      }
+      if (i % kBlockFill == 0) {
+        impl_->blocks.emplace_back();
+        impl_->blocks.back().reserve(std::min(kBlockFill, sorted.size() - i));
+      }
+      EntryPtr entry = MakeEntry(lines[sorted[i].index], sorted[i].key);
+      if (sorted[i].hash != 0) impl_->names.Insert(entry.get(), sorted[i].hash);
+      impl_->blocks.back().push_back(std::move(entry));
+    }
+    impl_->count = static_cast<int>(sorted.size());
     impl_->Renumber(0);
   });
 }

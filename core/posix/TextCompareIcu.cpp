@@ -27,11 +27,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/TextCompare.h"
+#include "core/posix/AsciiKeyPrefix.h"
 
 namespace ostrel {
 
@@ -140,6 +142,8 @@ class Collator {
       throw std::runtime_error(std::string("Cannot open the collator: ") + u_errorName(status));
     }
     ucol_setStrength(collator_, UCOL_SECONDARY);
+    asciiPrefix_ = std::make_unique<AsciiKeyPrefix>(
+        collator_, [this](std::string_view text) { return IcuKey(text, std::string::npos); });
   }
   ~Collator() { ucol_close(collator_); }
   Collator(const Collator&) = delete;
@@ -161,9 +165,17 @@ class Collator {
     return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
   }
 
-  // The sort key of `text`, cut after `maxLength` bytes. The key is made part by part, so a
-  // short prefix costs only the first few characters.
+  // The sort key of `text`, cut after `maxLength` bytes.
   std::string Key(std::string_view text, std::size_t maxLength) {
+    std::string key;
+    if (asciiPrefix_->Prefix(text, maxLength, key)) return key;
+    return IcuKey(text, maxLength);
+  }
+
+ private:
+  // The key from the collator, made part by part, so that a short prefix costs only the first
+  // few characters.
+  std::string IcuKey(std::string_view text, std::size_t maxLength) {
     UCharIterator iterator;
     if (IsWellFormed(text)) {
       uiter_setUTF8(&iterator, text.data(), static_cast<int32_t>(text.size()));
@@ -193,7 +205,6 @@ class Collator {
     return key;
   }
 
- private:
   static UCollationResult ByBytes(std::string_view a, std::string_view b) {
     const int c = a.compare(b);
     return c < 0 ? UCOL_LESS : (c > 0 ? UCOL_GREATER : UCOL_EQUAL);
@@ -244,6 +255,7 @@ class Collator {
   }
 
   UCollator* collator_ = nullptr;
+  std::unique_ptr<AsciiKeyPrefix> asciiPrefix_;
   std::u16string a16_;
   std::u16string b16_;
 };

@@ -153,6 +153,33 @@ TEST(CollationKey, AgreesWithTheComparison) {
   }
 }
 
+// Prefixes of keys of plain ASCII text, which may be made without the collator, match the whole
+// key: every printable character, at every place, with a letter beyond ASCII now and then
+// (after a character that could begin a contraction with it, too).
+TEST(CollationKey, PrefixOfAsciiTextMatchesTheWholeKey) {
+  const std::string beyond[] = {NATIVE("\xC2\xB7", "\xB7"), NATIVE("é", "\xE9"),
+                                NATIVE("\xCC\x81", "\xB4")};  // middle dot, é, an accent
+  auto check = [](const std::string& text, std::size_t longest) {
+    const std::string key = CollationKey(text);
+    for (std::size_t length = 1; length <= longest; ++length) {
+      ASSERT_EQ(CollationKeyPrefix(text, length), key.substr(0, length)) << text << " " << length;
+    }
+  };
+  // Each character last before the cut, followed by a letter beyond ASCII.
+  for (char c = 0x20; c < 0x7F; ++c) {
+    for (const std::string& after : beyond) {
+      for (std::size_t before : {0, 3, 9}) check(std::string(before, 'x') + c + after, 24);
+    }
+  }
+  std::mt19937 random(4711);
+  for (int i = 0; i < 2000; ++i) {
+    std::string text;
+    for (auto n = random() % 32; n > 0; --n) text += static_cast<char>(0x20 + random() % 95);
+    if (i % 3 == 0) text.insert(random() % (text.size() + 1), beyond[random() % 3]);
+    check(text, 24);
+  }
+}
+
 #ifndef _WIN32
 // A byte of no well-formed sequence is read as the Latin-1 letter of its code for the order.
 TEST(CompareTextIgnoreCase, ReadsStrayBytesAsLatin1) {

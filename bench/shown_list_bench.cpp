@@ -1,0 +1,146 @@
+// The shown list at a thousand to a million lines of about 40 bytes: filling it, finding a
+// name, adding and removing a line. Targets on the reference machine (optimised build): a fill
+// of 1M lines within 1 s, a find within 5 us, an add or a remove within 1 ms, each growing no
+// faster than n log n from 10k to 1M lines.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/PairOps.h"
+#include "core/ShownList.h"
+#include "core/StringList.h"
+
+namespace ostrel {
+namespace {
+
+std::string AppLine(int i) {
+  char line[96];
+  std::snprintf(line, sizeof line, "APP%07d=C:\\PROGRAM FILES\\VENDOR\\APP%d.EXE", i, i);
+  return line;
+}
+
+// Every other application number, in a shuffled order, as a registry key might list them; the
+// odd numbers are left for lines that come in later. The lines are made in list order, as
+// loading makes them.
+StringList AppLines(int count) {
+  std::vector<int> numbers(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) numbers[static_cast<std::size_t>(i)] = 2 * i;
+  std::shuffle(numbers.begin(), numbers.end(), std::mt19937(42));
+  StringList lines;
+  lines.reserve(numbers.size());
+  for (const int n : numbers) lines.push_back(AppLine(n));
+  return lines;
+}
+
+void ShownListFill(benchmark::State& state) {
+  const StringList lines = AppLines(static_cast<int>(state.range(0)));
+  ShownList list;
+  for (auto _ : state) {
+    list.Assign(lines);
+    benchmark::DoNotOptimize(list.Count());
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void ShownListFind(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  ShownList list;
+  list.Assign(AppLines(count));
+  std::vector<std::string> names;
+  std::mt19937 random(7);
+  for (int i = 0; i < 4096; ++i) {
+    // Mostly names in the list, in another letter case; every eighth is missing.
+    const int n = static_cast<int>(random() % static_cast<unsigned>(count));
+    std::string name = PairName(AppLine(i % 8 == 0 ? 2 * n + 1 : 2 * n));
+    name[0] = 'a';
+    names.push_back(name);
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(list.FindPairName(names[next]));
+    next = (next + 1) % names.size();
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+void ShownListAdd(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  ShownList list;
+  list.Assign(AppLines(count));
+  std::mt19937 random(9);
+  for (auto _ : state) {
+    const std::string line = AppLine(2 * static_cast<int>(random() % static_cast<unsigned>(count)) + 1);
+    const int row = list.Add(line);
+    state.PauseTiming();
+    list.Remove(row);
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+void ShownListRemove(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  ShownList list;
+  list.Assign(AppLines(count));
+  std::mt19937 random(11);
+  for (auto _ : state) {
+    const int row = static_cast<int>(random() % static_cast<unsigned>(count));
+    state.PauseTiming();
+    const std::string line = list.Line(row);
+    state.ResumeTiming();
+    list.Remove(row);
+    state.PauseTiming();
+    list.Add(line);
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+// What the pair operations do with the name fields' text: set an existing name's value, which
+// finds the line and replaces it.
+void ShownListSetPairValue(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  ShownList list;
+  list.Assign(AppLines(count));
+  std::mt19937 random(13);
+  for (auto _ : state) {
+    const int n = 2 * static_cast<int>(random() % static_cast<unsigned>(count));
+    SetPairValue(list, PairName(AppLine(n)), "C:\\OTHER\\APP.EXE");
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(ShownListFill)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(ShownListFind)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oLogN);
+BENCHMARK(ShownListAdd)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oLogN);
+BENCHMARK(ShownListRemove)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oLogN);
+BENCHMARK(ShownListSetPairValue)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oLogN);
+
+}  // namespace
+}  // namespace ostrel

@@ -1,0 +1,149 @@
+// The road of a typical edit through the real windows and dialogs: add a pair, save it to the
+// registry, export it as a registration file, clear the list, merge the file back.
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/RegistryContents.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempSqliteStore.h"
+#include "tests/ui/FixedProgramFolder.h"
+#include "tests/ui/RecordingAboutBox.h"
+#include "tests/ui/RecordingDocumentOpener.h"
+#include "tests/ui/RecordingErrorHandler.h"
+#include "ui/Main.h"
+#include "ui/QtFileDialogs.h"
+#include "ui/QtMessageDialog.h"
+
+namespace ostrel::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Act = std::function<void(QWidget&)>;
+
+// Runs `run`, answering the modal windows it opens, one after the other, with `acts`. Fails
+// the test (and closes the window) when a modal window waits for more than a few seconds.
+void AnsweringModals(std::deque<Act> acts, const std::function<void()>& run) {
+  QWidget* handled = nullptr;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "a modal window was left open";
+      if (modal != nullptr) modal->close();
+      return;
+    }
+    if (modal == nullptr || modal == handled || !modal->isVisible() || acts.empty()) return;
+    handled = modal;
+    Act act = std::move(acts.front());
+    acts.pop_front();
+    act(*modal);
+  });
+  poll.start();
+  run();
+  poll.stop();
+  EXPECT_TRUE(acts.empty()) << acts.size() << " modal windows never came";
+}
+
+// Presses the button reading `text` in a message box.
+Act Press(const char* text) {
+  return [text](QWidget& box) {
+    for (QPushButton* button : box.findChildren<QPushButton*>()) {
+      if (button->text() == QString::fromLatin1(text)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no button " << text << " in " << box.windowTitle().toStdString();
+    box.close();
+  };
+}
+
+// Types `path` into a file dialog's name field and presses Enter.
+Act ChooseFile(std::string path, std::string expectedTitle) {
+  return [path, expectedTitle](QWidget& window) {
+    auto* dialog = qobject_cast<QFileDialog*>(&window);
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "expected a file dialog, got " << window.windowTitle().toStdString();
+      window.close();
+      return;
+    }
+    EXPECT_EQ(dialog->windowTitle().toStdString(), expectedTitle);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(path));
+    QTest::keyClick(name, Qt::Key_Return);
+  };
+}
+
+TEST(EditRoundTrip, AddSaveExportClearAndMergeBackGiveTheSameLines) {
+  TempSqliteStore registry;
+  TempDir folder;
+  QtMessageDialog messages;
+  QtFileDialogs files;
+  RecordingErrorHandler errors;
+  RecordingAboutBox about;
+  RecordingDocumentOpener documents;
+  FixedProgramFolder programFolder;
+  TMainForm window({registry.Store(), messages, errors, files, about, documents, programFolder,
+                    std::chrono::milliseconds(1)});
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* name = window.findChild<QLineEdit*>("NameEdit");
+  auto* value = window.findChild<QLineEdit*>("ValueEdit");
+
+  // Add a pair and save it.
+  name->setFocus();
+  QTest::keyClicks(name, "notepad");
+  value->setFocus();
+  QTest::keyClicks(value, "c:\\win\\notepad.exe");
+  QTest::mouseClick(window.findChild<QPushButton*>("AddButton"), Qt::LeftButton);
+  QTest::mouseClick(window.findChild<QPushButton*>("SaveRegButton"), Qt::LeftButton);
+  const Lines saved = {"NOTEPAD=C:\\WIN\\NOTEPAD.EXE"};
+  ASSERT_EQ(window.Shown().Lines(), saved);
+  EXPECT_EQ(ReadValues(registry.Store(), kApplicationsKeyPath),
+            (std::vector<StoredValue>{StringValue("NOTEPAD", "C:\\WIN\\NOTEPAD.EXE")}));
+  EXPECT_FALSE(window.DataSets()[kApplicationsIndex].Modified);
+
+  // Export it; the typed name gets the default extension.
+  auto* saveAs = window.findChild<QAction*>("MenuDataSaveAs");
+  AnsweringModals({ChooseFile((folder / "apps").string(), "Choose File to Save As")},
+                  [&] { saveAs->trigger(); });
+  const std::filesystem::path file = folder / "apps.reg";
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  // Clear the list.
+  AnsweringModals({Press("&Yes")},
+                  [&] { window.findChild<QAction*>("MenuDataClear")->trigger(); });
+  ASSERT_TRUE(window.Shown().Empty());
+  EXPECT_TRUE(window.DataSets()[kApplicationsIndex].Modified);
+
+  // Merge the file back: first the question about unsaved data, then the file.
+  AnsweringModals({Press("&Yes"), ChooseFile(file.string(), "Choose File to Open")},
+                  [&] { window.findChild<QAction*>("MenuDataLoad")->trigger(); });
+  EXPECT_EQ(window.Shown().Lines(), saved);
+  EXPECT_EQ(window.DataSets()[kApplicationsIndex].Lines, saved);
+  EXPECT_FALSE(window.DataSets()[kApplicationsIndex].Modified);
+  EXPECT_TRUE(errors.texts.empty());
+
+  // Nothing unsaved: the window closes without asking.
+  EXPECT_TRUE(window.close());
+}
+
+}  // namespace
+}  // namespace ostrel::testing

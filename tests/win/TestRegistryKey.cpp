@@ -9,16 +9,19 @@ namespace ostrel::testing {
 
 namespace {
 
-constexpr const char* kTestsParent = "SOFTWARE\\OstrelAdminTests";
+// Every test key lies directly below SOFTWARE, so that test programs running side by side share
+// no parent that one of them could remove while another creates a key below it.
+constexpr const char* kParent = "SOFTWARE";
 
 std::string UniqueLeaf() {
   static std::atomic<unsigned> counter{0};
-  return "run-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++counter);
+  return "OstrelAdminTests-" + std::to_string(::GetCurrentProcessId()) + "-" +
+         std::to_string(++counter);
 }
 
 }  // namespace
 
-TestRegistryKey::TestRegistryKey() : path_(std::string(kTestsParent) + "\\" + UniqueLeaf()) {
+TestRegistryKey::TestRegistryKey() : path_(std::string(kParent) + "\\" + UniqueLeaf()) {
   HKEY key = nullptr;
   if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path_.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &key,
@@ -30,7 +33,7 @@ TestRegistryKey::TestRegistryKey() : path_(std::string(kTestsParent) + "\\" + Un
 
 TestRegistryKey::~TestRegistryKey() {
   HKEY parent = nullptr;
-  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kTestsParent, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kParent, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
                       &parent) != ERROR_SUCCESS) {
     return;
   }
@@ -38,13 +41,6 @@ TestRegistryKey::~TestRegistryKey() {
   ::RegDeleteTreeA(parent, leaf.c_str());
   ::RegDeleteKeyA(parent, leaf.c_str());
   ::RegCloseKey(parent);
-  // The shared parent goes once the last test key below it has gone.
-  HKEY software = nullptr;
-  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
-                      &software) == ERROR_SUCCESS) {
-    ::RegDeleteKeyA(software, "OstrelAdminTests");
-    ::RegCloseKey(software);
-  }
 }
 
 bool RawKeyExists(const std::string& path, bool view32) {

@@ -130,6 +130,9 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
     }
   } else {
     session->connection.Execute("PRAGMA synchronous = FULL");
+    // Some builds of SQLite zero every deleted row, which costs a save of many values more than
+    // its writes; the registry holds nothing that must not outlive its deletion.
+    session->connection.Execute("PRAGMA secure_delete = OFF");
     // Large pages keep a key of many values in few pages. Only a file without any content yet
     // takes the size; for any other file this changes nothing.
     sqlite3_exec(session->connection.Handle(), "PRAGMA page_size = 16384", nullptr, nullptr,

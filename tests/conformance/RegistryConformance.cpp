@@ -6,6 +6,8 @@ std::string BackendTestName(const ::testing::TestParamInfo<RegistryBackend>& inf
   return info.param.name;
 }
 
+void PrintTo(const RegistryBackend& backend, std::ostream* out) { *out << backend.name; }
+
 void RegistryConformanceTest::SetUp() {
   store_ = Backend().makeStore();
   ASSERT_NE(store_, nullptr);

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,9 @@ struct RegistryBackend {
 
 // "name" of the backend, for INSTANTIATE_TEST_SUITE_P.
 std::string BackendTestName(const ::testing::TestParamInfo<RegistryBackend>& info);
+
+// Shows a backend by its name in test output.
+void PrintTo(const RegistryBackend& backend, std::ostream* out);
 
 // The fixture every suite below shares: a fresh store per test, and key paths below testRoot.
 class RegistryConformanceTest : public ::testing::TestWithParam<RegistryBackend> {

@@ -39,7 +39,9 @@ StringList AppLines(int count) {
 
 void ShownListFill(benchmark::State& state) {
   const StringList lines = AppLines(static_cast<int>(state.range(0)));
+  // Filled once before timing, as a tab change refills a list that already holds a data set.
   ShownList list;
+  list.Assign(lines);
   for (auto _ : state) {
     list.Assign(lines);
     benchmark::DoNotOptimize(list.Count());
@@ -75,7 +77,8 @@ void ShownListAdd(benchmark::State& state) {
   list.Assign(AppLines(count));
   std::mt19937 random(9);
   for (auto _ : state) {
-    const std::string line = AppLine(2 * static_cast<int>(random() % static_cast<unsigned>(count)) + 1);
+    const std::string line =
+        AppLine(2 * static_cast<int>(random() % static_cast<unsigned>(count)) + 1);
     const int row = list.Add(line);
     state.PauseTiming();
     list.Remove(row);
@@ -119,6 +122,7 @@ void ShownListSetPairValue(benchmark::State& state) {
 BENCHMARK(ShownListFill)
     ->RangeMultiplier(10)
     ->Range(1000, 1000000)
+    ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 BENCHMARK(ShownListFind)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -18,7 +19,7 @@
 //   Beside the text it holds the first bytes of the line's collation key, computed once, when
 //   the line comes in.
 // - The order is a list of blocks of entry pointers, each block sorted and every entry of a
-//   block ordered before every entry of the next. `starts_` holds the row of each block's first
+//   block ordered before every entry of the next. `starts` holds the row of each block's first
 //   entry, so a row is found by two binary searches; an insertion or a removal moves at most one
 //   block's pointers and renumbers the blocks after it.
 // - Two lines are ordered by their key prefixes; only when those tie and are cut short does the
@@ -270,13 +271,12 @@ struct ShownList::Impl {
     return {block, static_cast<std::size_t>(row - starts[block])};
   }
 
-  int RowOf(Place place) const {
-    return starts[place.block] + static_cast<int>(place.offset);
-  }
+  int RowOf(Place place) const { return starts[place.block] + static_cast<int>(place.offset); }
 
   void Renumber(std::size_t fromBlock) {
     starts.resize(blocks.size());
-    int row = fromBlock == 0 ? 0 : starts[fromBlock - 1] + static_cast<int>(blocks[fromBlock - 1].size());
+    int row =
+        fromBlock == 0 ? 0 : starts[fromBlock - 1] + static_cast<int>(blocks[fromBlock - 1].size());
     for (std::size_t b = fromBlock; b < blocks.size(); ++b) {
       starts[b] = row;
       row += static_cast<int>(blocks[b].size());
@@ -289,9 +289,8 @@ struct ShownList::Impl {
     const auto block = std::partition_point(blocks.begin(), blocks.end() - 1, [&](const Block& b) {
       return Order(*b.back(), entry) <= 0;
     });
-    const auto offset = std::partition_point(block->begin(), block->end(), [&](const EntryPtr& e) {
-      return Order(*e, entry) <= 0;
-    });
+    const auto offset = std::partition_point(
+        block->begin(), block->end(), [&](const EntryPtr& e) { return Order(*e, entry) <= 0; });
     return {static_cast<std::size_t>(block - blocks.begin()),
             static_cast<std::size_t>(offset - block->begin())};
   }
@@ -301,9 +300,8 @@ struct ShownList::Impl {
     const auto block = std::partition_point(blocks.begin(), blocks.end() - 1, [&](const Block& b) {
       return Order(*b.back(), entry) < 0;
     });
-    const auto offset = std::partition_point(block->begin(), block->end(), [&](const EntryPtr& e) {
-      return Order(*e, entry) < 0;
-    });
+    const auto offset = std::partition_point(
+        block->begin(), block->end(), [&](const EntryPtr& e) { return Order(*e, entry) < 0; });
     return {static_cast<std::size_t>(block - blocks.begin()),
             static_cast<std::size_t>(offset - block->begin())};
   }
@@ -324,7 +322,8 @@ struct ShownList::Impl {
       Block upper(std::make_move_iterator(block.begin() + kBlockMax / 2),
                   std::make_move_iterator(block.end()));
       block.resize(kBlockMax / 2);
-      blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(place.block) + 1, std::move(upper));
+      blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(place.block) + 1,
+                    std::move(upper));
     }
     Renumber(place.block);
     if (observer != nullptr) observer->ShownListInserted(row);

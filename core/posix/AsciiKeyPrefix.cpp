@@ -29,8 +29,9 @@ AsciiKeyPrefix::AsciiKeyPrefix(const UCollator* collator, const KeyFunction& key
 
   for (int c = 0x20; c < 0x7F; ++c) {
     if (uset_contains(expansions.get(), c)) continue;
-    primary_[static_cast<std::size_t>(c)] = PrimaryPart(key(std::string(1, static_cast<char>(c))));
-    if (!primary_[static_cast<std::size_t>(c)].empty()) kind_[static_cast<std::size_t>(c)] = Kind::kPlain;
+    const auto at = static_cast<std::size_t>(c);
+    primary_[at] = PrimaryPart(key(std::string(1, static_cast<char>(c))));
+    if (!primary_[at].empty()) kind_[at] = Kind::kPlain;
   }
   // Contractions (and, with prefixes added, context rules) by their first character.
   const int32_t items = uset_getItemCount(contractions.get());

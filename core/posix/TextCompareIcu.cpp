@@ -97,9 +97,9 @@ class CaseFolder {
     for (int attempt = 0; attempt < 2; ++attempt) {
       out.resize(start + capacity);
       UErrorCode status = U_ZERO_ERROR;
-      const int32_t length = ucasemap_utf8FoldCase(
-          map_, out.data() + start, static_cast<int32_t>(capacity), lowered_.data(),
-          static_cast<int32_t>(lowered_.size()), &status);
+      const int32_t length =
+          ucasemap_utf8FoldCase(map_, out.data() + start, static_cast<int32_t>(capacity),
+                                lowered_.data(), static_cast<int32_t>(lowered_.size()), &status);
       if (U_SUCCESS(status)) {
         out.resize(start + static_cast<std::size_t>(length));
         return;

@@ -22,6 +22,7 @@
 #include "tests/ui/FixedProgramFolder.h"
 #include "tests/ui/RecordingAboutBox.h"
 #include "tests/ui/RecordingDocumentOpener.h"
+#include "tests/ui/AnsweringModals.h"
 #include "tests/ui/RecordingErrorHandler.h"
 #include "ui/Main.h"
 #include "ui/QtFileDialogs.h"
@@ -31,65 +32,6 @@ namespace ostrel::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
-using Act = std::function<void(QWidget&)>;
-
-// Runs `run`, answering the modal windows it opens, one after the other, with `acts`. Fails
-// the test (and closes the window) when a modal window waits for more than a few seconds.
-void AnsweringModals(std::deque<Act> acts, const std::function<void()>& run) {
-  QWidget* handled = nullptr;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (std::chrono::steady_clock::now() > deadline) {
-      ADD_FAILURE() << "a modal window was left open";
-      if (modal != nullptr) modal->close();
-      return;
-    }
-    if (modal == nullptr || modal == handled || !modal->isVisible() || acts.empty()) return;
-    handled = modal;
-    Act act = std::move(acts.front());
-    acts.pop_front();
-    act(*modal);
-  });
-  poll.start();
-  run();
-  poll.stop();
-  EXPECT_TRUE(acts.empty()) << acts.size() << " modal windows never came";
-}
-
-// Presses the button reading `text` in a message box.
-Act Press(const char* text) {
-  return [text](QWidget& box) {
-    for (QPushButton* button : box.findChildren<QPushButton*>()) {
-      if (button->text() == QString::fromLatin1(text)) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        return;
-      }
-    }
-    ADD_FAILURE() << "no button " << text << " in " << box.windowTitle().toStdString();
-    box.close();
-  };
-}
-
-// Types `path` into a file dialog's name field and presses Enter.
-Act ChooseFile(std::string path, std::string expectedTitle) {
-  return [path, expectedTitle](QWidget& window) {
-    auto* dialog = qobject_cast<QFileDialog*>(&window);
-    if (dialog == nullptr) {
-      ADD_FAILURE() << "expected a file dialog, got " << window.windowTitle().toStdString();
-      window.close();
-      return;
-    }
-    EXPECT_EQ(dialog->windowTitle().toStdString(), expectedTitle);
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->setText(QString::fromStdString(path));
-    QTest::keyClick(name, Qt::Key_Return);
-  };
-}
-
 TEST(EditRoundTrip, AddSaveExportClearAndMergeBackGiveTheSameLines) {
   TempSqliteStore registry;
   TempDir folder;

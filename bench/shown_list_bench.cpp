@@ -50,6 +50,29 @@ void ShownListFill(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same fill with names beyond ASCII (Cyrillic, two bytes a letter), whose keys come from the
+// collator itself: for comparison, without a target.
+void ShownListFillBeyondAscii(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<int> numbers(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) numbers[static_cast<std::size_t>(i)] = i;
+  std::shuffle(numbers.begin(), numbers.end(), std::mt19937(42));
+  StringList lines;
+  for (const int n : numbers) {
+    char line[128];
+    std::snprintf(line, sizeof line, "ПРОГРАММА%07d=C:\\ПРОГРАММЫ\\P%d.EXE", n, n);
+    lines.push_back(line);
+  }
+  ShownList list;
+  list.Assign(lines);
+  for (auto _ : state) {
+    list.Assign(lines);
+    benchmark::DoNotOptimize(list.Count());
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void ShownListFind(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   ShownList list;
@@ -123,6 +146,11 @@ BENCHMARK(ShownListFill)
     ->RangeMultiplier(10)
     ->Range(1000, 1000000)
     ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(ShownListFillBeyondAscii)
+    ->RangeMultiplier(10)
+    ->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 BENCHMARK(ShownListFind)

@@ -45,16 +45,23 @@ struct KeyWords {
   std::uint64_t high = 0;
   std::uint64_t low = 0;
 
-  static KeyWords Of(std::string_view line) {
-    const std::string key = CollationKeyPrefix(line, kKeyBytes);
-    const std::size_t length = std::min(key.size(), kKeyBytes);
+  // The words of the `chunk`th run of kKeyBytes bytes of the key of `line`; the first by
+  // default. A later chunk is only asked for when every chunk before it was whole.
+  static KeyWords Of(std::string_view line, std::size_t chunk = 0) {
+    const std::string key = CollationKeyPrefix(line, kKeyBytes * (chunk + 1));
+    const std::size_t start = std::min(key.size(), kKeyBytes * chunk);
+    const std::size_t length = std::min(key.size() - start, kKeyBytes);
     unsigned char bytes[kKeyBytes + 1] = {};
-    std::memcpy(bytes, key.data(), length);
+    std::memcpy(bytes, key.data() + start, length);
     bytes[kKeyBytes] = static_cast<unsigned char>(length);
     KeyWords words;
     for (std::size_t i = 0; i < 8; ++i) words.high = (words.high << 8) | bytes[i];
     for (std::size_t i = 8; i < 16; ++i) words.low = (words.low << 8) | bytes[i];
     return words;
+  }
+  friend bool operator==(const KeyWords&, const KeyWords&) = default;
+  bool operator<(const KeyWords& other) const {
+    return high != other.high ? high < other.high : low < other.low;
   }
   bool MayBeCut() const { return (low & 0xFF) == kKeyBytes; }
 };
@@ -62,8 +69,7 @@ struct KeyWords {
 // Negative, zero or positive as the line `a` of key words `ka` comes before, with or after `b`
 // in shown order; zero only for lines of the same bytes.
 int Order(const KeyWords& ka, std::string_view a, const KeyWords& kb, std::string_view b) {
-  if (ka.high != kb.high) return ka.high < kb.high ? -1 : 1;
-  if (ka.low != kb.low) return ka.low < kb.low ? -1 : 1;
+  if (ka != kb) return ka < kb ? -1 : 1;
   if (ka.MayBeCut()) {
     const int c = CompareTextIgnoreCase(a, b);
     if (c != 0) return c;
@@ -418,18 +424,65 @@ void ShownList::Clear() {
   impl_->Reset([&] { impl_->ClearContent(); });
 }
 
+namespace {
+
+// What filling sorts: compact records of a line's key words, its place in the input and its
+// name hash, so that sorting reads no line unless keys tie.
+struct FillRecord {
+  KeyWords key;
+  std::uint32_t index;
+  std::uint32_t hash;  // of the folded name; zero without a name
+};
+
+// Lines whose first key bytes tie are sorted by the following chunks of their keys, down to
+// this many chunks; beyond, by the full comparison.
+constexpr std::size_t kChunksCompared = 8;
+
+void SortRuns(FillRecord* first, FillRecord* last, const StringList& lines, std::size_t chunk);
+
+// Sorts [first, last), whose key words (of chunk `chunk` - 1) are equal and cut short, by the
+// rest of their keys. Their words are restored afterwards.
+void SortTies(FillRecord* first, FillRecord* last, const StringList& lines, std::size_t chunk) {
+  const KeyWords shared = first->key;
+  if (chunk == kChunksCompared) {
+    std::sort(first, last, [&](const FillRecord& a, const FillRecord& b) {
+      return Order(shared, lines[a.index], shared, lines[b.index]) < 0;
+    });
+  } else {
+    for (FillRecord* r = first; r != last; ++r) r->key = KeyWords::Of(lines[r->index], chunk);
+    std::sort(first, last, [](const FillRecord& a, const FillRecord& b) { return a.key < b.key; });
+    SortRuns(first, last, lines, chunk);
+  }
+  for (FillRecord* r = first; r != last; ++r) r->key = shared;
+}
+
+// Orders each run of equal key words within [first, last), which is sorted by key words.
+void SortRuns(FillRecord* first, FillRecord* last, const StringList& lines, std::size_t chunk) {
+  while (first != last) {
+    FillRecord* end = first + 1;
+    while (end != last && end->key == first->key) ++end;
+    if (end - first > 1) {
+      if (first->key.MayBeCut()) {
+        SortTies(first, end, lines, chunk + 1);
+      } else {
+        // Whole keys that are equal: by bytes.
+        std::sort(first, end, [&](const FillRecord& a, const FillRecord& b) {
+          return lines[a.index] < lines[b.index];
+        });
+      }
+    }
+    first = end;
+  }
+}
+
+}  // namespace
+
 void ShownList::Assign(const StringList& lines) {
   impl_->Reset([&] {
     impl_->ClearContent();
-    // Sort compact records of key words and line numbers, then make the entries in shown order,
-    // so that they lie in memory as they are walked.
-    // The name hashes are taken in the same pass over the lines.
-    struct Sorted {
-      KeyWords key;
-      std::uint32_t index;
-      std::uint32_t hash;  // of the folded name; zero without a name
-    };
-    std::vector<Sorted> sorted;
+    // Sort records, then make the entries in shown order, so that they lie in memory as they
+    // are walked. The name hashes are taken in the same pass over the lines as the keys.
+    std::vector<FillRecord> sorted;
     sorted.reserve(lines.size());
     std::size_t named = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -437,12 +490,10 @@ void ShownList::Assign(const StringList& lines) {
       sorted.push_back({KeyWords::Of(lines[i]), static_cast<std::uint32_t>(i), hash.value_or(0)});
       if (hash) ++named;
     }
-    std::sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
-      // The lines are read only when the key words tie.
-      if (a.key.high != b.key.high) return a.key.high < b.key.high;
-      if (a.key.low != b.key.low) return a.key.low < b.key.low;
-      return Order(a.key, lines[a.index], b.key, lines[b.index]) < 0;
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const FillRecord& a, const FillRecord& b) { return a.key < b.key; });
+    SortRuns(sorted.data(), sorted.data() + sorted.size(), lines, 0);
+
     impl_->names.Reserve(named);
     impl_->blocks.reserve((sorted.size() + kBlockFill - 1) / kBlockFill);
     constexpr std::size_t kAhead = 8;

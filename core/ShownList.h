@@ -37,7 +37,9 @@ class ShownList {
   int Count() const;
   bool Empty() const { return Count() == 0; }
 
-  // The line at `row`, 0 <= row < Count().
+  // The line at `row`, 0 <= row < Count(); it stays valid until that line is removed or replaced,
+  // or the list is refilled or cleared. Rows outside the list throw std::out_of_range, here and
+  // in Remove and Replace.
   const std::string& Line(int row) const;
 
   // Puts `line` in its sorted place and returns its row.
@@ -62,7 +64,9 @@ class ShownList {
   // and whose name equals `name` with letter case ignored, or -1.
   int FindPairName(std::string_view name) const;
 
-  // The observer told about every change from now on; nullptr for none. Not owned.
+  // The observer told about every change from now on; nullptr for none. Not owned. Add and
+  // Remove are told as one insertion or removal, Replace as a removal followed by an insertion
+  // (at the row Replace returns), Assign and Clear as a reset.
   void SetObserver(ShownListObserver* observer);
 
  private:

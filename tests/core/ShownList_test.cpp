@@ -107,6 +107,38 @@ TEST(ShownList, RejectsRowsOutsideTheList) {
   EXPECT_EQ(list.Lines(), StringList{"A=1"});
 }
 
+// Lines that agree on a long beginning differ only far into their keys: filling must still
+// order them as adding them one by one does, whatever their length and letter case.
+TEST(ShownList, OrdersLinesWithLongCommonBeginnings) {
+  std::mt19937 random(99);
+  const std::string common = "C:\\PROGRAM FILES\\VENDOR\\";
+  const std::vector<std::string> tails = {"", "a", "A", "b", NATIVE("é", "\xE9"), "=", "=x", "1", " "};
+  StringList lines;
+  for (int i = 0; i < 600; ++i) {
+    std::string line;
+    for (auto n = 1 + random() % 8; n > 0; --n) line += common.substr(0, random() % common.size());
+    line += common;
+    for (auto n = random() % 4; n > 0; --n) line += tails[random() % tails.size()];
+    lines.push_back(line);
+    if (i % 10 == 0) lines.push_back(line);  // a twin
+  }
+  ShownList filled;
+  filled.Assign(lines);
+  ShownList added;
+  ReferenceList reference;
+  for (const std::string& line : lines) {
+    added.Add(line);
+    reference.Add(line);
+  }
+  EXPECT_EQ(filled.Lines(), reference.lines);
+  EXPECT_EQ(added.Lines(), reference.lines);
+  // Lines added to the filled list find their places among the filled ones.
+  for (std::size_t i = 0; i < lines.size(); i += 7) {
+    ASSERT_EQ(filled.Add(lines[i]), reference.Add(lines[i])) << lines[i];
+  }
+  EXPECT_EQ(filled.Lines(), reference.lines);
+}
+
 #ifndef _WIN32
 TEST(ShownList, HoldsTextThatIsNotWellFormedUtf8) {
   ShownList list;

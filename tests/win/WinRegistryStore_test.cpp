@@ -41,6 +41,18 @@ TEST_F(WinRegistryStoreTest, KeysLieInThe32BitViewOfTheRegistry) {
   EXPECT_FALSE(RawKeyExists(path, /*view32=*/false));
 }
 
+TEST_F(WinRegistryStoreTest, ChangesStayWithoutCommit) {
+  // The registry has no transactions: what an accessor did is there as soon as it did it.
+  {
+    auto writer = Writer();
+    writer->WriteString("\\K", "A", "1");
+    ASSERT_TRUE(writer->CreateKey("\\K\\Sub"));
+    EXPECT_EQ(ReadString("\\K", "A"), "1"s + '\0');
+  }
+  EXPECT_EQ(ReadString("\\K", "A"), "1"s + '\0');
+  EXPECT_TRUE(RawKeyExists(key_.Path() + "\\K\\Sub"));
+}
+
 TEST_F(WinRegistryStoreTest, LeadingAndTrailingBackslashesNameTheSameKey) {
   Writer()->WriteString("\\SOFTWARE\\Vantrel\\ostrel\\", "proxy", "host:8080");
   for (const char* path : {"\\SOFTWARE\\Vantrel\\ostrel\\", "\\SOFTWARE\\Vantrel\\ostrel",

@@ -54,4 +54,30 @@ bool RawKeyExists(const std::string& path, bool view32) {
   return true;
 }
 
+bool RawCreateKey(const std::string& path, bool view32) {
+  HKEY key = nullptr;
+  if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS | (view32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY), nullptr,
+                        &key, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  ::RegCloseKey(key);
+  return true;
+}
+
+void RawDeleteTree(const std::string& path, bool view32) {
+  const std::size_t split = path.rfind('\\');
+  const std::string parentPath = split == std::string::npos ? std::string() : path.substr(0, split);
+  const std::string leaf = split == std::string::npos ? path : path.substr(split + 1);
+  HKEY parent = nullptr;
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, parentPath.c_str(), 0,
+                      KEY_ALL_ACCESS | (view32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY),
+                      &parent) != ERROR_SUCCESS) {
+    return;
+  }
+  ::RegDeleteTreeA(parent, leaf.c_str());
+  ::RegDeleteKeyA(parent, leaf.c_str());
+  ::RegCloseKey(parent);
+}
+
 }  // namespace ostrel::testing

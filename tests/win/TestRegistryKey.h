@@ -26,4 +26,10 @@ class TestRegistryKey {
 // Whether `path` below HKEY_LOCAL_MACHINE exists in the 32-bit view (`view32`) or the 64-bit one.
 bool RawKeyExists(const std::string& path, bool view32 = true);
 
+// Creates `path` below HKEY_LOCAL_MACHINE in the 32-bit or the 64-bit view; true on success.
+bool RawCreateKey(const std::string& path, bool view32);
+
+// Deletes the tree of `path` below HKEY_LOCAL_MACHINE in the 32-bit or the 64-bit view.
+void RawDeleteTree(const std::string& path, bool view32);
+
 }  // namespace ostrel::testing

@@ -41,6 +41,18 @@ TEST_F(WinRegistryStoreTest, KeysLieInThe32BitViewOfTheRegistry) {
   EXPECT_FALSE(RawKeyExists(path, /*view32=*/false));
 }
 
+TEST_F(WinRegistryStoreTest, DeletingAKeyLeavesTheOtherViewAlone) {
+  // The same path in the 64-bit view, which a deletion outside the 32-bit view would hit.
+  const std::string path64 = key_.Path() + "\\K";
+  ASSERT_TRUE(RawCreateKey(path64 + "\\Sub", /*view32=*/false));
+  auto writer = Writer();
+  writer->WriteString("\\K\\Sub", "A", "1");
+  EXPECT_TRUE(writer->DeleteKey("\\K"));
+  EXPECT_FALSE(RawKeyExists(key_.Path() + "\\K", /*view32=*/true));
+  EXPECT_TRUE(RawKeyExists(path64 + "\\Sub", /*view32=*/false));
+  RawDeleteTree(key_.Path(), /*view32=*/false);
+}
+
 TEST_F(WinRegistryStoreTest, ChangesStayWithoutCommit) {
   // The registry has no transactions: what an accessor did is there as soon as it did it.
   {

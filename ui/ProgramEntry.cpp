@@ -28,6 +28,10 @@ int main(int argc, char* argv[]) {
 
   ostrel::TMainForm mainForm(
       {*store, messages, errors, files, about, documents, programFolder, ostrel::kSaveWait});
+  // The file dialogs and the About box belong to the main window (the About box shows its
+  // icon); the message boxes stand on their own, centred on the screen.
+  files.SetParent(&mainForm);
+  about.SetParent(&mainForm);
   ostrel::TProxyForm proxyForm(*store, messages, errors, [&] { mainForm.MenuProgramHelpClick(); },
                                &mainForm);
   mainForm.SetProxyForm(&proxyForm);

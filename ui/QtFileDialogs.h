@@ -12,6 +12,9 @@ class QtFileDialogs final : public FileDialogs {
  public:
   explicit QtFileDialogs(QWidget* parent = nullptr) : parent_(parent) {}
 
+  // The window the dialogs belong to from now on; it may go away before this does.
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
   std::optional<std::string> Choose(const FileDialogRequest& request) override;
 
  private:

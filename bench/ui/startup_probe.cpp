@@ -63,6 +63,8 @@ int main(int argc, char* argv[]) {
   ostrel::QtDocumentOpener documents;
   ostrel::QtProgramFolder programFolder;
   ostrel::TMainForm mainForm({*store, messages, errors, files, about, documents, programFolder});
+  files.SetParent(&mainForm);
+  about.SetParent(&mainForm);
   ostrel::TProxyForm proxyForm(*store, messages, errors, [&] { mainForm.MenuProgramHelpClick(); },
                                &mainForm);
   mainForm.SetProxyForm(&proxyForm);

@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
+#include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QVariant>
 
@@ -158,7 +160,7 @@ void TMainForm::SetUpLook() {
     ui_->TabControl->addTab(text);
   ui_->TabControl->setCurrentIndex(kApplicationsIndex);
   ui_->TabControl->setAttribute(Qt::WA_Hover);
-  ui_->TabControl->lower();
+  ui_->TabControl->installEventFilter(this);
 
   // A menu's hint belongs to its entry in the menu bar.
   for (QMenu* menu : {ui_->MenuProgram, ui_->MenuData, ui_->MenuTools})
@@ -266,6 +268,22 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // The tab control is a tab bar over a framed page that holds the controls: the tab bar draws
+  // the tabs, the frame of the page is drawn here first.
+  if (event->type() == QEvent::Paint && watched == ui_->TabControl) {
+    QTabBar& tabs = *ui_->TabControl;
+    QStyleOptionTabWidgetFrame page;
+    page.initFrom(&tabs);
+    const int overlap = tabs.style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, &tabs);
+    const int top = tabs.count() > 0 ? tabs.tabRect(0).bottom() + 1 - overlap : 0;
+    page.rect = QRect(0, top, tabs.width(), tabs.height() - top);
+    page.shape = tabs.shape();
+    page.tabBarSize = tabs.sizeHint();
+    page.tabBarRect = QRect(0, 0, page.tabBarSize.width(), top + overlap);
+    QStylePainter painter(&tabs);
+    painter.drawPrimitive(QStyle::PE_FrameTabWidget, page);
+    return false;
+  }
   // An edit field claims Ctrl+X for cutting before the menu sees it; refusing that claim lets
   // the shortcut reach Exit, and the key never gets to the field.
   if (event->type() == QEvent::ShortcutOverride &&

@@ -181,6 +181,27 @@ TEST(CollationKey, PrefixOfAsciiTextMatchesTheWholeKey) {
 }
 
 #ifndef _WIN32
+// Any bytes at all: folding is idempotent and keeps the text equal to itself, and the key
+// agrees with the comparison.
+TEST(TextCompare, HoldsForArbitraryBytes) {
+  std::mt19937 random(31337);
+  auto bytes = [&] {
+    std::string t;
+    for (auto n = random() % 12; n > 0; --n) t += static_cast<char>(random() % 256);
+    return t;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const std::string a = bytes();
+    const std::string b = bytes();
+    const std::string folded = FoldCase(a);
+    ASSERT_EQ(FoldCase(folded), folded) << a;
+    ASSERT_TRUE(SameTextIgnoreCase(a, folded)) << a;
+    ASSERT_EQ(Sign(CompareTextIgnoreCase(a, b)), KeyOrder(a, b)) << a << " / " << b;
+  }
+}
+#endif
+
+#ifndef _WIN32
 // A byte of no well-formed sequence is read as the Latin-1 letter of its code for the order.
 TEST(CompareTextIgnoreCase, ReadsStrayBytesAsLatin1) {
   EXPECT_LT(CompareTextIgnoreCase("e", "\xE9"), 0);

@@ -5,8 +5,9 @@
 
 namespace ostrel {
 
-SqliteKeyValues::SqliteKeyValues(SqliteStatement& listAll, std::int64_t key) {
-  listAll.BindInt(1, key);
+SqliteKeyValues::SqliteKeyValues(SqliteStatement& listAll, std::int64_t firstId,
+                                 std::int64_t lastId) {
+  listAll.BindInt(1, firstId).BindInt(2, lastId);
   try {
     while (listAll.Step()) {
       values_.push_back({listAll.ColumnBytes(0), static_cast<std::uint32_t>(listAll.ColumnInt(2)),

@@ -22,8 +22,8 @@ class SqliteKeyValues {
   };
 
   // Reads every value with `listAll`, whose rows are name, folded name, type and data in the
-  // key's order and whose parameter 1 is the key.
-  SqliteKeyValues(SqliteStatement& listAll, std::int64_t key);
+  // key's order, and whose parameters 1 and 2 are the first and the last value id of the key.
+  SqliteKeyValues(SqliteStatement& listAll, std::int64_t firstId, std::int64_t lastId);
 
   const std::vector<Value>& All() const { return values_; }
 

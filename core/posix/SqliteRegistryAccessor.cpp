@@ -52,16 +52,19 @@ struct SqliteRegistryAccessor::Session {
   void Prepare() {
     findKey.emplace(connection, "SELECT id FROM reg_keys WHERE parent = ?1 AND folded = ?2");
     keyExists.emplace(connection, "SELECT 1 FROM reg_keys WHERE id = ?1");
+    // A key's values: the ids from ?1 to ?2.
     listValues.emplace(connection,
                        "SELECT name, folded, type, CAST(data AS BLOB) FROM reg_values "
-                       "WHERE key = ?1 ORDER BY id");
+                       "WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
+    lastValue.emplace(connection,
+                      "SELECT id FROM reg_values WHERE id BETWEEN ?1 AND ?2 ORDER BY id DESC LIMIT 1");
   }
 
   void PrepareWrites() {
     insertKey.emplace(connection, "INSERT INTO reg_keys(parent, name, folded) VALUES (?1, ?2, ?3)");
     storeValue.emplace(connection,
-                       "INSERT INTO reg_values(key, name, folded, type, data) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT(key, folded) DO UPDATE SET "
+                       "INSERT INTO reg_values(id, key, name, folded, type, data) "
+                       "VALUES (?6, ?1, ?2, ?3, ?4, ?5) ON CONFLICT(key, folded) DO UPDATE SET "
                        "type = excluded.type, data = excluded.data");
     deleteTreeValues.emplace(connection, std::string(kTreeCte) +
                                              "DELETE FROM reg_values WHERE key IN "
@@ -72,7 +75,7 @@ struct SqliteRegistryAccessor::Session {
 
   SqliteConnection connection;
   std::optional<SqliteTransaction> transaction;
-  std::optional<SqliteStatement> findKey, keyExists, listValues;
+  std::optional<SqliteStatement> findKey, keyExists, listValues, lastValue;
   std::optional<SqliteStatement> insertKey, storeValue, deleteTreeValues, deleteTreeKeys;
 };
 
@@ -232,11 +235,24 @@ std::int64_t SqliteRegistryAccessor::MakeKey(Session& session, std::string_view 
 void SqliteRegistryAccessor::StoreValue(Session& session, std::int64_t key, std::string_view name,
                                         std::uint32_t type, std::string_view data) {
   if (current_ == key) values_.reset();
+  if (key <= 0 || key >= kKeyIdLimit) throw RegistryError("The registry has too many keys");
+  // A new value's id follows the key's last one. This accessor holds the write lock, so it counts
+  // on from the last id it found; an existing value keeps its id and leaves a gap.
+  if (nextValueKey_ != key) {
+    StatementUse last(session.lastValue);
+    last->BindInt(1, key * kValueIdsPerKey).BindInt(2, (key + 1) * kValueIdsPerKey - 1);
+    nextValueId_ = last->Step() ? last->ColumnInt(0) + 1 : key * kValueIdsPerKey + 1;
+    nextValueKey_ = key;
+  }
+  if (nextValueId_ >= (key + 1) * kValueIdsPerKey) {
+    throw RegistryError("The registry key has too many values");
+  }
   const std::string folded = FoldCase(name);
   StatementUse store(session.storeValue);
   store->BindInt(1, key).BindText(2, name).BindText(3, folded).BindInt(4, type);
-  store->BindBlob(5, data);
+  store->BindBlob(5, data).BindInt(6, nextValueId_);
   store->Run();
+  ++nextValueId_;
 }
 
 bool SqliteRegistryAccessor::OpenKeyReadOnly(std::string_view path) {
@@ -261,7 +277,10 @@ bool SqliteRegistryAccessor::OpenKey(std::string_view path) {
 
 SqliteKeyValues& SqliteRegistryAccessor::CurrentValues() {
   if (!current_ || !session_) throw RegistryError("No registry key is open");
-  if (!values_) values_.emplace(*session_->listValues, *current_);
+  if (!values_) {
+    values_.emplace(*session_->listValues, *current_ * kValueIdsPerKey,
+                    (*current_ + 1) * kValueIdsPerKey - 1);
+  }
   return *values_;
 }
 
@@ -347,6 +366,7 @@ bool SqliteRegistryAccessor::DeleteKey(std::string_view path) {
     }
     madeKeys_.clear();
     lastMadeKey_.reset();
+    nextValueKey_ = 0;
     values_.reset();
     if (current_) {
       StatementUse exists(session.keyExists);

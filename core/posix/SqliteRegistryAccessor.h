@@ -68,6 +68,8 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   std::string lastMadePath_;
   std::optional<std::int64_t> lastMadeKey_;
   std::string stringData_;  // WriteString's text with its zero byte
+  std::int64_t nextValueKey_ = 0;  // the key whose next value id is nextValueId_, 0 for none
+  std::int64_t nextValueId_ = 0;
 };
 
 }  // namespace ostrel

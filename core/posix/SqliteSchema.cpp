@@ -1,5 +1,6 @@
 #include "core/posix/SqliteSchema.h"
 
+#include <limits>
 #include <string>
 
 #include "core/ConfigError.h"
@@ -46,6 +47,8 @@ SchemaState CheckRegistrySchema(SqliteConnection& connection) {
 
 static_assert(kRegistrySchemaVersion == 1, "CreateRegistrySchema writes user_version 1");
 static_assert(kLocalMachineKeyId == 1, "CreateRegistrySchema inserts the root as row 1");
+static_assert(kKeyIdLimit <= std::numeric_limits<std::int64_t>::max() / kValueIdsPerKey - 1,
+              "value ids fit in 64 bits");
 
 void CreateRegistrySchema(SqliteConnection& connection) {
   // Names are kept as written in `name` and matched through `folded`, their case-folded form;
@@ -57,6 +60,7 @@ void CreateRegistrySchema(SqliteConnection& connection) {
       "  name TEXT NOT NULL,"
       "  folded TEXT NOT NULL);"
       "CREATE UNIQUE INDEX reg_keys_by_name ON reg_keys(parent, folded);"
+      // A value's id is its key's id times 2^32 plus its place in the key's order.
       "CREATE TABLE reg_values ("
       "  id INTEGER PRIMARY KEY,"
       "  key INTEGER NOT NULL REFERENCES reg_keys(id),"
@@ -65,7 +69,6 @@ void CreateRegistrySchema(SqliteConnection& connection) {
       "  type INTEGER NOT NULL,"
       "  data BLOB NOT NULL);"
       "CREATE UNIQUE INDEX reg_values_by_name ON reg_values(key, folded);"
-      "CREATE INDEX reg_values_in_order ON reg_values(key, id);"
       "INSERT INTO reg_keys(id, parent, name, folded)"
       "  VALUES (1, NULL, 'HKEY_LOCAL_MACHINE', 'hkey_local_machine');"
       "PRAGMA user_version = 1;");

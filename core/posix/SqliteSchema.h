@@ -14,6 +14,11 @@ inline constexpr int kRegistrySchemaVersion = 1;
 // their parent.
 inline constexpr std::int64_t kLocalMachineKeyId = 1;
 
+// A value's id is its key's id times kValueIdsPerKey plus its place in the key's order, so that
+// a key's values lie together in the table, in their order. Key ids stay below kKeyIdLimit.
+inline constexpr std::int64_t kValueIdsPerKey = std::int64_t{1} << 32;
+inline constexpr std::int64_t kKeyIdLimit = std::int64_t{1} << 30;
+
 enum class SchemaState {
   Empty,    // a database without any table: a registry with no keys yet
   Current,  // the tables of kRegistrySchemaVersion

@@ -252,6 +252,21 @@ TEST(SqliteStoreFile, EmptyPathNamesMakeNoNamelessKeys) {
   EXPECT_FALSE(writer->DeleteKey(""));
 }
 
+// The product relies on a key's values lying together by id, in their order.
+TEST(SqliteStoreFile, ValueIdsFollowTheKeyAndTheOrderAcrossAccessors) {
+  TempDir temp;
+  const auto file = temp / "registry.db";
+  SqliteRegistryStore store(file);
+  PutValues(store, "\\One", {StringValue("b", "1"), StringValue("a", "2")});
+  PutValues(store, "\\Two", {StringValue("x", "3")});
+  PutValues(store, "\\One", {StringValue("c", "4"), StringValue("B", "5")});
+  EXPECT_EQ(ReadValues(store, "\\One"),
+            (std::vector<StoredValue>{StringValue("b", "5"), StringValue("a", "2"),
+                                      StringValue("c", "4")}));
+  EXPECT_THAT(QueryColumn(file, "SELECT count(*) FROM reg_values WHERE id >> 32 != key"),
+              ElementsAre("0"));
+}
+
 // The queries docs/registry-store.md gives the product for reading the registry, as written
 // there.
 TEST(SqliteStoreFile, ProductFindsItsValuesByTheDocumentedQueries) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -63,15 +64,23 @@ TEST(SqliteKill, KilledSaveLeavesTheOldOrTheNewKeyWhole) {
   const auto file = temp / "registry.db";
   const std::vector<StoredValue> a = Stored(Generation('A'));
   const std::vector<StoredValue> b = Stored(Generation('B'));
+  // Kills land anywhere within the first few saves, however long a save takes on this machine.
+  std::chrono::steady_clock::duration saveTime{};
   {
     SqliteRegistryStore store(file);
     RecordingMessageDialog dialog;
-    ASSERT_TRUE(WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey,
-                                  Generation('A'), 0ms));
+    const auto start = std::chrono::steady_clock::now();
+    for (const char which : {'B', 'A'}) {
+      ASSERT_TRUE(WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey,
+                                    Generation(which), 1ms));
+    }
+    saveTime = (std::chrono::steady_clock::now() - start) / 2;
   }
+  const auto longest = std::max<long long>(
+      5, std::chrono::duration_cast<std::chrono::milliseconds>(saveTime * 3).count());
 
   std::mt19937 random(20261222);
-  std::uniform_int_distribution<int> delayMs(1, 40);
+  std::uniform_int_distribution<long long> delayMs(1, longest);
   int sawA = 0;
   int sawB = 0;
   constexpr int kKills = 60;

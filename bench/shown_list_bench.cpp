@@ -73,6 +73,29 @@ void ShownListFillBeyondAscii(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The fill with lines that agree on their first 37 characters, so that their keys tie on their
+// first chunks: for comparison, without a target.
+void ShownListFillCommonBeginning(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<int> numbers(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) numbers[static_cast<std::size_t>(i)] = i;
+  std::shuffle(numbers.begin(), numbers.end(), std::mt19937(42));
+  StringList lines;
+  for (const int n : numbers) {
+    char line[128];
+    std::snprintf(line, sizeof line, "C:\\PROGRAM FILES\\VENDOR\\SUBFOLDER\\APP%07d.EXE=%d", n, n);
+    lines.push_back(line);
+  }
+  ShownList list;
+  list.Assign(lines);
+  for (auto _ : state) {
+    list.Assign(lines);
+    benchmark::DoNotOptimize(list.Count());
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void ShownListFind(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   ShownList list;
@@ -149,6 +172,11 @@ BENCHMARK(ShownListFill)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 BENCHMARK(ShownListFillBeyondAscii)
+    ->RangeMultiplier(10)
+    ->Range(10000, 1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(ShownListFillCommonBeginning)
     ->RangeMultiplier(10)
     ->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond)

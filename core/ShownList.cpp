@@ -449,8 +449,19 @@ void SortTies(FillRecord* first, FillRecord* last, const StringList& lines, std:
       return Order(shared, lines[a.index], shared, lines[b.index]) < 0;
     });
   } else {
-    for (FillRecord* r = first; r != last; ++r) r->key = KeyWords::Of(lines[r->index], chunk);
-    std::sort(first, last, [](const FillRecord& a, const FillRecord& b) { return a.key < b.key; });
+    bool allEqual = true;
+    constexpr std::ptrdiff_t kAhead = 8;
+    for (FillRecord* r = first; r != last; ++r) {
+      if (last - r > 2 * kAhead) PrefetchMemory(&lines[r[2 * kAhead].index]);
+      if (last - r > kAhead) PrefetchMemory(lines[r[kAhead].index].data());
+      r->key = KeyWords::Of(lines[r->index], chunk);
+      allEqual = allEqual && r->key == first->key;
+    }
+    // Lines that share this chunk too need no sorting by it.
+    if (!allEqual) {
+      std::sort(first, last,
+                [](const FillRecord& a, const FillRecord& b) { return a.key < b.key; });
+    }
     SortRuns(first, last, lines, chunk);
   }
   for (FillRecord* r = first; r != last; ++r) r->key = shared;

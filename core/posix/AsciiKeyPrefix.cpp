@@ -2,6 +2,7 @@
 
 #include <unicode/uset.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -30,8 +31,11 @@ AsciiKeyPrefix::AsciiKeyPrefix(const UCollator* collator, const KeyFunction& key
   for (int c = 0x20; c < 0x7F; ++c) {
     if (uset_contains(expansions.get(), c)) continue;
     const auto at = static_cast<std::size_t>(c);
-    primary_[at] = PrimaryPart(key(std::string(1, static_cast<char>(c))));
-    if (!primary_[at].empty()) kind_[at] = Kind::kPlain;
+    const std::string primary = PrimaryPart(key(std::string(1, static_cast<char>(c))));
+    if (primary.empty() || primary.size() > kLongestPrimary) continue;
+    std::memcpy(primary_[at].data(), primary.data(), primary.size());
+    primaryLength_[at] = static_cast<unsigned char>(primary.size());
+    kind_[at] = Kind::kPlain;
   }
   // Contractions (and, with prefixes added, context rules) by their first character.
   const int32_t items = uset_getItemCount(contractions.get());
@@ -65,8 +69,7 @@ AsciiKeyPrefix::AsciiKeyPrefix(const UCollator* collator, const KeyFunction& key
     for (int b = 0x20; b < 0x7F; ++b) {
       if (kind_[static_cast<std::size_t>(b)] == Kind::kNone) continue;
       const char pair[2] = {static_cast<char>(a), static_cast<char>(b)};
-      if (PrimaryPart(key(std::string_view(pair, 2))) !=
-          primary_[static_cast<std::size_t>(a)] + primary_[static_cast<std::size_t>(b)]) {
+      if (PrimaryPart(key(std::string_view(pair, 2))) != Primary(a) + Primary(b)) {
         return;  // usable_ stays false
       }
     }
@@ -74,10 +77,19 @@ AsciiKeyPrefix::AsciiKeyPrefix(const UCollator* collator, const KeyFunction& key
   usable_ = true;
 }
 
+std::string AsciiKeyPrefix::Primary(int c) const {
+  const auto at = static_cast<std::size_t>(c);
+  return std::string(primary_[at].data(), primaryLength_[at]);
+}
+
 bool AsciiKeyPrefix::Prefix(std::string_view text, std::size_t length, std::string& out) const {
-  if (!usable_) return false;
-  out.clear();
-  for (std::size_t i = 0; out.size() < length; ++i) {
+  // Whole keys, and long prefixes, are the collator's.
+  if (!usable_ || length > kLongestPrefix) return false;
+  // Each character adds at most kLongestPrimary bytes: room for the last one, cut at the end.
+  out.resize(length + kLongestPrimary);
+  char* to = out.data();
+  const char* const end = to + length;
+  for (std::size_t i = 0; to < end; ++i) {
     // At the end of the text the key goes on with the other levels: the table does not know them.
     if (i == text.size()) return false;
     const auto c = static_cast<unsigned char>(text[i]);
@@ -88,7 +100,8 @@ bool AsciiKeyPrefix::Prefix(std::string_view text, std::size_t length, std::stri
         static_cast<unsigned char>(text[i + 1]) >= 0x80) {
       return false;
     }
-    out += primary_[c];
+    std::memcpy(to, primary_[c].data(), kLongestPrimary);
+    to += primaryLength_[c];
   }
   out.resize(length);
   return true;

@@ -33,9 +33,14 @@ class AsciiKeyPrefix {
   bool Prefix(std::string_view text, std::size_t length, std::string& out) const;
 
  private:
+  std::string Primary(int c) const;
+
   enum class Kind : unsigned char { kNone, kPlain, kBeforeAscii };
+  static constexpr std::size_t kLongestPrimary = 4;  // bytes; a longer one leaves its character out
+  static constexpr std::size_t kLongestPrefix = 512;
   std::array<Kind, 128> kind_{};
-  std::array<std::string, 128> primary_{};
+  std::array<std::array<char, kLongestPrimary>, 128> primary_{};
+  std::array<unsigned char, 128> primaryLength_{};
   bool usable_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
@@ -171,6 +172,9 @@ void TMainForm::SetUpLook() {
   setFixedSize(client.width(), client.height() + ui_->MainMenu->sizeHint().height());
   move(kFirstLeft, kFirstTop);
 
+  // A double click anywhere in the list takes the selected line, also below the last line.
+  ui_->ListBox->viewport()->installEventFilter(this);
+
   // Ctrl+X is Exit, also where the edit fields would cut text with it.
   ui_->NameEdit->installEventFilter(this);
   ui_->ValueEdit->installEventFilter(this);
@@ -189,7 +193,6 @@ void TMainForm::ConnectHandlers() {
   Handle(ui_->BrowseButton, &QPushButton::clicked, &TMainForm::BrowseButtonClick);
   Handle(ui_->LoadFromRegButton, &QPushButton::clicked, &TMainForm::LoadFromRegButtonClick);
   Handle(ui_->SaveRegButton, &QPushButton::clicked, &TMainForm::SaveRegButtonClick);
-  Handle(ui_->ListBox, &QListView::doubleClicked, &TMainForm::ListBoxDblClick);
 
   Handle(ui_->MenuProgramHelp, &QAction::triggered, &TMainForm::MenuProgramHelpClick);
   Handle(ui_->MenuProgramAbout, &QAction::triggered, &TMainForm::MenuProgramAboutClick);
@@ -282,6 +285,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     page.tabBarRect = QRect(0, 0, page.tabBarSize.width(), top + overlap);
     QStylePainter painter(&tabs);
     painter.drawPrimitive(QStyle::PE_FrameTabWidget, page);
+    return false;
+  }
+  if (event->type() == QEvent::MouseButtonDblClick && watched == ui_->ListBox->viewport() &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    CatchAtBoundary(services_.errors, [this] { ListBoxDblClick(); });
     return false;
   }
   // An edit field claims Ctrl+X for cutting before the menu sees it; refusing that claim lets

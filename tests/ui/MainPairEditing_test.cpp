@@ -125,6 +125,17 @@ TEST_F(MainPairEditing, DoubleClickCopiesThePairAndAddPutsTheSameLineBack) {
   EXPECT_TRUE(Applications().Modified);
 }
 
+TEST_F(MainPairEditing, DoubleClickBelowTheLastLineTakesTheSelectedLine) {
+  PutValues(registry.Store(), kApplicationsKeyPath, {StringValue("calc", "calc.exe")});
+  Open();
+  ClickRow(0);
+  QListView& list = ListBox();
+  const QPoint below(20, list.visualRect(list.model()->index(0, 0)).bottom() + 40);
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, below);
+  EXPECT_EQ(NameEdit().text(), QStringLiteral("CALC"));
+  EXPECT_EQ(ValueEdit().text(), QStringLiteral("CALC.EXE"));
+}
+
 TEST_F(MainPairEditing, BrowsePutsTheChosenPathIntoTheValueFieldUnchanged) {
   Open();
   Type(ValueEdit(), "c:\\old\\path.exe");

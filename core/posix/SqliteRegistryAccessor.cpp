@@ -36,7 +36,9 @@ void UseWriteAheadLog(SqliteConnection& connection) noexcept {
   } catch (const RegistryError&) {
     return;
   }
-  sqlite3_exec(connection.Handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+  // A first read in the new mode makes the log files, which then stay (see Use()).
+  sqlite3_exec(connection.Handle(), "PRAGMA journal_mode = WAL; SELECT count(*) FROM reg_keys",
+               nullptr, nullptr, nullptr);
 }
 
 }  // namespace
@@ -133,6 +135,11 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
     }
   } else {
     session->connection.Execute("PRAGMA synchronous = FULL");
+    // The log and its index stay beside the file when the last writer is done, readable by all
+    // like the file itself: a reader that may not create files in the folder (the product
+    // running as a user of its own) can read the store only when they exist.
+    int keepLog = 1;
+    sqlite3_file_control(session->connection.Handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
     // Some builds of SQLite zero every deleted row, which costs a save of many values more than
     // its writes; the registry holds nothing that must not outlive its deletion.
     session->connection.Execute("PRAGMA secure_delete = OFF");

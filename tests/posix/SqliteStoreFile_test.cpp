@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -127,8 +129,45 @@ TEST(SqliteStoreFile, FirstWriteCreatesFolderAndFileReadableByAllWhateverTheUmas
   EXPECT_EQ(ModeOf(temp / "var"), 0755u);
   EXPECT_EQ(ModeOf(temp / "var" / "lib" / "ostrel"), 0755u);
   EXPECT_EQ(ModeOf(file), 0644u);
+  // The log files stay, readable by all, so that a reader without the right to create files in
+  // the folder can read the store.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    auto log = file;
+    log += suffix;
+    EXPECT_EQ(ModeOf(log), 0644u) << suffix;
+  }
   SqliteRegistryStore store(file);
   EXPECT_EQ(ReadProxySetting(store), "host:1");
+}
+
+// The product may read the store as a user of its own, who may not create files in the folder.
+TEST(SqliteStoreFile, UserWithoutWriteAccessReadsTheStore) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to read as another user";
+  TempDir temp;
+  std::filesystem::permissions(temp.Path(), std::filesystem::perms(0755));
+  const auto file = temp / "ostrel" / "registry.db";
+  {
+    SqliteRegistryStore store(file);
+    WriteProxySetting(store, "host:1");
+    RecordingMessageDialog dialog;
+    ASSERT_TRUE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms));
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr unsigned kNobody = 65534;
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    SqliteRegistryStore store(file);
+    RecordingMessageDialog dialog;
+    StringList lines;
+    ReadRegistryList(store, dialog, kRoot, kApplicationsKeyPath, lines);
+    const bool read = ReadProxySetting(store) == "host:1" && lines == StringList{"A=1"};
+    ::_exit(read && dialog.shown.empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not read, 2: could not become another user";
 }
 
 TEST(SqliteStoreFile, EmptyFileIsARegistryWithoutKeys) {

@@ -1,10 +1,13 @@
-// The conformance suite over the SQLite store, each test on a store file of its own.
+// The conformance suite over the SQLite store, each test on a store file of its own: the store
+// made directly, and the machine's registry as the program opens it.
 
 #include <memory>
 
+#include "core/MachineRegistry.h"
 #include "core/posix/SqliteRegistryStore.h"
 #include "tests/conformance/RegistryConformance.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TempSqliteStore.h"
 
 namespace ostrel::testing {
 
@@ -22,6 +25,19 @@ class OwnedTempStore final : public RegistryStore {
   SqliteRegistryStore store_{folder_ / "registry.db"};
 };
 
+// The machine's registry as the program opens it, pointed at a temporary file.
+class MachineTempStore final : public RegistryStore {
+ public:
+  std::unique_ptr<RegistryAccessor> Open(RegistryRoot root, AccessMode mode) override {
+    return store_->Open(root, mode);
+  }
+
+ private:
+  TempDir folder_;
+  ScopedRegistryFile named_{folder_ / "var" / "registry.db"};
+  std::unique_ptr<RegistryStore> store_ = OpenMachineRegistry();
+};
+
 RegistryBackend SqliteBackend() {
   RegistryBackend backend;
   backend.name = "Sqlite";
@@ -32,8 +48,16 @@ RegistryBackend SqliteBackend() {
   return backend;
 }
 
+RegistryBackend MachineRegistryBackend() {
+  RegistryBackend backend = SqliteBackend();
+  backend.name = "SqliteMachineRegistry";
+  backend.makeStore = [] { return std::make_unique<MachineTempStore>(); };
+  return backend;
+}
+
 }  // namespace
 
-OSTREL_INSTANTIATE_REGISTRY_CONFORMANCE(Sqlite, ::testing::Values(SqliteBackend()));
+OSTREL_INSTANTIATE_REGISTRY_CONFORMANCE(Sqlite, ::testing::Values(SqliteBackend(),
+                                                                  MachineRegistryBackend()));
 
 }  // namespace ostrel::testing

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,6 +36,20 @@ StringList AppLines(int count) {
   lines.reserve(numbers.size());
   for (const int n : numbers) lines.push_back(AppLine(n));
   return lines;
+}
+
+// The first fill of a program's life, into memory the process has not used yet, as at start-up.
+// Registered first, so that no other benchmark has left memory behind.
+void ShownListFirstFill(benchmark::State& state) {
+  const StringList lines = AppLines(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto list = std::make_unique<ShownList>();
+    list->Assign(lines);
+    benchmark::DoNotOptimize(list->Count());
+    state.PauseTiming();  // not the release
+    list.reset();
+    state.ResumeTiming();
+  }
 }
 
 void ShownListFill(benchmark::State& state) {
@@ -165,6 +180,7 @@ void ShownListSetPairValue(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+BENCHMARK(ShownListFirstFill)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShownListFill)
     ->RangeMultiplier(10)
     ->Range(1000, 1000000)

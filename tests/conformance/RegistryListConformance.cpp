@@ -99,11 +99,15 @@ struct SaveCase {
 };
 
 TEST_P(RegistryListConformance, SavingWritesEveryPairAsAStringValue) {
+  const std::string capital = Backend().capitalBeyondAscii;
+  const std::string small = Backend().smallBeyondAscii;
   const std::vector<SaveCase> cases = {
       {"pairs in list order", {"B=2", "A=1", "C=c:\\x.exe"},
        {StringValue("B", "2"), StringValue("A", "1"), StringValue("C", "c:\\x.exe")}},
       // The second line writes the first line's value under its own name, which is the same value.
       {"names differing in case", {"A=1", "a=2"}, {StringValue("A", "1")}},
+      {"names differing in case beyond ASCII", {"X" + capital + "=1", "x" + small + "=2"},
+       {StringValue("X" + capital, "1")}},
       // A line without "=" and one beginning with "=" both name the default value; it takes the
       // value of the first line that begins with "=".
       {"default value", {"PLAIN", "=X", "=Y"}, {StringValue("", "X")}},

@@ -145,6 +145,10 @@ TEST(SqliteStoreFile, UserWithoutWriteAccessReadsTheStore) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to read as another user";
   TempDir temp;
   std::filesystem::permissions(temp.Path(), std::filesystem::perms(0755));
+  for (auto folder = temp.Path().parent_path(); folder != folder.root_path();
+       folder = folder.parent_path()) {
+    if ((ModeOf(folder) & S_IXOTH) == 0) GTEST_SKIP() << "other users cannot reach " << folder;
+  }
   const auto file = temp / "ostrel" / "registry.db";
   {
     SqliteRegistryStore store(file);

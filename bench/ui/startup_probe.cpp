@@ -12,17 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <memory>
 
-#include "core/MachineRegistry.h"
-#include "ui/DefaultErrorHandler.h"
 #include "ui/Main.h"
-#include "ui/ProxyFormUnit.h"
-#include "ui/QtAboutBox.h"
-#include "ui/QtDocumentOpener.h"
-#include "ui/QtFileDialogs.h"
-#include "ui/QtMessageDialog.h"
-#include "ui/QtProgramFolder.h"
+#include "ui/ProgramWindows.h"
 
 namespace {
 
@@ -55,19 +47,7 @@ int main(int argc, char* argv[]) {
     window.show();
     ReportShown(window);
   }
-  const std::unique_ptr<ostrel::RegistryStore> store = ostrel::OpenMachineRegistry();
-  ostrel::QtMessageDialog messages;
-  ostrel::DefaultErrorHandler errors;
-  ostrel::QtFileDialogs files;
-  ostrel::QtAboutBox about;
-  ostrel::QtDocumentOpener documents;
-  ostrel::QtProgramFolder programFolder;
-  ostrel::TMainForm mainForm({*store, messages, errors, files, about, documents, programFolder});
-  files.SetParent(&mainForm);
-  about.SetParent(&mainForm);
-  ostrel::TProxyForm proxyForm(*store, messages, errors, [&] { mainForm.MenuProgramHelpClick(); },
-                               &mainForm);
-  mainForm.SetProxyForm(&proxyForm);
-  mainForm.show();
-  ReportShown(mainForm);
+  ostrel::ProgramWindows windows;
+  windows.MainForm().show();
+  ReportShown(windows.MainForm());
 }

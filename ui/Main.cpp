@@ -38,6 +38,7 @@
 #include "ui/ErrorHandler.h"
 #include "ui/FileDialogs.h"
 #include "ui/ProgramFolder.h"
+#include "ui/ProgramText.h"
 #include "ui/ProxyFormUnit.h"
 #include "ui/ShownListModel.h"
 #include "ui_Main.h"
@@ -57,12 +58,6 @@ constexpr int kFontPixelHeight = 10;
 constexpr const char* kSavingCaption = "Saving ...";
 constexpr const char* kHelpFileName = "OSTREL.TXT";
 constexpr const char* kAboutCaption = "About";
-
-QString ToQt(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string FromQt(const QString& text) { return text.toStdString(); }
 
 // "Save to Registry" while a save runs: reads "Saving ..." and cannot be pressed; its caption
 // and state come back when the save ends, on every path.

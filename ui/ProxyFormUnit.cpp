@@ -10,6 +10,7 @@
 #include "core/ProxySetting.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/DisplayText.h"
+#include "ui/ProgramText.h"
 #include "ui_ProxyFormUnit.h"
 
 namespace ostrel {
@@ -56,7 +57,7 @@ void TProxyForm::showEvent(QShowEvent* event) {
 void TProxyForm::FormCreate() {
   ui_->Explanation->setText(DisplayText(kExplanation));
   ui_->ProxyEdit->clear();
-  ui_->ProxyEdit->setText(QString::fromStdString(ReadProxySetting(store_)));
+  ui_->ProxyEdit->setText(ToQt(ReadProxySetting(store_)));
 }
 
 void TProxyForm::NoProxyButtonClick() { ui_->ProxyEdit->setText(QStringLiteral("noproxy")); }
@@ -69,7 +70,7 @@ void TProxyForm::CancelClick() { reject(); }
 
 void TProxyForm::SaveCLoseButtonClick() {
   try {
-    WriteProxySetting(store_, ui_->ProxyEdit->text().toStdString());
+    WriteProxySetting(store_, FromQt(ui_->ProxyEdit->text()));
   } catch (const std::exception& failure) {
     messages_.Show(MsgType::Error, std::string("Error writing to registry:\r") + failure.what(),
                    MsgButtons::OkCancel);

@@ -5,10 +5,12 @@
 #include <QString>
 #include <QUrl>
 
+#include "ui/ProgramText.h"
+
 namespace ostrel {
 
 bool QtDocumentOpener::Open(const std::string& path) {
-  const QString file = QString::fromStdString(path);
+  const QString file = ToQt(path);
   // Some desktops report success for a file that is not there and only complain in a window of
   // their own; a missing file is a failure here.
   if (!QFileInfo(file).isFile()) return false;

@@ -4,21 +4,23 @@
 #include <QString>
 #include <QStringList>
 
+#include "ui/ProgramText.h"
+
 namespace ostrel {
 namespace {
 
 // "Registry Files (*.reg)": the form of a filter choice that QFileDialog reads.
 QString FilterText(const FileFilter& filter) {
   QStringList patterns;
-  for (const std::string& pattern : filter.patterns) patterns << QString::fromStdString(pattern);
-  return QString::fromStdString(filter.caption) + QStringLiteral(" (") +
+  for (const std::string& pattern : filter.patterns) patterns << ToQt(pattern);
+  return ToQt(filter.caption) + QStringLiteral(" (") +
          patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 }  // namespace
 
 std::optional<std::string> QtFileDialogs::Choose(const FileDialogRequest& request) {
-  QFileDialog dialog(parent_.data(), QString::fromStdString(request.title));
+  QFileDialog dialog(parent_.data(), ToQt(request.title));
   if (request.kind == FileDialogRequest::Kind::Open) {
     // Only a file that exists, in a folder that exists, can be chosen.
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -33,14 +35,14 @@ std::optional<std::string> QtFileDialogs::Choose(const FileDialogRequest& reques
   for (const FileFilter& filter : request.filters) filters << FilterText(filter);
   dialog.setNameFilters(filters);
   if (!request.defaultExtension.empty())
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    dialog.setDefaultSuffix(ToQt(request.defaultExtension));
   if (!request.initialFileName.empty())
-    dialog.selectFile(QString::fromStdString(request.initialFileName));
+    dialog.selectFile(ToQt(request.initialFileName));
   // Qt's dialogs have no read-only check box and can always be resized.
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
-  return chosen.front().toStdString();
+  return FromQt(chosen.front());
 }
 
 }  // namespace ostrel

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 
+#include "ui/ProgramText.h"
+
 namespace ostrel {
 
 std::string QtProgramFolder::Path() const {
-  return QCoreApplication::applicationDirPath().toStdString();
+  return FromQt(QCoreApplication::applicationDirPath());
 }
 
 }  // namespace ostrel

@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QString>
 
+#include "ui/ProgramText.h"
+
 namespace ostrel {
 
 ShownListModel::ShownListModel(ShownList& list, QObject* parent)
@@ -19,10 +21,8 @@ int ShownListModel::rowCount(const QModelIndex& parent) const {
 QVariant ShownListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0 || index.row() >= list_.Count()) return {};
   switch (role) {
-    case Qt::DisplayRole: {
-      const std::string& line = list_.Line(index.row());
-      return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    }
+    case Qt::DisplayRole:
+      return ToQt(list_.Line(index.row()));
     case Qt::SizeHintRole:
       // The list view stretches rows across its width; only the height counts.
       return QSize(1, kRowHeight);

@@ -25,17 +25,33 @@ std::string AppLine(int i) {
   return line;
 }
 
-// Every other application number, in a shuffled order, as a registry key might list them; the
-// odd numbers are left for lines that come in later. The lines are made in list order, as
-// loading makes them.
-StringList AppLines(int count) {
+// `count` lines made by `lineOf` from the numbers 0, step, 2 * step, ..., in a shuffled order,
+// as a registry key might list them. The lines are made in list order, as loading makes them.
+template <typename LineOf>
+StringList ShuffledLines(int count, int step, LineOf lineOf) {
   std::vector<int> numbers(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) numbers[static_cast<std::size_t>(i)] = 2 * i;
+  for (int i = 0; i < count; ++i) numbers[static_cast<std::size_t>(i)] = step * i;
   std::shuffle(numbers.begin(), numbers.end(), std::mt19937(42));
   StringList lines;
   lines.reserve(numbers.size());
-  for (const int n : numbers) lines.push_back(AppLine(n));
+  for (const int n : numbers) lines.push_back(lineOf(n));
   return lines;
+}
+
+// Every other application number: the odd numbers are left for lines that come in later.
+StringList AppLines(int count) { return ShuffledLines(count, 2, AppLine); }
+
+// Fills a list with `lines` again and again; filled once before timing, as a tab change refills
+// a list that already holds a data set.
+void TimeRefills(benchmark::State& state, const StringList& lines) {
+  ShownList list;
+  list.Assign(lines);
+  for (auto _ : state) {
+    list.Assign(lines);
+    benchmark::DoNotOptimize(list.Count());
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // The first fill of a program's life, into memory the process has not used yet, as at start-up.
@@ -53,62 +69,28 @@ void ShownListFirstFill(benchmark::State& state) {
 }
 
 void ShownListFill(benchmark::State& state) {
-  const StringList lines = AppLines(static_cast<int>(state.range(0)));
-  // Filled once before timing, as a tab change refills a list that already holds a data set.
-  ShownList list;
-  list.Assign(lines);
-  for (auto _ : state) {
-    list.Assign(lines);
-    benchmark::DoNotOptimize(list.Count());
-  }
-  state.SetComplexityN(state.range(0));
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  TimeRefills(state, AppLines(static_cast<int>(state.range(0))));
 }
 
 // The same fill with names beyond ASCII (Cyrillic, two bytes a letter), whose keys come from the
 // collator itself: for comparison, without a target.
 void ShownListFillBeyondAscii(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  std::vector<int> numbers(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) numbers[static_cast<std::size_t>(i)] = i;
-  std::shuffle(numbers.begin(), numbers.end(), std::mt19937(42));
-  StringList lines;
-  for (const int n : numbers) {
-    char line[128];
-    std::snprintf(line, sizeof line, "ПРОГРАММА%07d=C:\\ПРОГРАММЫ\\P%d.EXE", n, n);
-    lines.push_back(line);
-  }
-  ShownList list;
-  list.Assign(lines);
-  for (auto _ : state) {
-    list.Assign(lines);
-    benchmark::DoNotOptimize(list.Count());
-  }
-  state.SetComplexityN(state.range(0));
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  TimeRefills(state, ShuffledLines(static_cast<int>(state.range(0)), 1, [](int n) {
+                char line[128];
+                std::snprintf(line, sizeof line, "ПРОГРАММА%07d=C:\\ПРОГРАММЫ\\P%d.EXE", n, n);
+                return std::string(line);
+              }));
 }
 
 // The fill with lines that agree on their first 37 characters, so that their keys tie on their
 // first chunks: for comparison, without a target.
 void ShownListFillCommonBeginning(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  std::vector<int> numbers(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) numbers[static_cast<std::size_t>(i)] = i;
-  std::shuffle(numbers.begin(), numbers.end(), std::mt19937(42));
-  StringList lines;
-  for (const int n : numbers) {
-    char line[128];
-    std::snprintf(line, sizeof line, "C:\\PROGRAM FILES\\VENDOR\\SUBFOLDER\\APP%07d.EXE=%d", n, n);
-    lines.push_back(line);
-  }
-  ShownList list;
-  list.Assign(lines);
-  for (auto _ : state) {
-    list.Assign(lines);
-    benchmark::DoNotOptimize(list.Count());
-  }
-  state.SetComplexityN(state.range(0));
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  TimeRefills(state, ShuffledLines(static_cast<int>(state.range(0)), 1, [](int n) {
+                char line[128];
+                std::snprintf(line, sizeof line,
+                              "C:\\PROGRAM FILES\\VENDOR\\SUBFOLDER\\APP%07d.EXE=%d", n, n);
+                return std::string(line);
+              }));
 }
 
 void ShownListFind(benchmark::State& state) {

@@ -25,7 +25,8 @@ std::string MakeLine(std::string_view name, std::string_view value) {
 }  // namespace
 
 std::string PairName(std::string_view line) {
-  return std::string(line.substr(0, line.find('=')));
+  const auto eq = line.find('=');
+  return eq == std::string_view::npos ? std::string() : std::string(line.substr(0, eq));
 }
 
 int IndexOfPairName(const StringList& list, std::string_view name) {

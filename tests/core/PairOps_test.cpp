@@ -15,7 +15,7 @@ TEST(PairName, IsTheTextBeforeTheFirstEquals) {
     const char* line;
     const char* name;
   } cases[] = {
-      {"NAME=VALUE", "NAME"}, {"A=B=C", "A"}, {"=X", ""}, {"NOEQUALS", "NOEQUALS"}, {"", ""},
+      {"NAME=VALUE", "NAME"}, {"A=B=C", "A"}, {"=X", ""}, {"NOEQUALS", ""}, {"", ""},
       {" SPACED =  ", " SPACED "},
   };
   for (const auto& c : cases) EXPECT_EQ(PairName(c.line), c.name) << c.line;

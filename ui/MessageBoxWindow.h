@@ -34,9 +34,6 @@ class MessageBoxWindow : public QDialog {
   // Shows the box modally, centred on the screen, and returns the answer.
   MsgAnswer Run();
 
-  // The answer given so far: the escape answer until a button is pressed.
-  MsgAnswer Answer() const { return answer_; }
-
   // The buttons, left to right.
   const std::vector<QPushButton*>& Buttons() const { return buttons_; }
 

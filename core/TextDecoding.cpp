@@ -152,8 +152,7 @@ void DecodeUtf16(std::string& out, std::string_view bytes, bool littleEndian) {
   if (i < bytes.size()) AppendUtf8(out, kReplacement);  // a file cut in the middle of a unit
 }
 
-}  // namespace
-
+// Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
@@ -171,6 +170,8 @@ bool IsValidUtf8(std::string_view bytes) {
   }
   return true;
 }
+
+}  // namespace
 
 DetectedEncoding DetectTextEncoding(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE")) return {TextEncoding::Utf16LE, 2};

@@ -23,9 +23,6 @@ struct DetectedEncoding {
 // without one, bytes that are valid UTF-8 are UTF-8 and anything else is Windows-1252.
 DetectedEncoding DetectTextEncoding(std::string_view bytes);
 
-// Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
-bool IsValidUtf8(std::string_view bytes);
-
 // The bytes of one piece of text, without byte-order mark, as UTF-8. Ill-formed sequences
 // (unpaired surrogates, a lone last byte of UTF-16, bad UTF-8 after a UTF-8 mark) become U+FFFD.
 // NUL characters are dropped: no registry string can hold one.

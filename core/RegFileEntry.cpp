@@ -26,7 +26,7 @@ bool IsHexData(std::string_view value) {
 
 // Takes the hex data's closing "\" off the value; returns whether there was one.
 bool TakeContinuation(std::string& value) {
-  if (!IsHexData(value) || value.empty() || value.back() != '\\') return false;
+  if (!IsHexData(value) || value.back() != '\\') return false;
   value.pop_back();
   while (!value.empty() && IsBlank(value.back())) value.pop_back();
   return true;

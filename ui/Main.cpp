@@ -116,7 +116,12 @@ QIcon WindowIcon() {
 
 // `folder` + `name`, with one separator between them.
 std::string InFolder(std::string folder, const std::string& name) {
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+#ifdef _WIN32
+  constexpr char kSeparator = '\\';
+#else
+  constexpr char kSeparator = '/';
+#endif
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += kSeparator;
   return folder + name;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/QtFileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QString>
 #include <QStringList>
@@ -42,7 +43,8 @@ std::optional<std::string> QtFileDialogs::Choose(const FileDialogRequest& reques
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
-  return FromQt(chosen.front());
+  // Qt reports paths with "/"; the program, and what it stores, write them as the system does.
+  return FromQt(QDir::toNativeSeparators(chosen.front()));
 }
 
 }  // namespace ostrel

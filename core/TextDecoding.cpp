@@ -97,35 +97,39 @@ std::size_t PlainRunAt(std::string_view bytes, std::size_t i) {
   return end - i;
 }
 
-void DecodeUtf8(std::string& out, std::string_view bytes) {
+// Appends `bytes` to `out`: runs of plain ASCII as they are, and from each other byte on what
+// `decodeOther(i)` appends, which returns where the text goes on.
+template <typename DecodeOther>
+void DecodeByRuns(std::string& out, std::string_view bytes, DecodeOther&& decodeOther) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const std::size_t run = PlainRunAt(bytes, i);
     out.append(bytes, i, run);
     i += run;
     if (i == bytes.size()) break;
+    i = decodeOther(i);
+  }
+}
+
+void DecodeUtf8(std::string& out, std::string_view bytes) {
+  DecodeByRuns(out, bytes, [&](std::size_t i) {
     char32_t c = 0;
     const std::size_t length = Utf8SequenceAt(bytes, i, c);
     if (length == 0) {
       AppendUtf8(out, kReplacement);
-      ++i;
-    } else {
-      if (c != 0) out.append(bytes, i, length);
-      i += length;
+      return i + 1;
     }
-  }
+    if (c != 0) out.append(bytes, i, length);
+    return i + length;
+  });
 }
 
 void DecodeWindows1252(std::string& out, std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const std::size_t run = PlainRunAt(bytes, i);
-    out.append(bytes, i, run);
-    i += run;
-    if (i == bytes.size()) break;
-    const std::uint8_t b = Byte(bytes, i++);
+  DecodeByRuns(out, bytes, [&](std::size_t i) {
+    const std::uint8_t b = Byte(bytes, i);
     AppendUtf8(out, b >= 0x80 && b <= 0x9F ? kWindows1252High[b - 0x80] : b);
-  }
+    return i + 1;
+  });
 }
 
 void DecodeUtf16(std::string& out, std::string_view bytes, bool littleEndian) {

@@ -105,9 +105,7 @@ void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
     // Outside the section only section lines matter; nothing else needs decoding.
     if (!inSection && lines.FirstNonBlank(raw) != '[') continue;
 
-    text.clear();
-    AppendDecodedUtf8(text, raw, detected.encoding);
-    ConvertUtf8ToProgramText(text);
+    DecodeToProgramText(text, raw, detected.encoding);
     const std::string_view line = TrimRegFileBlanks(text);
     if (pending) {
       ContinueRegFileEntry(*pending, line);

@@ -227,4 +227,20 @@ void ConvertUtf8ToProgramText(std::string& text) {
 #endif
 }
 
+void DecodeToProgramText(std::string& out, std::string_view bytes, TextEncoding encoding) {
+  out.clear();
+#ifdef _WIN32
+  if (encoding == TextEncoding::Windows1252) {
+    // Already the program's own encoding: read as Windows-1252 and converted back, text of any
+    // other code page would come back changed.
+    for (const char c : bytes) {
+      if (c != '\0') out.push_back(c);
+    }
+    return;
+  }
+#endif
+  AppendDecodedUtf8(out, bytes, encoding);
+  ConvertUtf8ToProgramText(out);
+}
+
 }  // namespace ostrel

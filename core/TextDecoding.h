@@ -11,7 +11,7 @@ enum class TextEncoding {
   Utf8,         // UTF-8, with or without a byte-order mark
   Utf16LE,      // UTF-16, little-endian, after its byte-order mark FF FE
   Utf16BE,      // UTF-16, big-endian, after its byte-order mark FE FF
-  Windows1252,  // 8-bit text that is not valid UTF-8
+  Windows1252,  // 8-bit text that is not valid UTF-8 (on Windows: in the ANSI code page)
 };
 
 struct DetectedEncoding {
@@ -34,5 +34,11 @@ void AppendDecodedUtf8(std::string& out, std::string_view bytes, TextEncoding en
 // Turns UTF-8 text into the encoding of the program's own strings: UTF-8 on Linux (nothing to
 // do), the ANSI code page on Windows (characters the code page lacks get its best fit or "?").
 void ConvertUtf8ToProgramText(std::string& text);
+
+// Replaces `out` by the bytes of one piece of text, without byte-order mark, in the encoding of
+// the program's own strings; NUL characters are dropped. On Windows 8-bit text is taken to be
+// in the ANSI code page, as the program writes it, and kept byte for byte; everywhere else it is
+// decoded to UTF-8 and converted.
+void DecodeToProgramText(std::string& out, std::string_view bytes, TextEncoding encoding);
 
 }  // namespace ostrel

@@ -10,15 +10,10 @@
 
 #include "core/PairOps.h"
 #include "core/TextCompare.h"
+#include "tests/core/NativeText.h"
 
 namespace ostrel {
 namespace {
-
-#ifdef _WIN32
-#define NATIVE(utf8, cp1252) cp1252
-#else
-#define NATIVE(utf8, cp1252) utf8
-#endif
 
 bool ShownBefore(const std::string& a, const std::string& b) {
   const int c = CompareTextIgnoreCase(a, b);

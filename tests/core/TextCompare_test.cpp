@@ -6,16 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/NativeText.h"
+
 namespace ostrel {
 namespace {
-
-// Text is UTF-8 on Linux and the ANSI code page (1252 in the test prefix) on Windows: letters
-// beyond ASCII are spelt for each.
-#ifdef _WIN32
-#define NATIVE(utf8, cp1252) cp1252
-#else
-#define NATIVE(utf8, cp1252) utf8
-#endif
 
 int Sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
 

@@ -1,5 +1,6 @@
 #include "core/TextFileWrite.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -72,6 +73,17 @@ fs::path ReplacedFile(const fs::path& path) {
   return path;
 }
 
+// Whether `file` may be written: it may when it does not exist yet. A file that may not be
+// written is not replaced, as opening it for writing would not replace it either.
+bool MayWrite(const fs::path& file) {
+#ifdef _WIN32
+  const bool writable = _waccess(file.c_str(), 2) == 0;
+#else
+  const bool writable = access(file.c_str(), W_OK) == 0;
+#endif
+  return writable || errno == ENOENT;
+}
+
 // A name beside `target` that no file has yet.
 fs::path TemporaryBeside(const fs::path& target) {
   std::random_device seed;
@@ -114,7 +126,7 @@ void WriteTextFileLines(const std::string& path, const StringList& lines) {
   if (path.empty()) throw cannotCreate;
   const fs::path target = ReplacedFile(fs::path(path));
   std::error_code error;
-  if (fs::is_directory(target, error)) throw cannotCreate;
+  if (fs::is_directory(target, error) || !MayWrite(target)) throw cannotCreate;
 
   TemporaryFile temporary(TemporaryBeside(target));
   {

@@ -127,5 +127,23 @@ TEST(WriteTextFileLines, AFileThatCannotBeReplacedKeepsItsContent) {
   EXPECT_EQ(EntriesIn(folder), 1u);
 }
 
+TEST(WriteTextFileLines, AReadOnlyFileIsNotReplaced) {
+  TempDir dir;
+  const fs::path path = dir / "out.reg";
+  Put(path, "old\r\n");
+  fs::permissions(path, fs::perms::owner_read);
+  {
+    std::ofstream probe(path, std::ios::app);
+    if (probe) {
+      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+      GTEST_SKIP() << "a read-only file does not stop this user from writing";
+    }
+  }
+  EXPECT_EQ(ErrorOf(path.string(), {"new"}), "Cannot create file " + path.string());
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Contents(path), "old\r\n");
+  EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
 }  // namespace
 }  // namespace ostrel

@@ -5,6 +5,7 @@
 
 #include "core/ConfigError.h"
 #include "core/DataSets.h"
+#include "core/RegistryStringValue.h"
 
 namespace ostrel {
 
@@ -17,12 +18,8 @@ std::string ReadProxySetting(RegistryStore& store) {
     auto accessor = store.Open(RegistryRoot::LocalMachine, AccessMode::Read);
     if (!accessor->OpenKeyReadOnly(kProductKeyPath)) return {};
     const auto info = accessor->GetDataInfo(kProxyValue);
-    if (!info || (info->type != RegType::String && info->type != RegType::ExpandString)) {
-      return {};
-    }
-    std::string text = accessor->ReadData(kProxyValue);
-    const auto end = text.find('\0');
-    if (end != std::string::npos) text.resize(end);
+    if (!info || !IsStringValueType(info->type)) return {};
+    std::string text = StringValueText(accessor->ReadData(kProxyValue));
     accessor->CloseKey();
     return text;
   } catch (const std::exception&) {

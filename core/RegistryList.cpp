@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ConfigError.h"
+#include "core/RegistryStringValue.h"
 #include "core/TextCompare.h"
 #include "core/UpperCaseAscii.h"
 
@@ -21,17 +22,6 @@ constexpr const char* kDeleteFailed = "Could not delete old registry settings.";
 constexpr const char* kCreateFailed = "Could not create registry key.";
 constexpr const char* kWriteFailed = "Error writing to registry:\r";
 
-bool IsText(std::uint32_t type) {
-  return type == RegType::String || type == RegType::ExpandString;
-}
-
-// A string value's text: its data up to the first zero byte.
-std::string TextOf(std::string data) {
-  const auto end = data.find('\0');
-  if (end != std::string::npos) data.resize(end);
-  return data;
-}
-
 // Walks the value names in `lines` from the front: a string value's name becomes its
 // NAME=VALUE line, any other name is dropped. The kept lines are packed towards the front as
 // the walk goes, so dropping costs nothing; when a read fails, the names not walked yet are
@@ -43,10 +33,10 @@ void ConvertValueNames(RegistryAccessor& accessor, StringList& lines) {
     for (; next < lines.size(); ++next) {
       const std::string& name = lines[next];
       const std::optional<ValueInfo> info = accessor.GetDataInfo(name);
-      if (!info || !IsText(info->type)) continue;
+      if (!info || !IsStringValueType(info->type)) continue;
       std::string line = UpperCaseAscii(name);
       line += '=';
-      line += UpperCaseAscii(TextOf(accessor.ReadData(name)));
+      line += UpperCaseAscii(StringValueText(accessor.ReadData(name)));
       lines[done++] = std::move(line);
     }
   } catch (...) {

@@ -196,15 +196,26 @@ SqliteRegistryAccessor::Session& SqliteRegistryAccessor::Writable() {
   return *session;
 }
 
+namespace {
+
+// The key below `parent` whose folded name is `folded`.
+std::optional<std::int64_t> FindChildKey(std::optional<SqliteStatement>& findKey,
+                                         std::int64_t parent, const std::string& folded) {
+  StatementUse find(findKey);
+  find->BindInt(1, parent).BindText(2, folded);
+  if (!find->Step()) return std::nullopt;
+  return find->ColumnInt(0);
+}
+
+}  // namespace
+
 std::optional<std::int64_t> SqliteRegistryAccessor::FindKey(Session& session,
                                                             std::string_view path) {
   std::int64_t key = kLocalMachineKeyId;
   for (const std::string_view name : KeyPathNames(path)) {
-    const std::string folded = FoldCase(name);
-    StatementUse find(session.findKey);
-    find->BindInt(1, key).BindText(2, folded);
-    if (!find->Step()) return std::nullopt;
-    key = find->ColumnInt(0);
+    const std::optional<std::int64_t> child = FindChildKey(session.findKey, key, FoldCase(name));
+    if (!child) return std::nullopt;
+    key = *child;
   }
   return key;
 }
@@ -220,13 +231,9 @@ std::int64_t SqliteRegistryAccessor::MakeKey(Session& session, std::string_view 
   std::int64_t key = kLocalMachineKeyId;
   for (const std::string_view name : KeyPathNames(path)) {
     const std::string folded = FoldCase(name);
-    {
-      StatementUse find(session.findKey);
-      find->BindInt(1, key).BindText(2, folded);
-      if (find->Step()) {
-        key = find->ColumnInt(0);
-        continue;
-      }
+    if (const std::optional<std::int64_t> child = FindChildKey(session.findKey, key, folded)) {
+      key = *child;
+      continue;
     }
     StatementUse insert(session.insertKey);
     insert->BindInt(1, key).BindText(2, name).BindText(3, folded);

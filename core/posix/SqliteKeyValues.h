@@ -25,6 +25,10 @@ class SqliteKeyValues {
   // key's order, and whose parameters 1 and 2 are the first and the last value id of the key.
   SqliteKeyValues(SqliteStatement& listAll, std::int64_t firstId, std::int64_t lastId);
 
+  // The lookup table points into the folded names: a copy would point into the original's.
+  SqliteKeyValues(const SqliteKeyValues&) = delete;
+  SqliteKeyValues& operator=(const SqliteKeyValues&) = delete;
+
   const std::vector<Value>& All() const { return values_; }
 
   // The value named `name`, letter case ignored; nullptr when there is none.

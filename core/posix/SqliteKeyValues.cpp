@@ -7,18 +7,13 @@ namespace ostrel {
 
 SqliteKeyValues::SqliteKeyValues(SqliteStatement& listAll, std::int64_t firstId,
                                  std::int64_t lastId) {
-  listAll.BindInt(1, firstId).BindInt(2, lastId);
-  try {
-    while (listAll.Step()) {
-      values_.push_back({listAll.ColumnBytes(0), static_cast<std::uint32_t>(listAll.ColumnInt(2)),
-                         listAll.ColumnBytes(3)});
-      folded_.push_back(listAll.ColumnBytes(1));
-    }
-  } catch (...) {
-    listAll.Reset();
-    throw;
+  StatementUse list(listAll);
+  list->BindInt(1, firstId).BindInt(2, lastId);
+  while (list->Step()) {
+    values_.push_back({list->ColumnBytes(0), static_cast<std::uint32_t>(list->ColumnInt(2)),
+                       list->ColumnBytes(3)});
+    folded_.push_back(list->ColumnBytes(1));
   }
-  listAll.Reset();
 }
 
 const SqliteKeyValues::Value* SqliteKeyValues::Find(std::string_view name) {

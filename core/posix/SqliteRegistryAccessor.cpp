@@ -81,19 +81,6 @@ struct SqliteRegistryAccessor::Session {
   std::optional<SqliteStatement> insertKey, storeValue, deleteTreeValues, deleteTreeKeys;
 };
 
-// A statement in use, reset for the next use on every path.
-class StatementUse {
- public:
-  explicit StatementUse(std::optional<SqliteStatement>& statement) : statement_(*statement) {}
-  ~StatementUse() { statement_.Reset(); }
-  StatementUse(const StatementUse&) = delete;
-  StatementUse& operator=(const StatementUse&) = delete;
-  SqliteStatement* operator->() { return &statement_; }
-
- private:
-  SqliteStatement& statement_;
-};
-
 SqliteRegistryAccessor::SqliteRegistryAccessor(std::filesystem::path file, AccessMode mode,
                                                std::chrono::milliseconds busyTimeout)
     : file_(std::move(file)), mode_(mode), busyTimeout_(busyTimeout) {
@@ -199,8 +186,8 @@ SqliteRegistryAccessor::Session& SqliteRegistryAccessor::Writable() {
 namespace {
 
 // The key below `parent` whose folded name is `folded`.
-std::optional<std::int64_t> FindChildKey(std::optional<SqliteStatement>& findKey,
-                                         std::int64_t parent, const std::string& folded) {
+std::optional<std::int64_t> FindChildKey(SqliteStatement& findKey, std::int64_t parent,
+                                         const std::string& folded) {
   StatementUse find(findKey);
   find->BindInt(1, parent).BindText(2, folded);
   if (!find->Step()) return std::nullopt;
@@ -213,7 +200,7 @@ std::optional<std::int64_t> SqliteRegistryAccessor::FindKey(Session& session,
                                                             std::string_view path) {
   std::int64_t key = kLocalMachineKeyId;
   for (const std::string_view name : KeyPathNames(path)) {
-    const std::optional<std::int64_t> child = FindChildKey(session.findKey, key, FoldCase(name));
+    const std::optional<std::int64_t> child = FindChildKey(*session.findKey, key, FoldCase(name));
     if (!child) return std::nullopt;
     key = *child;
   }
@@ -231,11 +218,11 @@ std::int64_t SqliteRegistryAccessor::MakeKey(Session& session, std::string_view 
   std::int64_t key = kLocalMachineKeyId;
   for (const std::string_view name : KeyPathNames(path)) {
     const std::string folded = FoldCase(name);
-    if (const std::optional<std::int64_t> child = FindChildKey(session.findKey, key, folded)) {
+    if (const std::optional<std::int64_t> child = FindChildKey(*session.findKey, key, folded)) {
       key = *child;
       continue;
     }
-    StatementUse insert(session.insertKey);
+    StatementUse insert(*session.insertKey);
     insert->BindInt(1, key).BindText(2, name).BindText(3, folded);
     insert->Run();
     key = sqlite3_last_insert_rowid(session.connection.Handle());
@@ -253,7 +240,7 @@ void SqliteRegistryAccessor::StoreValue(Session& session, std::int64_t key, std:
   // A new value's id follows the key's last one. This accessor holds the write lock, so it counts
   // on from the last id it found; an existing value keeps its id and leaves a gap.
   if (nextValueKey_ != key) {
-    StatementUse last(session.lastValue);
+    StatementUse last(*session.lastValue);
     last->BindInt(1, key * kValueIdsPerKey).BindInt(2, (key + 1) * kValueIdsPerKey - 1);
     nextValueId_ = last->Step() ? last->ColumnInt(0) + 1 : key * kValueIdsPerKey + 1;
     nextValueKey_ = key;
@@ -262,7 +249,7 @@ void SqliteRegistryAccessor::StoreValue(Session& session, std::int64_t key, std:
     throw RegistryError("The registry key has too many values");
   }
   const std::string folded = FoldCase(name);
-  StatementUse store(session.storeValue);
+  StatementUse store(*session.storeValue);
   store->BindInt(1, key).BindText(2, name).BindText(3, folded).BindInt(4, type);
   store->BindBlob(5, data).BindInt(6, nextValueId_);
   store->Run();
@@ -369,12 +356,12 @@ bool SqliteRegistryAccessor::DeleteKey(std::string_view path) {
     // The root itself cannot be deleted.
     if (!key || *key == kLocalMachineKeyId) return false;
     {
-      StatementUse values(session.deleteTreeValues);
+      StatementUse values(*session.deleteTreeValues);
       values->BindInt(1, *key);
       values->Run();
     }
     {
-      StatementUse keys(session.deleteTreeKeys);
+      StatementUse keys(*session.deleteTreeKeys);
       keys->BindInt(1, *key);
       keys->Run();
     }
@@ -383,7 +370,7 @@ bool SqliteRegistryAccessor::DeleteKey(std::string_view path) {
     nextValueKey_ = 0;
     values_.reset();
     if (current_) {
-      StatementUse exists(session.keyExists);
+      StatementUse exists(*session.keyExists);
       exists->BindInt(1, *current_);
       if (!exists->Step()) current_.reset();
     }

@@ -49,4 +49,18 @@ class SqliteStatement {
   sqlite3_stmt* statement_ = nullptr;
 };
 
+// One use of a prepared statement that is kept for many: resets it (and clears its bindings)
+// when the use ends, on every path, so that the next use starts afresh and bound text may go.
+class StatementUse {
+ public:
+  explicit StatementUse(SqliteStatement& statement) : statement_(statement) {}
+  ~StatementUse() { statement_.Reset(); }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+  SqliteStatement* operator->() { return &statement_; }
+
+ private:
+  SqliteStatement& statement_;
+};
+
 }  // namespace ostrel

@@ -41,11 +41,6 @@ SqliteStatement& SqliteStatement::BindInt(int index, std::int64_t value) {
   return *this;
 }
 
-SqliteStatement& SqliteStatement::BindNull(int index) {
-  CheckBind(sqlite3_bind_null(statement_, index));
-  return *this;
-}
-
 bool SqliteStatement::Step() {
   const int rc = sqlite3_step(statement_);
   if (rc == SQLITE_ROW) return true;
@@ -72,10 +67,6 @@ std::string SqliteStatement::ColumnBytes(int column) const {
   const int size = sqlite3_column_bytes(statement_, column);
   if (data == nullptr || size <= 0) return {};
   return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
-}
-
-bool SqliteStatement::ColumnIsNull(int column) const {
-  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
 }  // namespace ostrel

@@ -25,7 +25,6 @@ class SqliteStatement {
   SqliteStatement& BindText(int index, std::string_view text);
   SqliteStatement& BindBlob(int index, std::string_view bytes);
   SqliteStatement& BindInt(int index, std::int64_t value);
-  SqliteStatement& BindNull(int index);
 
   // Runs one step: true when a row is available, false when the statement is done.
   // Throws RegistryError on failure.
@@ -40,7 +39,6 @@ class SqliteStatement {
   std::int64_t ColumnInt(int column) const;
   // Text or blob bytes of a column, NUL bytes included.
   std::string ColumnBytes(int column) const;
-  bool ColumnIsNull(int column) const;
 
  private:
   void CheckBind(int rc);

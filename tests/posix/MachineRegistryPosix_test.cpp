@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/ProxySetting.h"
 #include "core/posix/SqliteRegistryStore.h"
@@ -20,6 +24,27 @@ TEST(MachineRegistryPosix, IsTheStoreFileNamedByTheEnvironment) {
   }
   SqliteRegistryStore store(file);
   EXPECT_EQ(ReadProxySetting(store), "host:3128");
+}
+
+TEST(MachineRegistryPosix, NamesTheVariablesFileElseTheMachinesOwn) {
+  struct Case {
+    const char* title;
+    std::optional<std::string> variable;
+    std::filesystem::path file;
+  };
+  const std::vector<Case> cases = {
+      {"variable set", "/tmp/some/registry.db", "/tmp/some/registry.db"},
+      {"variable unset", std::nullopt, "/var/lib/ostrel/registry.db"},
+      {"variable empty", "", "/var/lib/ostrel/registry.db"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    ScopedRegistryFile named(c.variable);
+    const std::unique_ptr<RegistryStore> machine = OpenMachineRegistry();
+    const auto* store = dynamic_cast<const SqliteRegistryStore*>(machine.get());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->File(), c.file);
+  }
 }
 
 }  // namespace

@@ -18,9 +18,16 @@ namespace {
 constexpr const char* kRegistryVariable = "OSTREL_REGISTRY_DB";
 }  // namespace
 
-ScopedRegistryFile::ScopedRegistryFile(const std::filesystem::path& file) {
-  if (const char* value = std::getenv(kRegistryVariable)) previous_ = value;
-  ::setenv(kRegistryVariable, file.c_str(), 1);
+ScopedRegistryFile::ScopedRegistryFile(const std::filesystem::path& file)
+    : ScopedRegistryFile(std::optional<std::string>(file.string())) {}
+
+ScopedRegistryFile::ScopedRegistryFile(const std::optional<std::string>& value) {
+  if (const char* earlier = std::getenv(kRegistryVariable)) previous_ = earlier;
+  if (value) {
+    ::setenv(kRegistryVariable, value->c_str(), 1);
+  } else {
+    ::unsetenv(kRegistryVariable);
+  }
 }
 
 ScopedRegistryFile::~ScopedRegistryFile() {

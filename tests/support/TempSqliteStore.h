@@ -40,10 +40,12 @@ class TempSqliteStore {
 };
 
 // Points OSTREL_REGISTRY_DB at `file` while this object lives, so that OpenMachineRegistry()
-// opens it; the variable's earlier state comes back afterwards.
+// opens it; the variable's earlier state comes back afterwards. With nullopt the variable is
+// unset meanwhile.
 class ScopedRegistryFile {
  public:
   explicit ScopedRegistryFile(const std::filesystem::path& file);
+  explicit ScopedRegistryFile(const std::optional<std::string>& value);
   ~ScopedRegistryFile();
 
   ScopedRegistryFile(const ScopedRegistryFile&) = delete;

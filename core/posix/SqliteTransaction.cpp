@@ -14,7 +14,12 @@ SqliteTransaction::SqliteTransaction(SqliteConnection& connection, Kind kind)
 }
 
 SqliteTransaction::~SqliteTransaction() {
-  if (active_ && sqlite3_get_autocommit(connection_.Handle()) == 0) {
+  if (active_) RollBackIfOpen();
+}
+
+void SqliteTransaction::RollBackIfOpen() noexcept {
+  // SQLite may have ended the transaction on its own already (after some failures).
+  if (sqlite3_get_autocommit(connection_.Handle()) == 0) {
     sqlite3_exec(connection_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
 }
@@ -23,9 +28,7 @@ void SqliteTransaction::Commit() {
   if (!active_) return;
   if (sqlite3_exec(connection_.Handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     std::string message = connection_.ErrorMessage();
-    if (sqlite3_get_autocommit(connection_.Handle()) == 0) {
-      sqlite3_exec(connection_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    RollBackIfOpen();
     active_ = false;
     throw RegistryError("Could not commit to the registry: " + message);
   }

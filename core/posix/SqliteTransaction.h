@@ -25,6 +25,8 @@ class SqliteTransaction {
   bool Active() const { return active_; }
 
  private:
+  void RollBackIfOpen() noexcept;
+
   SqliteConnection& connection_;
   bool active_ = false;
 };

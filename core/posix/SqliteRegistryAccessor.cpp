@@ -210,11 +210,6 @@ std::optional<std::int64_t> SqliteRegistryAccessor::FindKey(Session& session,
 std::int64_t SqliteRegistryAccessor::MakeKey(Session& session, std::string_view path) {
   // A save writes every value by the same path: the last one is kept at hand.
   if (lastMadeKey_ && lastMadePath_ == path) return *lastMadeKey_;
-  if (const auto made = madeKeys_.find(Text(path)); made != madeKeys_.end()) {
-    lastMadePath_ = path;
-    lastMadeKey_ = made->second;
-    return made->second;
-  }
   std::int64_t key = kLocalMachineKeyId;
   for (const std::string_view name : KeyPathNames(path)) {
     const std::string folded = FoldCase(name);
@@ -227,7 +222,6 @@ std::int64_t SqliteRegistryAccessor::MakeKey(Session& session, std::string_view 
     insert->Run();
     key = sqlite3_last_insert_rowid(session.connection.Handle());
   }
-  madeKeys_.emplace(Text(path), key);
   lastMadePath_ = path;
   lastMadeKey_ = key;
   return key;
@@ -365,7 +359,6 @@ bool SqliteRegistryAccessor::DeleteKey(std::string_view path) {
       keys->BindInt(1, *key);
       keys->Run();
     }
-    madeKeys_.clear();
     lastMadeKey_.reset();
     nextValueKey_ = 0;
     values_.reset();

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/RegistryAccessor.h"
@@ -64,8 +63,7 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   bool failed_ = false;   // the transaction was lost; nothing more may be changed
   std::optional<std::int64_t> current_;
   std::optional<SqliteKeyValues> values_;  // of the current key, until something changes
-  std::unordered_map<std::string, std::int64_t> madeKeys_;  // path as passed in -> key
-  std::string lastMadePath_;
+  std::string lastMadePath_;  // as passed in, of the key MakeKey() found or made last
   std::optional<std::int64_t> lastMadeKey_;
   std::string stringData_;  // WriteString's text with its zero byte
   std::int64_t nextValueKey_ = 0;  // the key whose next value id is nextValueId_, 0 for none

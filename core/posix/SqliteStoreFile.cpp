@@ -29,8 +29,7 @@ std::uint32_t BigEndian(const std::array<unsigned char, kHeaderSize>& header, st
 }
 
 [[noreturn]] void NotAStore(const std::filesystem::path& file, const std::string& why) {
-  throw RegistryError("The registry file " + file.string() + " is not a usable registry store: " +
-                      why);
+  throw UnusableStoreError(file, why);
 }
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
@@ -60,6 +59,11 @@ void MakeFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+RegistryError UnusableStoreError(const std::filesystem::path& file, const std::string& why) {
+  return RegistryError("The registry file " + file.string() + " is not a usable registry store: " +
+                       why);
+}
 
 void CheckStoreFileHeader(const std::filesystem::path& file) {
   std::error_code error;

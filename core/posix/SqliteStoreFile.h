@@ -1,10 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+
+#include "core/ConfigError.h"
 
 namespace ostrel {
 
 // The registry file on disk, before SQLite opens it.
+
+// The failure of a file that exists but is no usable registry store, for the reason `why`.
+RegistryError UnusableStoreError(const std::filesystem::path& file, const std::string& why);
 
 // Throws RegistryError when the file that exists at `file` cannot be an intact SQLite database:
 // shorter than its header, without the SQLite header, or shorter than its header says while no

@@ -105,68 +105,73 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
   CheckStoreFileHeader(file_);
 
   auto session = std::make_unique<Session>(file_, mode_, busyTimeout_);
-  const auto unusable = [this](const RegistryError& failure) {
-    return RegistryError("The registry file " + file_.string() +
-                         " is not a usable registry store: " + failure.what());
-  };
   if (mode_ == AccessMode::Read) {
-    session->transaction.emplace(session->connection, SqliteTransaction::Kind::Read);
-    try {
-      if (CheckRegistrySchema(session->connection) == SchemaState::Empty) {
-        noStore_ = true;
-        return nullptr;
-      }
-      session->Prepare();
-    } catch (const RegistryError& failure) {
-      throw unusable(failure);
+    if (!BeginReading(*session)) {
+      noStore_ = true;
+      return nullptr;
     }
   } else {
-    session->connection.Execute("PRAGMA synchronous = FULL");
-    // The log and its index stay beside the file when the last writer is done, readable by all
-    // like the file itself: a reader that may not create files in the folder (the product
-    // running as a user of its own) can read the store only when they exist.
-    int keepLog = 1;
-    sqlite3_file_control(session->connection.Handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
-    // Some builds of SQLite zero every deleted row, which costs a save of many values more than
-    // its writes; the registry holds nothing that must not outlive its deletion.
-    session->connection.Execute("PRAGMA secure_delete = OFF");
-    // Large pages keep a key of many values in few pages. Only a file without any content yet
-    // takes the size; for any other file this changes nothing.
-    sqlite3_exec(session->connection.Handle(), "PRAGMA page_size = 16384", nullptr, nullptr,
-                 nullptr);
-    try {
-      // Nothing is changed before the file is known to be a store of ours.
-      SchemaState state = SchemaState::Empty;
-      {
-        SqliteTransaction look(session->connection, SqliteTransaction::Kind::Read);
-        state = CheckRegistrySchema(session->connection);
-        look.Commit();
-      }
-      if (state == SchemaState::Current) UseWriteAheadLog(session->connection);
-    } catch (const RegistryError& failure) {
-      throw unusable(failure);
-    }
-    session->transaction.emplace(session->connection, SqliteTransaction::Kind::Write);
-    SchemaState state = SchemaState::Empty;
-    try {
-      state = CheckRegistrySchema(session->connection);
-    } catch (const RegistryError& failure) {
-      throw unusable(failure);
-    }
-    if (state == SchemaState::Empty) {
-      CreateRegistrySchema(session->connection);
-      createdSchema_ = true;
-    } else if (sawNoStore_) {
-      // Another writer set the store up while this one waited for the lock. This accessor has
-      // already seen a registry without keys and may have acted on it (a save found no old key
-      // to delete), so it must not go on.
-      throw RegistryError("Another program changed the registry meanwhile");
-    }
-    session->Prepare();
-    session->PrepareWrites();
+    BeginWriting(*session);
   }
   session_ = std::move(session);
   return session_.get();
+}
+
+bool SqliteRegistryAccessor::BeginReading(Session& session) {
+  session.transaction.emplace(session.connection, SqliteTransaction::Kind::Read);
+  try {
+    if (CheckRegistrySchema(session.connection) == SchemaState::Empty) return false;
+    session.Prepare();
+  } catch (const RegistryError& failure) {
+    throw UnusableStoreError(file_, failure.what());
+  }
+  return true;
+}
+
+void SqliteRegistryAccessor::BeginWriting(Session& session) {
+  session.connection.Execute("PRAGMA synchronous = FULL");
+  // The log and its index stay beside the file when the last writer is done, readable by all
+  // like the file itself: a reader that may not create files in the folder (the product
+  // running as a user of its own) can read the store only when they exist.
+  int keepLog = 1;
+  sqlite3_file_control(session.connection.Handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
+  // Some builds of SQLite zero every deleted row, which costs a save of many values more than
+  // its writes; the registry holds nothing that must not outlive its deletion.
+  session.connection.Execute("PRAGMA secure_delete = OFF");
+  // Large pages keep a key of many values in few pages. Only a file without any content yet
+  // takes the size; for any other file this changes nothing.
+  sqlite3_exec(session.connection.Handle(), "PRAGMA page_size = 16384", nullptr, nullptr,
+               nullptr);
+  try {
+    // Nothing is changed before the file is known to be a store of ours.
+    SchemaState state = SchemaState::Empty;
+    {
+      SqliteTransaction look(session.connection, SqliteTransaction::Kind::Read);
+      state = CheckRegistrySchema(session.connection);
+      look.Commit();
+    }
+    if (state == SchemaState::Current) UseWriteAheadLog(session.connection);
+  } catch (const RegistryError& failure) {
+    throw UnusableStoreError(file_, failure.what());
+  }
+  session.transaction.emplace(session.connection, SqliteTransaction::Kind::Write);
+  SchemaState state = SchemaState::Empty;
+  try {
+    state = CheckRegistrySchema(session.connection);
+  } catch (const RegistryError& failure) {
+    throw UnusableStoreError(file_, failure.what());
+  }
+  if (state == SchemaState::Empty) {
+    CreateRegistrySchema(session.connection);
+    createdSchema_ = true;
+  } else if (sawNoStore_) {
+    // Another writer set the store up while this one waited for the lock. This accessor has
+    // already seen a registry without keys and may have acted on it (a save found no old key
+    // to delete), so it must not go on.
+    throw RegistryError("Another program changed the registry meanwhile");
+  }
+  session.Prepare();
+  session.PrepareWrites();
 }
 
 SqliteRegistryAccessor::Session& SqliteRegistryAccessor::Writable() {

@@ -43,6 +43,11 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   // The open database, or nullptr when the file does not exist (a registry without keys).
   // With `create`, a missing file is created first. Throws RegistryError.
   Session* Use(bool create);
+  // Begins the reader's transaction on `session`. False for a database without tables.
+  bool BeginReading(Session& session);
+  // Makes `session` ready for writing: begins the writer's transaction and sets the tables up
+  // in an empty database.
+  void BeginWriting(Session& session);
   // Throws RegistryError unless changes can be made in this accessor's transaction.
   Session& Writable();
 

@@ -2,17 +2,11 @@
 
 #include <QStyle>
 
+#include "core/DefaultErrorText.h"
 #include "ui/DisplayText.h"
 #include "ui/MessageBoxWindow.h"
 
 namespace ostrel {
-
-std::string DefaultErrorText(std::string_view message) {
-  std::string text(message);
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-    text.push_back('.');
-  return text;
-}
 
 void DefaultErrorHandler::HandleException(const std::exception& failure) {
   MessageBoxWindow box(QStringLiteral("OstrelAdmin"), QStyle::SP_MessageBoxCritical,

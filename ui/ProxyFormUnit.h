@@ -7,7 +7,7 @@
 
 #include "core/MessageDialog.h"
 #include "core/RegistryAccessor.h"
-#include "ui/ErrorHandler.h"
+#include "core/ErrorHandler.h"
 
 class QPushButton;
 class QShowEvent;

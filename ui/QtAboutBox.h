@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/AboutBox.h"
+#include "core/AboutBox.h"
 
 namespace ostrel {
 

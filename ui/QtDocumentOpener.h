@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/DocumentOpener.h"
+#include "core/DocumentOpener.h"
 
 namespace ostrel {
 

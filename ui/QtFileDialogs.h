@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/FileDialogs.h"
+#include "core/FileDialogs.h"
 
 namespace ostrel {
 

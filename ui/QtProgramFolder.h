@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 
 namespace ostrel {
 

@@ -1,4 +1,4 @@
-// The handler of failures that no handler of their own catches: its text rule, and its real box.
+// The handler of failures that no handler of their own catches: its real box.
 #include "ui/DefaultErrorHandler.h"
 
 #include <QImage>
@@ -20,26 +20,6 @@
 
 namespace ostrel::testing {
 namespace {
-
-TEST(DefaultErrorText, AppendsAFullStopAfterCharactersAboveIt) {
-  const struct {
-    std::string message;
-    std::string shown;
-  } cases[] = {
-      {"Failed to create key \\SOFTWARE\\Vantrel", "Failed to create key \\SOFTWARE\\Vantrel."},
-      {"Disk full", "Disk full."},
-      {"Already a sentence.", "Already a sentence."},
-      {"Continue ?", "Continue ?."},     // '?' is above '.'
-      {"Ends in a slash /", "Ends in a slash /."},
-      {"Ends in a bracket (x)", "Ends in a bracket (x)"},  // ')' is below '.'
-      {"Ends in a hyphen -", "Ends in a hyphen -"},
-      {"Ends in a space ", "Ends in a space "},
-      {"Ends in a break\r", "Ends in a break\r"},
-      {"caf\xc3\xa9", "caf\xc3\xa9."},  // a byte above 127 counts as above '.'
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(DefaultErrorText(c.message), c.shown) << c.message;
-}
 
 TEST(DefaultErrorHandler, ShowsTheFailureInAnErrorBoxWithOk) {
   DefaultErrorHandler handler;

@@ -22,11 +22,11 @@
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/RegistryContents.h"
 #include "tests/support/TempSqliteStore.h"
-#include "tests/ui/FixedProgramFolder.h"
-#include "tests/ui/RecordingAboutBox.h"
-#include "tests/ui/RecordingDocumentOpener.h"
-#include "tests/ui/RecordingErrorHandler.h"
-#include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/support/FixedProgramFolder.h"
+#include "tests/support/RecordingAboutBox.h"
+#include "tests/support/RecordingDocumentOpener.h"
+#include "tests/support/RecordingErrorHandler.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "ui/Main.h"
 
 namespace ostrel::testing {

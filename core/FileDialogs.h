@@ -24,7 +24,8 @@ struct FileDialogRequest {
   std::string initialFileName;   // preselected name (may be a full path); empty for none
 };
 
-// The file-open and file-save dialogs of the windows. The program shows Qt's; tests answer them.
+// The file-open and file-save dialogs of the windows. Each front-end shows its toolkit's; tests
+// answer them.
 class FileDialogs {
  public:
   virtual ~FileDialogs() = default;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/FileDialogs.h"
+#include "core/FileDialogs.h"
 
 namespace ostrel::testing {
 

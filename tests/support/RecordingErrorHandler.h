@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ErrorHandler.h"
+#include "core/ErrorHandler.h"
 
 namespace ostrel::testing {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/DocumentOpener.h"
+#include "core/DocumentOpener.h"
 
 namespace ostrel::testing {
 

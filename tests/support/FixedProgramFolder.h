@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "ui/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 
 namespace ostrel::testing {
 

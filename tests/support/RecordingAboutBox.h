@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/AboutBox.h"
+#include "core/AboutBox.h"
 
 namespace ostrel::testing {
 

@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "core/ConfigError.h"
+#include "core/HelpFileLocation.h"
 #include "core/MergeRegFile.h"
 #include "core/PairOps.h"
 #include "core/RegFileBuild.h"
@@ -56,7 +57,6 @@ constexpr int kFirstTop = 276;
 constexpr int kFontPixelHeight = 10;
 
 constexpr const char* kSavingCaption = "Saving ...";
-constexpr const char* kHelpFileName = "OSTREL.TXT";
 constexpr const char* kAboutCaption = "About";
 
 // "Save to Registry" while a save runs: reads "Saving ..." and cannot be pressed; its caption
@@ -112,17 +112,6 @@ QIcon WindowIcon() {
     if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   }
   return icon;
-}
-
-// `folder` + `name`, with one separator between them.
-std::string InFolder(std::string folder, const std::string& name) {
-#ifdef _WIN32
-  constexpr char kSeparator = '\\';
-#else
-  constexpr char kSeparator = '/';
-#endif
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += kSeparator;
-  return folder + name;
 }
 
 }  // namespace
@@ -431,7 +420,7 @@ void TMainForm::MenuDataSaveAsClick() {
 // Program menu
 
 void TMainForm::MenuProgramHelpClick() {
-  const std::string helpFile = InFolder(services_.programFolder.Path(), kHelpFileName);
+  const std::string helpFile = HelpFilePath(services_.programFolder.Path());
   if (!services_.documents.Open(helpFile))
     services_.messages.Show(
         MsgType::Error,

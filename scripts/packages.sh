@@ -1,8 +1,10 @@
 # The Debian packages the project needs, by purpose. Sourced by ./run and ./test.
 # shellcheck disable=SC2034
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsqlite3-dev libicu-dev
-                qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev fonts-dejavu-core)
+                qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev fonts-dejavu-core
+                librsvg2-bin dpkg-dev fakeroot)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
                clang libclang-rt-14-dev
-               g++-mingw-w64-x86-64-posix wine wine64)
+               g++-mingw-w64-x86-64-posix wine wine64
+               lintian desktop-file-utils appstream shellcheck)
 SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)

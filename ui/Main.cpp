@@ -27,7 +27,7 @@
 #include <utility>
 
 #include "core/ConfigError.h"
-#include "core/HelpFileLocation.h"
+#include "core/HelpFile.h"
 #include "core/MergeRegFile.h"
 #include "core/PairOps.h"
 #include "core/RegFileBuild.h"
@@ -420,12 +420,7 @@ void TMainForm::MenuDataSaveAsClick() {
 // Program menu
 
 void TMainForm::MenuProgramHelpClick() {
-  const std::string helpFile = HelpFilePath(services_.programFolder.Path());
-  if (!services_.documents.Open(helpFile))
-    services_.messages.Show(
-        MsgType::Error,
-        "Could not display help file.\rTry to locate and read OSTREL.TXT by yourself.",
-        MsgButtons::OkCancel);
+  ShowHelpFile(services_.programFolder, services_.documents, services_.messages);
 }
 
 void TMainForm::MenuProgramAboutClick() {

@@ -2,7 +2,9 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "ui/ProgramText.h"
@@ -16,7 +18,15 @@ bool QtDocumentOpener::Open(const std::string& path) {
   if (!QFileInfo(file).isFile()) return false;
   // The desktop decides how the viewer's window comes up: Qt has no way to ask for it
   // maximised.
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return true;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  // Some platforms of Qt hand no document to a viewer (offscreen, a bare Wayland compositor);
+  // the desktop's own opener still can. The path is one argument, never a shell's command line.
+  return QProcess::startDetached(QStringLiteral("xdg-open"),
+                                 QStringList{QFileInfo(file).absoluteFilePath()});
+#else
+  return false;
+#endif
 }
 
 }  // namespace ostrel

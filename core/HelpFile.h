@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "core/DocumentOpener.h"
+#include "core/MessageDialog.h"
+#include "core/ProgramFolder.h"
+
 namespace ostrel {
 
 // The help file's name, as the product and its users know it.
@@ -12,5 +16,10 @@ inline constexpr const char* kHelpFileName = "OSTREL.TXT";
 // program's folder. When neither holds it, the path beside the program, so that opening it fails
 // as for any missing help file.
 std::string HelpFilePath(const std::string& programFolder);
+
+// Help (F1): hands the help file of the program in `programFolder` to the document viewer; when
+// that fails, says "Could not display help file." and where to look instead. True when shown.
+bool ShowHelpFile(const ProgramFolder& programFolder, DocumentOpener& documents,
+                  MessageDialog& messages);
 
 }  // namespace ostrel

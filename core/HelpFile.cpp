@@ -1,4 +1,4 @@
-#include "core/HelpFileLocation.h"
+#include "core/HelpFile.h"
 
 #include <filesystem>
 #include <system_error>
@@ -37,6 +37,15 @@ std::string HelpFilePath(const std::string& programFolder) {
           .string();
   if (IsFile(installed)) return installed;
   return beside;
+}
+
+bool ShowHelpFile(const ProgramFolder& programFolder, DocumentOpener& documents,
+                  MessageDialog& messages) {
+  if (documents.Open(HelpFilePath(programFolder.Path()))) return true;
+  messages.Show(MsgType::Error,
+                "Could not display help file.\rTry to locate and read OSTREL.TXT by yourself.",
+                MsgButtons::OkCancel);
+  return false;
 }
 
 }  // namespace ostrel

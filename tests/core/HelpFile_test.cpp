@@ -1,4 +1,4 @@
-#include "core/HelpFileLocation.h"
+#include "core/HelpFile.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ void Put(const fs::path& path) {
 }
 
 // A package's layout in a temporary root: the program in bin/, its data in share/ostrel-admin/.
-TEST(HelpFileLocation, BesideTheProgramFirstThenThePackagesDataFolder) {
+TEST(HelpFile, BesideTheProgramFirstThenThePackagesDataFolder) {
   const struct {
     const char* name;
     std::vector<const char*> present;  // files made below the root

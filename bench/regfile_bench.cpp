@@ -13,7 +13,6 @@
 #include "core/MessageDialog.h"
 #include "core/RegFileBuild.h"
 #include "core/ShownList.h"
-#include "core/TextFileWrite.h"
 
 namespace ostrel {
 namespace {
@@ -67,7 +66,7 @@ void BM_Export(benchmark::State& state) {
   SilentDialog dialog;
   const std::string path = dir.File("export.reg").string();
   for (auto _ : state) {
-    WriteTextFileLines(path, BuildRegFile(kApplicationsKeyPath, list, dialog));
+    WriteRegFile(path, BuildRegFile(kApplicationsKeyPath, list, dialog));
   }
   state.SetComplexityN(n);
   state.SetItemsProcessed(state.iterations() * n);
@@ -84,7 +83,7 @@ void Merge(benchmark::State& state, bool into_empty) {
     ShownList source;
     source.Assign(Lines(0, n, "D:"));
     SilentDialog dialog;
-    WriteTextFileLines(path, BuildRegFile(kApplicationsKeyPath, source, dialog));
+    WriteRegFile(path, BuildRegFile(kApplicationsKeyPath, source, dialog));
   }
   const StringList existing = into_empty ? StringList() : Lines(n / 2, n + n / 2, "C:");
   for (auto _ : state) {

@@ -2,48 +2,102 @@
 
 #include <string>
 
+#include "core/RegFileHexString.h"
 #include "core/RegFileString.h"
 #include "core/ShownList.h"
+#include "core/TextFileWrite.h"
 
 namespace ostrel {
 
 namespace {
 
-// One shown line as a file entry: "NAME"="VALUE". A line without a name is shown as
-// "Malformatted String:" + its escaped text and still written: a line that begins with "=" as
-// ""="VALUE", one without "=" as """LINE".
-std::string EntryLine(std::string_view line, MessageDialog& dialog) {
+// Appends the file lines of one shown line: "NAME"="VALUE", or "NAME"=hex(1):... over as many
+// lines as its bytes take. A line without a name is shown as "Malformatted String:" + its
+// escaped text and still written: a line that begins with "=" as ""="VALUE", one without "=" as
+// """LINE". A line whose quoted part before the value would hold a control character is shown
+// the same way and left out.
+void AppendEntry(StringList& file, std::string_view line, FileTextEncoding encoding,
+                 MessageDialog& dialog) {
   // Escaping adds no "=", so the first "=" of the line is the first of its escaped text.
   const std::size_t eq = line.find('=');
-  if (eq == std::string_view::npos || eq == 0) {
+  const bool badName = NeedsHexString(line.substr(0, eq));
+  if (eq == std::string_view::npos || eq == 0 || badName) {
     dialog.Show(MsgType::Error, "Malformatted String:" + EncodeRegString(line),
                 MsgButtons::OkCancel);
   }
+  if (badName) return;
+
   std::string entry;
   entry.reserve(line.size() + line.size() / 8 + 6);
   if (eq == std::string_view::npos) {
     entry.append("\"\"\"");
     AppendRegString(entry, line);
-  } else {
     entry.push_back('"');
-    AppendRegString(entry, line.substr(0, eq));
-    entry.append("\"=\"");
-    AppendRegString(entry, line.substr(eq + 1));
+    file.push_back(std::move(entry));
+    return;
   }
   entry.push_back('"');
-  return entry;
+  AppendRegString(entry, line.substr(0, eq));
+  const std::string_view value = line.substr(eq + 1);
+  if (NeedsHexString(value)) {
+    entry.append("\"=");
+    AppendHexStringEntry(file, std::move(entry), value, encoding);
+    return;
+  }
+  entry.append("\"=\"");
+  AppendRegString(entry, value);
+  entry.push_back('"');
+  file.push_back(std::move(entry));
+}
+
+// Ansi when every text of the file fits an 8-bit file, else UTF-16.
+FileTextEncoding ChooseEncoding(const std::vector<RegFileSection>& sections) {
+  for (const RegFileSection& section : sections) {
+    if (!FitsAnsiFile(section.keyPath)) return FileTextEncoding::Utf16LE;
+    for (std::size_t i = 0; i < section.count; ++i) {
+      if (!FitsAnsiFile(section.line(i))) return FileTextEncoding::Utf16LE;
+    }
+  }
+  return FileTextEncoding::Ansi;
 }
 
 }  // namespace
 
-StringList BuildRegFile(std::string_view keyPath, const ShownList& lines, MessageDialog& dialog) {
-  StringList file;
-  file.reserve(static_cast<std::size_t>(lines.Count()) + 3);
-  file.emplace_back("REGEDIT4");
-  file.emplace_back();
-  file.push_back("[HKEY_LOCAL_MACHINE" + std::string(keyPath) + "]");
-  for (int row = 0; row < lines.Count(); ++row) file.push_back(EntryLine(lines.Line(row), dialog));
+RegFileSection SectionOf(std::string_view keyPath, const ShownList& lines) {
+  return {std::string(keyPath), static_cast<std::size_t>(lines.Count()),
+          [&lines](std::size_t i) -> const std::string& { return lines.Line(static_cast<int>(i)); }};
+}
+
+RegFileSection SectionOf(std::string_view keyPath, const StringList& lines) {
+  return {std::string(keyPath), lines.size(),
+          [&lines](std::size_t i) -> const std::string& { return lines[i]; }};
+}
+
+RegFile BuildRegFile(const std::vector<RegFileSection>& sections, MessageDialog& dialog) {
+  RegFile file;
+  file.encoding = ChooseEncoding(sections);
+  std::size_t count = 2;
+  for (const RegFileSection& section : sections) count += section.count + 2;
+  file.lines.reserve(count);
+  file.lines.emplace_back(file.encoding == FileTextEncoding::Utf16LE
+                              ? "Windows Registry Editor Version 5.00"
+                              : "REGEDIT4");
+  for (const RegFileSection& section : sections) {
+    file.lines.emplace_back();
+    file.lines.push_back("[HKEY_LOCAL_MACHINE" + section.keyPath + "]");
+    for (std::size_t i = 0; i < section.count; ++i) {
+      AppendEntry(file.lines, section.line(i), file.encoding, dialog);
+    }
+  }
   return file;
+}
+
+RegFile BuildRegFile(std::string_view keyPath, const ShownList& lines, MessageDialog& dialog) {
+  return BuildRegFile({SectionOf(keyPath, lines)}, dialog);
+}
+
+void WriteRegFile(const std::string& path, const RegFile& file) {
+  WriteTextFileLines(path, file.lines, file.encoding);
 }
 
 }  // namespace ostrel

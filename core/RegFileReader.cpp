@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/RegFileHexString.h"
 #include "core/TextCompare.h"
 #include "core/TextDecoding.h"
 
@@ -97,6 +98,14 @@ void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
   RawLines lines(fileBytes.substr(detected.bomLength), detected.encoding);
   const std::string wanted(TrimRegFileBlanks(section));
 
+  // String values written as hex data come out as their text.
+  const auto deliver = [&](RegFileEntry& entry) {
+    if (std::optional<std::string> text = DecodeHexString(entry.value, detected.encoding)) {
+      entry.value = std::move(*text);
+    }
+    onEntry(entry);
+  };
+
   bool inSection = false;
   std::optional<RegFileEntry> pending;  // hex data waiting for its next line
   std::string_view raw;
@@ -110,7 +119,7 @@ void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
     if (pending) {
       ContinueRegFileEntry(*pending, line);
       if (!pending->continues) {
-        onEntry(*pending);
+        deliver(*pending);
         pending.reset();
       }
       continue;
@@ -129,10 +138,10 @@ void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
     if (entry->continues) {
       pending = std::move(entry);
     } else {
-      onEntry(*entry);
+      deliver(*entry);
     }
   }
-  if (pending) onEntry(*pending);  // hex data whose last line ended the file
+  if (pending) deliver(*pending);  // hex data whose last line ended the file
 }
 
 }  // namespace ostrel

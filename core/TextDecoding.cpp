@@ -1,8 +1,9 @@
 #include "core/TextDecoding.h"
 
-#include <array>
 #include <cstdint>
-#include <cstring>
+
+#include "core/Utf8.h"
+#include "core/Windows1252.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -16,85 +17,6 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 std::uint8_t Byte(std::string_view bytes, std::size_t i) {
   return static_cast<std::uint8_t>(bytes[i]);
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c == 0) return;  // NUL characters are dropped
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-// The length of the well-formed UTF-8 sequence at `i` and its code point; 0 when ill-formed.
-std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i, char32_t& c) {
-  const std::uint8_t b0 = Byte(bytes, i);
-  if (b0 < 0x80) {
-    c = b0;
-    return 1;
-  }
-  std::size_t length = 0;
-  std::uint8_t low = 0x80;
-  std::uint8_t high = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-    c = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    c = b0 & 0x0F;
-    if (b0 == 0xE0) low = 0xA0;   // no overlong forms
-    if (b0 == 0xED) high = 0x9F;  // no surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    c = b0 & 0x07;
-    if (b0 == 0xF0) low = 0x90;   // no overlong forms
-    if (b0 == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (bytes.size() - i < length) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const std::uint8_t b = Byte(bytes, i + k);
-    if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 0;
-    c = (c << 6) | (b & 0x3F);
-  }
-  return length;
-}
-
-// Windows-1252 at 0x80..0x9F; the five bytes it leaves undefined stand for the C1 controls of
-// the same number, as the platform's own conversion does.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-// The length of the run of ASCII characters other than NUL at `i`: they stand for themselves.
-std::size_t PlainRunAt(std::string_view bytes, std::size_t i) {
-  constexpr std::uint64_t kLow = 0x0101010101010101ull;
-  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-  std::size_t end = i;
-  // Eight bytes at a time while none of them is NUL or has its high bit set.
-  while (bytes.size() - end >= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + end, 8);
-    if (((word - kLow) & ~word & kHigh) != 0 || (word & kHigh) != 0) break;
-    end += 8;
-  }
-  while (end < bytes.size() && Byte(bytes, end) < 0x80 && bytes[end] != '\0') ++end;
-  return end - i;
 }
 
 // Appends `bytes` to `out`: runs of plain ASCII as they are, and from each other byte on what
@@ -127,7 +49,7 @@ void DecodeUtf8(std::string& out, std::string_view bytes) {
 void DecodeWindows1252(std::string& out, std::string_view bytes) {
   DecodeByRuns(out, bytes, [&](std::size_t i) {
     const std::uint8_t b = Byte(bytes, i);
-    AppendUtf8(out, b >= 0x80 && b <= 0x9F ? kWindows1252High[b - 0x80] : b);
+    AppendUtf8(out, Windows1252Char(b));
     return i + 1;
   });
 }
@@ -154,25 +76,6 @@ void DecodeUtf16(std::string& out, std::string_view bytes, bool littleEndian) {
     AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
   }
   if (i < bytes.size()) AppendUtf8(out, kReplacement);  // a file cut in the middle of a unit
-}
-
-// Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
-bool IsValidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    // Runs of ASCII are the common case.
-    i += PlainRunAt(bytes, i);
-    if (i == bytes.size()) break;
-    if (Byte(bytes, i) < 0x80) {  // NUL
-      ++i;
-      continue;
-    }
-    char32_t c = 0;
-    const std::size_t length = Utf8SequenceAt(bytes, i, c);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/ConfigError.h"
+#include "core/FileTextEncoding.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -119,9 +120,11 @@ class TemporaryFile {
   fs::path path_;
 };
 
-}  // namespace
-
-void WriteTextFileLines(const std::string& path, const StringList& lines) {
+// Writes the file as WriteTextFileLines does, with `start` first and each line and its CR LF
+// appended to the output by `appendLine`.
+template <typename AppendLine>
+void WriteLines(const std::string& path, const StringList& lines, std::string_view start,
+                AppendLine&& appendLine) {
   const FileError cannotCreate("Cannot create file " + path);
   if (path.empty()) throw cannotCreate;
   const fs::path target = ReplacedFile(fs::path(path));
@@ -135,8 +138,9 @@ void WriteTextFileLines(const std::string& path, const StringList& lines) {
     std::string chunk;
     constexpr std::size_t kChunk = 1 << 20;
     chunk.reserve(kChunk + 4096);
+    chunk.append(start);
     for (const std::string& line : lines) {
-      chunk.append(line).append("\r\n");
+      appendLine(chunk, line);
       if (chunk.size() >= kChunk) {
         if (!file.Write(chunk)) throw FileError("Stream write error");
         chunk.clear();
@@ -153,6 +157,23 @@ void WriteTextFileLines(const std::string& path, const StringList& lines) {
   fs::rename(temporary.Path(), target, error);
   if (error) throw cannotCreate;
   temporary.Kept();
+}
+
+}  // namespace
+
+void WriteTextFileLines(const std::string& path, const StringList& lines) {
+  WriteLines(path, lines, {}, [](std::string& out, const std::string& line) {
+    out.append(line).append("\r\n");
+  });
+}
+
+void WriteTextFileLines(const std::string& path, const StringList& lines,
+                        FileTextEncoding encoding) {
+  WriteLines(path, lines, FileStartBytes(encoding),
+             [encoding](std::string& out, const std::string& line) {
+               AppendInFileEncoding(out, line, encoding);
+               AppendInFileEncoding(out, "\r\n", encoding);
+             });
 }
 
 }  // namespace ostrel

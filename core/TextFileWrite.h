@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/FileTextEncoding.h"
 #include "core/StringList.h"
 
 namespace ostrel {
@@ -10,5 +11,10 @@ namespace ostrel {
 // new content is complete, so a failed write leaves it as it was. Throws FileError
 // "Cannot create file %s" or "Stream write error".
 void WriteTextFileLines(const std::string& path, const StringList& lines);
+
+// The same with the program's text of `lines` and their line ends written in `encoding`, after
+// its byte-order mark.
+void WriteTextFileLines(const std::string& path, const StringList& lines,
+                        FileTextEncoding encoding);
 
 }  // namespace ostrel

@@ -32,7 +32,6 @@
 #include "core/PairOps.h"
 #include "core/RegFileBuild.h"
 #include "core/RegistryKeyRemoval.h"
-#include "core/TextFileWrite.h"
 #include "core/UpperCaseAscii.h"
 #include "core/AboutBox.h"
 #include "core/DocumentOpener.h"
@@ -403,8 +402,7 @@ void TMainForm::MenuDataSaveAsClick() {
     const std::optional<std::string> file =
         services_.files.Choose(RegFileRequest(FileDialogRequest::Kind::Save));
     if (file) {
-      const StringList fileLines = BuildRegFile(dataSet.KeyPath, shown_, services_.messages);
-      WriteTextFileLines(*file, fileLines);
+      WriteRegFile(*file, BuildRegFile(dataSet.KeyPath, shown_, services_.messages));
       dataSet.Modified = false;
     }
   } catch (...) {

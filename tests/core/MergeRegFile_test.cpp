@@ -10,7 +10,7 @@
 #include "core/PairOps.h"
 #include "core/RegFileBuild.h"
 #include "core/ShownList.h"
-#include "core/TextFileWrite.h"
+#include "tests/core/NativeText.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/TempDir.h"
 
@@ -59,7 +59,7 @@ class MergeRegFileTest : public ::testing::Test {
     ShownList exported;
     exported.Assign(lines);
     RecordingMessageDialog dialog;
-    WriteTextFileLines(file_.string(), BuildRegFile(kApplicationsKeyPath, exported, dialog));
+    WriteRegFile(file_.string(), BuildRegFile(kApplicationsKeyPath, exported, dialog));
     ShownList merged;
     MergeRegFile(file_.string(), kApplicationsKeyPath, merged);
     return merged.Lines();
@@ -70,27 +70,51 @@ class MergeRegFileTest : public ::testing::Test {
 };
 
 TEST_F(MergeRegFileTest, ExportThenMergeGivesBackEveryLine) {
-  const StringList cases = {
-      "WORD=C:\\WIN\\WINWORD.EXE",
-      "NET=\\\\SERVER\\SHARE",
-      "UNC=\\\\\\\\FOUR",
-      "ENDS=C:\\DIR\\",
-      "QUOTED=say \"hi\" to \"\\\\SRV\\\"",
-      "NAME\"WITH\"QUOTES=1",
-      "BACKSLASH\\NAME\\=2",
-      "EQUALS=a=b==c=",
-      " BLANKS AROUND = padded value ",
-      "\tTAB=\tx\t",
-      "semicolon=;not a comment",
-      "[BRACKETS]=[x]",
-      "-=-",
-      "@=@",
-      "=NO NAME",
-      kNonAsciiLine,
-      "lower=case kept",
+  const struct {
+    std::string line;
+    std::string back;  // what comes back, when not the line itself
+  } cases[] = {
+      {"WORD=C:\\WIN\\WINWORD.EXE", {}},
+      {"NET=\\\\SERVER\\SHARE", {}},
+      {"UNC=\\\\\\\\FOUR", {}},
+      {"ENDS=C:\\DIR\\", {}},
+      {"QUOTED=say \"hi\" to \"\\\\SRV\\\"", {}},
+      {"NAME\"WITH\"QUOTES=1", {}},
+      {"BACKSLASH\\NAME\\=2", {}},
+      {"EQUALS=a=b==c=", {}},
+      {" BLANKS AROUND = padded value ", {}},
+      {"\tTAB=\tx\t", {}},
+      {"semicolon=;not a comment", {}},
+      {"[BRACKETS]=[x]", {}},
+      {"-=-", {}},
+      {"@=@", {}},
+      {"=NO NAME", {}},
+      {kNonAsciiLine, {}},
+      {"lower=case kept", {}},
+      {NATIVE("\xC3\x9C" "BER=C:\\PROGRAMME\\Gr\xC3\xB6\xC3\x9F" "e.exe",
+              "\xDC" "BER=C:\\PROGRAMME\\Gr\xF6\xDF" "e.exe"), {}},
+#ifndef _WIN32
+      {"\xD0\x9F\xD0\xA0\xD0\x9E\xD0\x93=\xD1\x80\xD1\x83\xD1\x81", {}},  // Cyrillic
+      {"\xE4\xB8\xAD\xE6\x96\x87=\xE6\xB5\x8B\xE8\xAF\x95", {}},           // CJK
+      {"MOJIBAKE=\xC3\x83\xC2\xA9", {}},  // Windows-1252 bytes that would read as UTF-8
+      // A byte that is no UTF-8 comes back as the Windows-1252 character of that byte.
+      {"STRAY=a\xFC" "b", "STRAY=a\xC3\xBC" "b"},
+#endif
+      {"CRLF=first\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"ME\"=\"v\"", {}},
+      {"LF=a\nME\"=v", {}},
+      {"CR=a\rb", {}},
+      {"CONTROL=\x01\x1F", {}},
+      {"LONG=" + std::string(300, 'x') + "\n" + std::string(300, 'y'), {}},
   };
-  for (const std::string& line : cases) EXPECT_EQ(RoundTrip({line}), StringList{line}) << line;
-  EXPECT_EQ(RoundTrip(cases), Shown(cases));
+  StringList all;
+  StringList allBack;
+  for (const auto& c : cases) {
+    const std::string& back = c.back.empty() ? c.line : c.back;
+    EXPECT_EQ(RoundTrip({c.line}), StringList{back}) << c.line;
+    all.push_back(c.line);
+    allBack.push_back(back);
+  }
+  EXPECT_EQ(RoundTrip(all), Shown(allBack));
 }
 
 TEST_F(MergeRegFileTest, EntriesSetTheirNamesAndLeaveEveryOtherLineAsItWas) {
@@ -136,7 +160,7 @@ TEST_F(MergeRegFileTest, AFileWithoutTheSectionOrUnreadableChangesNothing) {
 
 TEST_F(MergeRegFileTest, MergesAFileOfTheRegistryEditor) {
   // "Windows Registry Editor Version 5.00" files are UTF-16 with a byte-order mark, hold other
-  // value types, and break long hex data over lines.
+  // value types, and break long hex data over lines; string values as hex data are their text.
   const std::string text =
       "Windows Registry Editor Version 5.00\r\n\r\n"
       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
@@ -151,7 +175,7 @@ TEST_F(MergeRegFileTest, MergesAFileOfTheRegistryEditor) {
   }
   EXPECT_EQ(MergeInto({}, utf16),
             Shown({"WORD=C:\\Program Files\\Word\\WINWORD.EXE", "COUNT=dword:00000002",
-                   "EXPAND=hex(2):25,00,53,00,00,00", "=default"}));
+                   "EXPAND=%S", "=default"}));
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ TEST(RegFileReader, ReadsOnlyTheNamedSectionInFileOrder) {
        {{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}}},
       {"hex data over several lines is joined, up to the file's end",
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
-       "\"H\"=hex(2):41,00,\\\r\n  42,00,\\\r\n  00,00\r\n\"A\"=dword:00000001\r\n"
+       "\"H\"=hex:41,00,\\\r\n  42,00,\\\r\n  00,00\r\n\"A\"=dword:00000001\r\n"
        "\"T\"=hex:01,\\\r\n",
-       {{"H", "hex(2):41,00,42,00,00,00"}, {"A", "dword:00000001"}, {"T", "hex:01,"}}},
+       {{"H", "hex:41,00,42,00,00,00"}, {"A", "dword:00000001"}, {"T", "hex:01,"}}},
       {"removals and the default value",
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n\"A\"=-\n@=\"d\"\n",
        {{"A", ""}, {"", "d"}}},

@@ -12,10 +12,12 @@
 #include <string_view>
 
 #include "core/DataSets.h"
+#include "core/FileTextEncoding.h"
 #include "core/MergeRegFile.h"
 #include "core/MessageDialog.h"
 #include "core/PairOps.h"
 #include "core/RegFileBuild.h"
+#include "core/RegFileHexString.h"
 #include "core/RegFileReader.h"
 #include "core/ShownList.h"
 #include "core/TextCompare.h"
@@ -71,16 +73,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(merged.Count() == static_cast<int>(expected.size()));
 
   // Export and merge again into an empty list: the same lines come back, unless two lines share
-  // a name (an entry whose name holds "=" adds a line whose name is the text before it).
+  // a name (an entry whose name holds "=" adds a line whose name is the text before it) or a
+  // name holds a control character (no file can hold it, so the export leaves it out).
   std::set<std::string> names;
   for (int row = 0; row < merged.Count(); ++row) {
-    if (!names.insert(ostrel::FoldCase(ostrel::PairName(merged.Line(row)))).second) return 0;
+    const std::string name = ostrel::PairName(merged.Line(row));
+    if (ostrel::NeedsHexString(name)) return 0;
+    if (!names.insert(ostrel::FoldCase(name)).second) return 0;
   }
   SilentDialog dialog;
-  const ostrel::StringList file =
-      ostrel::BuildRegFile(ostrel::kApplicationsKeyPath, merged, dialog);
-  std::string text;
-  for (const std::string& line : file) text.append(line).append("\r\n");
+  const ostrel::RegFile file = ostrel::BuildRegFile(ostrel::kApplicationsKeyPath, merged, dialog);
+  std::string text(ostrel::FileStartBytes(file.encoding));
+  for (const std::string& line : file.lines) {
+    ostrel::AppendInFileEncoding(text, line, file.encoding);
+    ostrel::AppendInFileEncoding(text, "\r\n", file.encoding);
+  }
   ostrel::ShownList again;
   ostrel::ReadRegFileSection(
       text, std::string("HKEY_LOCAL_MACHINE") + ostrel::kApplicationsKeyPath,

@@ -1,11 +1,8 @@
 #include "core/MergeRegFile.h"
 
-#include <array>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
-#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/PairOps.h"
 #include "core/RegFileReader.h"
@@ -13,39 +10,16 @@
 
 namespace ostrel {
 
-namespace {
-
-// The whole content of the file, or nothing when it cannot be opened or read to its end.
-std::optional<std::string> ReadWholeFile(const std::string& fileName) {
-  std::error_code error;
-  const std::filesystem::path path(fileName);
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  // All that the file's size promises in one read, then whatever more there is.
-  const auto size = std::filesystem::file_size(path, error);
-  std::string bytes(error ? 0 : static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  std::array<char, 1 << 16> chunk;
-  while (in) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad() || !in.eof()) return std::nullopt;
-  return bytes;
-}
-
-}  // namespace
-
 void MergeRegFile(const std::string& fileName, std::string_view keyPath, ShownList& list) {
-  const std::optional<std::string> bytes = ReadWholeFile(fileName);
-  if (!bytes) return;
+  // The section's entries are kept until the file has been read to its end, so that a file that
+  // fails halfway changes nothing.
+  std::vector<std::pair<std::string, std::string>> entries;
   const std::string section = "HKEY_LOCAL_MACHINE" + std::string(keyPath);
-  ReadRegFileSection(*bytes, section, [&list](const RegFileEntry& entry) {
-    SetPairValue(list, entry.name, entry.value);
+  const bool read = ReadRegFileSectionAt(fileName, section, [&entries](const RegFileEntry& entry) {
+    entries.emplace_back(entry.name, entry.value);
   });
+  if (!read) return;
+  for (const auto& [name, value] : entries) SetPairValue(list, name, value);
 }
 
 }  // namespace ostrel

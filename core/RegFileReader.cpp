@@ -2,119 +2,74 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "core/RegFileHexString.h"
 #include "core/TextCompare.h"
-#include "core/TextDecoding.h"
 
 namespace ostrel {
 
 namespace {
 
-// Cuts the file's bytes into lines at CR LF, LF or CR, in units of one byte or, for UTF-16, two.
-class RawLines {
+constexpr std::size_t kSectionLineLimit = 1 << 20;
+
+// The sink of one section's entries.
+class SectionSink final : public RegFileSink {
  public:
-  RawLines(std::string_view bytes, TextEncoding encoding)
-      : bytes_(bytes),
-        unit_(encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE ? 2 : 1),
-        bigEndian_(encoding == TextEncoding::Utf16BE) {}
+  SectionSink(std::string_view section, const RegFileEntryHandler& onEntry)
+      : wanted_(TrimRegFileBlanks(section)), onEntry_(onEntry) {}
 
-  // The next line without its line end; false at the end of the bytes.
-  bool Next(std::string_view& line) {
-    if (pos_ >= bytes_.size()) return false;
-    if (unit_ == 1) return NextByteLine(line);
-    const std::size_t begin = pos_;
-    std::size_t i = begin;
-    while (i + unit_ <= bytes_.size()) {
-      const char32_t c = UnitAt(i);
-      if (c == '\n' || c == '\r') {
-        line = bytes_.substr(begin, i - begin);
-        i += unit_;
-        if (c == '\r' && i + unit_ <= bytes_.size() && UnitAt(i) == '\n') i += unit_;
-        pos_ = i;
-        return true;
-      }
-      i += unit_;
-    }
-    line = bytes_.substr(begin);  // the last line, with a lone odd byte if UTF-16 was cut
-    pos_ = bytes_.size();
-    return true;
-  }
-
-  // The first character of `line` that is not a blank, or 0.
-  char32_t FirstNonBlank(std::string_view line) const {
-    for (std::size_t i = 0; i + unit_ <= line.size(); i += unit_) {
-      const char32_t c = UnitAt(line, i);
-      if (c != ' ' && c != '\t' && c != 0) return c;
-    }
-    return 0;
-  }
+  bool Section(std::string_view name) override { return SameTextIgnoreCase(name, wanted_); }
+  void Entry(const RegFileEntry& entry) override { onEntry_(entry); }
 
  private:
-  // Next() for text in bytes: the line ends at the first LF or CR. The next LF is remembered,
-  // so that a file whose lines end in CR alone is still searched only once.
-  bool NextByteLine(std::string_view& line) {
-    if (!lfKnown_ || nextLf_ < pos_) {
-      nextLf_ = std::min(bytes_.find('\n', pos_), bytes_.size());
-      lfKnown_ = true;
-    }
-    // The line's end: its CR, its LF or the end of the bytes.
-    const std::size_t end = std::min(bytes_.substr(0, nextLf_).find('\r', pos_), nextLf_);
-    line = bytes_.substr(pos_, end - pos_);
-    if (end == bytes_.size()) {
-      pos_ = end;
-    } else if (end == nextLf_) {
-      pos_ = end + 1;
-    } else {
-      pos_ = end + (end + 1 == nextLf_ ? 2 : 1);  // CR LF, or CR alone
-    }
-    return true;
-  }
-
-  char32_t UnitAt(std::size_t i) const { return UnitAt(bytes_, i); }
-
-  char32_t UnitAt(std::string_view text, std::size_t i) const {
-    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-    if (unit_ == 1) return byte(i);
-    return bigEndian_ ? static_cast<char32_t>((byte(i) << 8) | byte(i + 1))
-                      : static_cast<char32_t>(byte(i) | (byte(i + 1) << 8));
-  }
-
-  std::string_view bytes_;
-  std::size_t unit_;
-  bool bigEndian_;
-  std::size_t pos_ = 0;
-  std::size_t nextLf_ = 0;  // the position of the next LF at or after pos_, or the end
-  bool lfKnown_ = false;
+  std::string wanted_;
+  const RegFileEntryHandler& onEntry_;
 };
+
+// ReadRegFile through a buffer of `bufferSize` bytes: no more than the file needs.
+void ReadLines(const ReadFileBytes& read, RegFileSink& sink, std::size_t bufferSize);
 
 }  // namespace
 
-void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
-                        const std::function<void(const RegFileEntry&)>& onEntry) {
-  const DetectedEncoding detected = DetectTextEncoding(fileBytes);
-  RawLines lines(fileBytes.substr(detected.bomLength), detected.encoding);
-  const std::string wanted(TrimRegFileBlanks(section));
+void ReadRegFile(const ReadFileBytes& read, RegFileSink& sink) {
+  ReadLines(read, sink, RegFileLines::kBufferSize);
+}
 
-  // String values written as hex data come out as their text.
+namespace {
+
+void ReadLines(const ReadFileBytes& read, RegFileSink& sink, std::size_t bufferSize) {
+  RegFileLines lines(read, bufferSize);
+  // Hex data holds the bytes of the registry's data: UTF-16LE in a Unicode file, else 8-bit.
+  const TextEncoding hexEncoding =
+      lines.HasByteOrderMark() ? lines.MarkedEncoding() : TextEncoding::Windows1252;
   const auto deliver = [&](RegFileEntry& entry) {
-    if (std::optional<std::string> text = DecodeHexString(entry.value, detected.encoding)) {
+    if (std::optional<std::string> text = DecodeHexString(entry.value, hexEncoding)) {
       entry.value = std::move(*text);
     }
-    onEntry(entry);
+    sink.Entry(entry);
   };
 
   bool inSection = false;
   std::optional<RegFileEntry> pending;  // hex data waiting for its next line
-  std::string_view raw;
+  std::string raw;
   std::string text;
-  while (lines.Next(raw)) {
-    // Outside the section only section lines matter; nothing else needs decoding.
-    if (!inSection && lines.FirstNonBlank(raw) != '[') continue;
-
-    DecodeToProgramText(text, raw, detected.encoding);
+  char32_t first = 0;
+  while (lines.BeginLine(first)) {
+    const bool sectionLine = first == '[' && !pending;
+    // Outside wanted sections only section lines matter; comments and empty lines never do.
+    if (!sectionLine && !pending && (!inSection || first == 0 || first == ';')) {
+      lines.SkipLine();
+      continue;
+    }
+    raw.clear();
+    const bool whole = lines.TakeLine(raw, sectionLine ? kSectionLineLimit : raw.max_size());
+    lines.Decode(text, raw);
     const std::string_view line = TrimRegFileBlanks(text);
     if (pending) {
       ContinueRegFileEntry(*pending, line);
@@ -124,13 +79,12 @@ void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
       }
       continue;
     }
-    if (line.empty() || line[0] == ';') continue;
-    if (line[0] == '[') {
+    if (sectionLine) {
       // The name runs to the last "]", or to the end of a line that has none.
       const std::size_t close = line.rfind(']');
       const std::string_view name = TrimRegFileBlanks(
           line.substr(1, close == std::string_view::npos ? close : close - 1));
-      inSection = !name.starts_with('-') && SameTextIgnoreCase(name, wanted);
+      inSection = whole && !name.starts_with('-') && sink.Section(name);
       continue;
     }
     std::optional<RegFileEntry> entry = ParseRegFileEntry(line);
@@ -142,6 +96,53 @@ void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
     }
   }
   if (pending) deliver(*pending);  // hex data whose last line ended the file
+}
+
+std::size_t BufferFor(std::uintmax_t fileSize) {
+  return static_cast<std::size_t>(
+      std::min<std::uintmax_t>(fileSize + 16, RegFileLines::kBufferSize));
+}
+
+}  // namespace
+
+void ReadRegFile(std::string_view fileBytes, RegFileSink& sink) {
+  const std::size_t bufferSize = BufferFor(fileBytes.size());
+  ReadLines(
+      [&fileBytes](char* buffer, std::size_t size) {
+        const std::size_t count = std::min(size, fileBytes.size());
+        std::memcpy(buffer, fileBytes.data(), count);
+        fileBytes.remove_prefix(count);
+        return count;
+      },
+      sink, bufferSize);
+}
+
+bool ReadRegFileAt(const std::string& fileName, RegFileSink& sink) {
+  std::error_code error;
+  const std::filesystem::path path(fileName);
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  ReadLines(
+      [&in](char* buffer, std::size_t size) {
+        in.read(buffer, static_cast<std::streamsize>(size));
+        return static_cast<std::size_t>(in.gcount());
+      },
+      sink, error ? RegFileLines::kBufferSize : BufferFor(fileSize));
+  return !in.bad() && in.eof();
+}
+
+void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
+                        const RegFileEntryHandler& onEntry) {
+  SectionSink sink(section, onEntry);
+  ReadRegFile(fileBytes, sink);
+}
+
+bool ReadRegFileSectionAt(const std::string& fileName, std::string_view section,
+                        const RegFileEntryHandler& onEntry) {
+  SectionSink sink(section, onEntry);
+  return ReadRegFileAt(fileName, sink);
 }
 
 }  // namespace ostrel

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "tests/core/NativeText.h"
 
 namespace ostrel {
 namespace {
@@ -20,6 +24,17 @@ Entries Read(const std::string& bytes, const std::string& section = kSection) {
   });
   return entries;
 }
+
+// Collects the entries of the applications' section.
+class SectionSinkForTest final : public RegFileSink {
+ public:
+  explicit SectionSinkForTest(Entries& entries) : entries_(entries) {}
+  bool Section(std::string_view name) override { return name == kSection; }
+  void Entry(const RegFileEntry& e) override { entries_.emplace_back(e.name, e.value); }
+
+ private:
+  Entries& entries_;
+};
 
 std::string Utf16LE(const std::string& ascii, bool bom = true) {
   std::string out = bom ? std::string("\xFF\xFE") : std::string();
@@ -135,6 +150,80 @@ TEST(RegFileReader, DamagedFilesGiveWhatTheyHold) {
   const Entries entries = Read(file);
   ASSERT_FALSE(entries.empty());
   EXPECT_EQ(entries.front(), (std::pair<std::string, std::string>{"LONG", longValue}));
+}
+
+// A sink that wants the sections `wanted` and records what it is told, section lines as [NAME].
+class RecordingSink final : public RegFileSink {
+ public:
+  explicit RecordingSink(std::vector<std::string> wanted) : wanted_(std::move(wanted)) {}
+
+  bool Section(std::string_view name) override {
+    told.push_back("[" + std::string(name) + "]");
+    return std::find(wanted_.begin(), wanted_.end(), name) != wanted_.end();
+  }
+  void Entry(const RegFileEntry& entry) override { told.push_back(entry.name + "=" + entry.value); }
+
+  std::vector<std::string> told;
+
+ private:
+  std::vector<std::string> wanted_;
+};
+
+TEST(RegFileReader, TellsTheSinkOfEverySectionAndTheEntriesOfThoseItWants) {
+  RecordingSink sink({"HKEY_LOCAL_MACHINE\\A", "HKEY_LOCAL_MACHINE\\C"});
+  ReadRegFile(std::string_view("REGEDIT4\r\n\r\n"
+                               "[HKEY_LOCAL_MACHINE\\A]\r\n\"1\"=\"a\"\r\n\r\n"
+                               "[HKEY_LOCAL_MACHINE\\B]\r\n\"2\"=\"b\"\r\n"
+                               "[-HKEY_LOCAL_MACHINE\\C]\r\n\"3\"=\"c\"\r\n"
+                               "[ HKEY_LOCAL_MACHINE\\C ]\r\n\"4\"=hex(1):78,0a,00\r\n"),
+              sink);
+  EXPECT_EQ(sink.told, (std::vector<std::string>{"[HKEY_LOCAL_MACHINE\\A]", "1=a",
+                                                 "[HKEY_LOCAL_MACHINE\\B]",
+                                                 "[HKEY_LOCAL_MACHINE\\C]", "4=x\n"}));
+}
+
+TEST(RegFileReader, ReadsTheSameWhateverPiecesTheFileComesIn) {
+  const std::string section = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]";
+  const std::string files[] = {
+      "REGEDIT4\r\n\r\n" + section + "\r\n\"A\"=\"1\"\r\n\"B\"=hex(1):41,\\\r\n  42,00\r\n\"C\"=\"3\"",
+      section + "\r\"A\"=\"1\"\r\r\n\n\"B\"=\"2\"\n\r",
+      Utf16LE(section + "\r\n\"A\"=\"1\"\r\n\"B\"=hex(1):41,00,\\\r\n  42,00,00,00\r\n"),
+      std::string(40, '\0') + "\n" + section + "\n  \t\"A\"=\"\xFC\"\n",
+  };
+  for (const std::string& file : files) {
+    const Entries whole = Read(file);
+    ASSERT_FALSE(whole.empty()) << file;
+    for (const std::size_t piece : {1u, 2u, 3u, 7u}) {
+      Entries entries;
+      std::string_view rest = file;
+      SectionSinkForTest sink(entries);
+      ReadRegFile(
+          [&](char* buffer, std::size_t size) {
+            const std::size_t count = std::min({size, piece, rest.size()});
+            rest.copy(buffer, count);
+            rest.remove_prefix(count);
+            return count;
+          },
+          sink);
+      EXPECT_EQ(entries, whole) << "pieces of " << piece << ": " << file;
+    }
+  }
+}
+
+TEST(RegFileReader, ReadsEachLineOfEightBitTextInItsOwnEncoding) {
+  // One line of Windows-1252 among lines of UTF-8 changes how no other line reads.
+  const std::string file =
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n"
+      "\"UTF8\"=\"Gr\xC3\xB6\xC3\x9F" "e\"\n\"CP1252\"=\"Gr\xF6\xDF" "e\"\n\"AGAIN\"=\"\xC3\xBC\"\n";
+  EXPECT_EQ(Read(file), (Entries{{"UTF8", NATIVE("Gr\xC3\xB6\xC3\x9F" "e", "Gr\xF6\xDF" "e")},
+                                 {"CP1252", NATIVE("Gr\xC3\xB6\xC3\x9F" "e", "Gr\xF6\xDF" "e")},
+                                 {"AGAIN", NATIVE("\xC3\xBC", "\xFC")}}));
+}
+
+TEST(RegFileReader, ASectionLineOfMoreThanAMegabyteNamesNoKey) {
+  const std::string section = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]";
+  EXPECT_EQ(Read(section + std::string((1 << 20) + 1, ' ') + "\n\"A\"=\"1\"\n"), Entries{});
+  EXPECT_EQ(Read(section + std::string(1000, ' ') + "\n\"A\"=\"1\"\n"), (Entries{{"A", "1"}}));
 }
 
 }  // namespace

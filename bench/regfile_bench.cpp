@@ -1,17 +1,29 @@
 // Export of a shown list as a registration file, and merging such a file into a shown list,
-// for lists of a thousand to a million lines.
+// for lists of a thousand to a million lines. Targets, as ratios to floors timed in the same
+// run: a merge of 100k entries into an empty list within 1.5 times a fill of the shown list
+// with the same lines, into a list of 100k lines sharing half the names within 2.5 times; at
+// 1M within 1.5 s; growing by at most x12.5 per tenfold step.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/DataSets.h"
 #include "core/MergeRegFile.h"
 #include "core/MessageDialog.h"
 #include "core/RegFileBuild.h"
+#include "core/RegFileReader.h"
 #include "core/ShownList.h"
 
 namespace ostrel {
@@ -72,31 +84,115 @@ void BM_Export(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-// Merges a file of n entries (lines 0 to n-1) into a shown list of n lines that holds the names
-// of lines n/2 to 3n/2-1, so that half the entries replace a line and half add one; with
-// `into_empty`, into an empty list.
-void Merge(benchmark::State& state, bool into_empty) {
+// Line i of a data set as administrators name applications: a few products, each with many
+// numbered entries, so that names agree on their first twenty characters or more.
+std::string RealisticLine(std::int64_t i, const char* drive) {
+  static const char* const kProducts[] = {"Mail Client ", "Office Suite Word Processor ",
+                                          "Remote Desktop Connection Helper ",
+                                          "Backup Agent Service "};
+  const std::uint64_t scrambled = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull;
+  const std::string number = std::to_string(1000000 + scrambled % 9000000) + "_" + std::to_string(i);
+  const std::string product = kProducts[i % 4];
+  return product + number + "=" + drive + "\\Program Files\\Vendor\\" + product + "\\client" +
+         number + ".exe";
+}
+
+StringList RealisticLines(std::int64_t begin, std::int64_t end, const char* drive) {
+  StringList lines;
+  lines.reserve(static_cast<std::size_t>(end - begin));
+  for (std::int64_t i = begin; i < end; ++i) lines.push_back(RealisticLine(i, drive));
+  return lines;
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// The floors of a merge, timed beside it: a fill of the shown list with the file's lines, and
+// what any sorted and indexed list has to do with them: copy them, sort them and build a hash
+// table of their names.
+double FillMilliseconds(const StringList& lines) {
+  const auto start = std::chrono::steady_clock::now();
+  {
+    ShownList list;
+    list.Assign(lines);
+    benchmark::DoNotOptimize(list.Count());
+  }
+  return MillisecondsSince(start);
+}
+
+double CopySortHashMilliseconds(const StringList& lines) {
+  const auto start = std::chrono::steady_clock::now();
+  {
+    StringList copy = lines;
+    std::sort(copy.begin(), copy.end());
+    std::unordered_map<std::string_view, std::size_t> names;
+    names.reserve(copy.size());
+    for (std::size_t i = 0; i < copy.size(); ++i) {
+      names.emplace(std::string_view(copy[i]).substr(0, copy[i].find('=')), i);
+    }
+    benchmark::DoNotOptimize(names.size());
+  }
+  return MillisecondsSince(start);
+}
+
+double ReadFileMilliseconds(const std::string& path) {
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t entries = 0;
+  ReadRegFileSectionAt(path, std::string("HKEY_LOCAL_MACHINE") + kApplicationsKeyPath,
+                       [&](const RegFileEntry&) { ++entries; });
+  benchmark::DoNotOptimize(entries);
+  return MillisecondsSince(start);
+}
+
+// Merges a file of n entries with realistic names (lines 0 to n-1) into a shown list of n lines
+// that holds the names of lines n/2 to 3n/2-1, so that half the entries replace a line and half
+// add one; with `intoEmpty`, into an empty list. Beside each merge the same run times its
+// floors; the counters give the medians and the ratios, and the growth from the size a tenth
+// as large when that ran before.
+void Merge(benchmark::State& state, bool intoEmpty) {
   const std::int64_t n = state.range(0);
   BenchDir dir;
   const std::string path = dir.File("merge.reg").string();
+  const StringList fileLines = RealisticLines(0, n, "D:");
   {
     ShownList source;
-    source.Assign(Lines(0, n, "D:"));
+    source.Assign(fileLines);
     SilentDialog dialog;
     WriteRegFile(path, BuildRegFile(kApplicationsKeyPath, source, dialog));
   }
-  const StringList existing = into_empty ? StringList() : Lines(n / 2, n + n / 2, "C:");
+  const StringList existing = intoEmpty ? StringList() : RealisticLines(n / 2, n + n / 2, "C:");
+  std::vector<double> merges, fills, sorts, reads;
   for (auto _ : state) {
-    state.PauseTiming();
-    ShownList list;
-    list.Assign(existing);
-    state.ResumeTiming();
-    MergeRegFile(path, kApplicationsKeyPath, list);
-    benchmark::DoNotOptimize(list.Count());
-    state.PauseTiming();
-    list.Clear();
-    state.ResumeTiming();
+    auto list = std::make_unique<ShownList>();
+    list->Assign(existing);
+    const auto start = std::chrono::steady_clock::now();
+    MergeRegFile(path, kApplicationsKeyPath, *list);
+    merges.push_back(MillisecondsSince(start));
+    state.SetIterationTime(merges.back() / 1000.0);
+    benchmark::DoNotOptimize(list->Count());
+    list.reset();
+    fills.push_back(FillMilliseconds(fileLines));
+    sorts.push_back(CopySortHashMilliseconds(fileLines));
+    reads.push_back(ReadFileMilliseconds(path));
   }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  const double merge = median(merges);
+  const double fill = median(fills);
+  state.counters["merge_ms"] = merge;
+  state.counters["fill_ms"] = fill;
+  state.counters["copy_sort_hash_ms"] = median(sorts);
+  state.counters["read_file_ms"] = median(reads);
+  state.counters["merge_per_fill"] = merge / fill;
+  state.counters["merge_per_copy_sort_hash"] = merge / median(sorts);
+  static std::map<std::pair<bool, std::int64_t>, double> earlier;
+  earlier[{intoEmpty, n}] = merge;
+  const auto tenth = earlier.find({intoEmpty, n / 10});
+  if (tenth != earlier.end()) state.counters["growth_per_tenfold"] = merge / tenth->second;
   state.SetComplexityN(n);
   state.SetItemsProcessed(state.iterations() * n);
 }
@@ -106,10 +202,10 @@ void BM_MergeIntoHalfShared(benchmark::State& state) { Merge(state, false); }
 
 BENCHMARK(BM_Export)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
-BENCHMARK(BM_MergeIntoEmpty)->RangeMultiplier(10)->Range(1000, 1000000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
-BENCHMARK(BM_MergeIntoHalfShared)->RangeMultiplier(10)->Range(1000, 1000000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_MergeIntoEmpty)->RangeMultiplier(10)->Range(1000, 1000000)->UseManualTime()
+    ->MinTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeIntoHalfShared)->RangeMultiplier(10)->Range(1000, 1000000)->UseManualTime()
+    ->MinTime(0.5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ostrel

@@ -1,12 +1,15 @@
 // The shown list at a thousand to a million lines of about 40 bytes: filling it, finding a
 // name, adding and removing a line. Targets on the reference machine (optimised build): a fill
 // of 1M lines within 1 s, a find within 5 us, an add or a remove within 1 ms, each growing no
-// faster than n log n from 10k to 1M lines.
+// faster than n log n from 10k to 1M lines; an add and a remove at 1M lines within 1.3 times
+// their cost at 10k, measured side by side.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -162,6 +165,68 @@ void ShownListSetPairValue(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// Adds of lines in random places at 1M lines against the same at 10k, and removes likewise, in
+// one run: target, each within 1.3 times its cost at 10k. Batches of lines are timed as a
+// whole, so that no pausing of the timer counts; each batch is undone untimed.
+struct AddRemoveTimes {
+  double addMicroseconds = 0;
+  double removeMicroseconds = 0;
+};
+
+AddRemoveTimes TimeAddRemove(ShownList& list, int count, std::mt19937& random) {
+  constexpr int kBatch = 256;
+  std::vector<std::string> lines;
+  for (int i = 0; i < kBatch; ++i) {
+    lines.push_back(AppLine(2 * static_cast<int>(random() % static_cast<unsigned>(count)) + 1));
+  }
+  using Clock = std::chrono::steady_clock;
+  auto microsecondsEach = [](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() / kBatch;
+  };
+  AddRemoveTimes times;
+  auto start = Clock::now();
+  for (const std::string& line : lines) list.Add(line);
+  times.addMicroseconds = microsecondsEach(Clock::now() - start);
+  // The same lines out again, from the last row up, so that no removal moves another's row.
+  std::vector<int> rows;
+  for (const std::string& line : lines) rows.push_back(list.FindPairName(PairName(line)));
+  std::sort(rows.begin(), rows.end(), std::greater<>());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  start = Clock::now();
+  for (const int row : rows) list.Remove(row);
+  times.removeMicroseconds = microsecondsEach(Clock::now() - start) * kBatch /
+                             static_cast<double>(rows.size());
+  return times;
+}
+
+void ShownListAddRemoveAt1MAgainst10k(benchmark::State& state) {
+  ShownList small;
+  ShownList large;
+  small.Assign(AppLines(10000));
+  large.Assign(AppLines(1000000));
+  std::mt19937 random(17);
+  std::vector<double> addSmall, addLarge, removeSmall, removeLarge;
+  for (auto _ : state) {
+    const AddRemoveTimes s = TimeAddRemove(small, 10000, random);
+    const AddRemoveTimes l = TimeAddRemove(large, 1000000, random);
+    addSmall.push_back(s.addMicroseconds);
+    removeSmall.push_back(s.removeMicroseconds);
+    addLarge.push_back(l.addMicroseconds);
+    removeLarge.push_back(l.removeMicroseconds);
+    state.SetIterationTime((l.addMicroseconds + l.removeMicroseconds) * 256 / 1e6);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["add_us_10k"] = median(addSmall);
+  state.counters["add_us_1M"] = median(addLarge);
+  state.counters["add_1M_per_10k"] = median(addLarge) / median(addSmall);
+  state.counters["remove_us_10k"] = median(removeSmall);
+  state.counters["remove_us_1M"] = median(removeLarge);
+  state.counters["remove_1M_per_10k"] = median(removeLarge) / median(removeSmall);
+}
+
 BENCHMARK(ShownListFirstFill)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShownListFill)
     ->RangeMultiplier(10)
@@ -194,6 +259,8 @@ BENCHMARK(ShownListRemove)
     ->Range(1000, 1000000)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oLogN);
+BENCHMARK(ShownListAddRemoveAt1MAgainst10k)->UseManualTime()->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(ShownListSetPairValue)
     ->RangeMultiplier(10)
     ->Range(1000, 1000000)

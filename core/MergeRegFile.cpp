@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/PairOps.h"
 #include "core/RegFileReader.h"
 #include "core/ShownList.h"
 
@@ -13,13 +12,13 @@ namespace ostrel {
 void MergeRegFile(const std::string& fileName, std::string_view keyPath, ShownList& list) {
   // The section's entries are kept until the file has been read to its end, so that a file that
   // fails halfway changes nothing.
-  std::vector<std::pair<std::string, std::string>> entries;
+  std::vector<PairSetting> settings;
   const std::string section = "HKEY_LOCAL_MACHINE" + std::string(keyPath);
-  const bool read = ReadRegFileSectionAt(fileName, section, [&entries](const RegFileEntry& entry) {
-    entries.emplace_back(entry.name, entry.value);
+  const bool read = ReadRegFileSectionAt(fileName, section, [&settings](const RegFileEntry& entry) {
+    settings.push_back({entry.name, entry.value});
   });
   if (!read) return;
-  for (const auto& [name, value] : entries) SetPairValue(list, name, value);
+  list.SetPairValues(std::move(settings));
 }
 
 }  // namespace ostrel

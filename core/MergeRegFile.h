@@ -8,9 +8,9 @@ namespace ostrel {
 class ShownList;
 
 // Merges the section [HKEY_LOCAL_MACHINE<keyPath>] of the registration file `fileName` into
-// `list`: each entry, decoded by the registration-file string rules, is set with SetPairValue in
-// file order. Lines that no entry names stay exactly as they are. A file that cannot be read
-// merges nothing.
+// `list`: each entry, decoded by the registration-file string rules, is set as SetPairValue
+// sets it, in file order, in one pass over the list. Lines that no entry names stay exactly as
+// they are. A file that cannot be read merges nothing.
 void MergeRegFile(const std::string& fileName, std::string_view keyPath, ShownList& list);
 
 }  // namespace ostrel

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/BlockRows.h"
 #include "core/TextCompare.h"
 
 // How the shown list is kept, for a million lines and more:
@@ -19,9 +20,9 @@
 //   Beside the text it holds the first bytes of the line's collation key, computed once, when
 //   the line comes in.
 // - The order is a list of blocks of entry pointers, each block sorted and every entry of a
-//   block ordered before every entry of the next. `starts` holds the row of each block's first
-//   entry, so a row is found by two binary searches; an insertion or a removal moves at most one
-//   block's pointers and renumbers the blocks after it.
+//   block ordered before every entry of the next. BlockRows counts the rows of the blocks, so a
+//   row is found in logarithmic time; an insertion or a removal moves at most one block's
+//   pointers and updates the count in logarithmic time.
 // - Two lines are ordered by their key prefixes; only when those tie and are cut short does the
 //   full comparison (CompareTextIgnoreCase) run. Lines that compare equal are ordered by bytes.
 // - Lines with an "=" are in a hash table keyed by the hash of their folded name; a name is found
@@ -176,9 +177,12 @@ class NameIndex {
   }
 
   void Erase(Entry* entry) {
-    const auto hash = HashOf(entry->line);
-    if (!hash) return;
-    const std::size_t i = Find(*hash);
+    if (const auto hash = HashOf(entry->line)) Erase(entry, *hash);
+  }
+
+  // Takes out `entry`, whose line has a name of hash `hash`.
+  void Erase(Entry* entry, std::uint32_t hash) {
+    const std::size_t i = Find(hash);
     Entry** link = &heads_[i];
     while (*link != nullptr && *link != entry) link = &(*link)->sameHash;
     if (*link == nullptr) return;
@@ -194,10 +198,18 @@ class NameIndex {
     PrefetchMemory(&hashes_[i]);
   }
 
-  // Calls `visit` with every entry whose name has the hash of `folded`.
+  // Calls `visit` with every entry whose name has the hash `hash`.
   template <typename Visit>
-  void ForEachOfName(std::string_view folded, Visit&& visit) const {
-    for (const Entry* e = heads_[Find(HashName(folded))]; e != nullptr; e = e->sameHash) visit(*e);
+  void ForEachOfHash(std::uint32_t hash, Visit&& visit) const {
+    for (const Entry* e = heads_[Find(hash)]; e != nullptr; e = e->sameHash) visit(*e);
+  }
+  template <typename Visit>
+  void ForEachOfHash(std::uint32_t hash, Visit&& visit) {
+    for (Entry* e = heads_[Find(hash)]; e != nullptr;) {
+      Entry* const next = e->sameHash;  // `visit` may take `e` out
+      visit(*e);
+      e = next;
+    }
   }
 
  private:
@@ -257,36 +269,28 @@ class NameIndex {
 
 struct ShownList::Impl {
   std::vector<Block> blocks;
-  std::vector<int> starts;  // row of the first entry of each block
+  BlockRows rows;  // the row of each block's first entry
   int count = 0;
   NameIndex names;
   ShownListObserver* observer = nullptr;
 
-  struct Place {
-    std::size_t block;
-    std::size_t offset;
-  };
+  using Place = BlockRows::Place;
 
   void CheckRow(int row) const {
     if (row < 0 || row >= count) throw std::out_of_range("ShownList: no line at this row");
   }
 
-  Place Locate(int row) const {
-    const auto after = std::upper_bound(starts.begin(), starts.end(), row);
-    const auto block = static_cast<std::size_t>(after - starts.begin()) - 1;
-    return {block, static_cast<std::size_t>(row - starts[block])};
+  Place Locate(int row) const { return rows.Locate(row); }
+
+  int RowOf(Place place) const {
+    return rows.Start(place.block) + static_cast<int>(place.offset);
   }
 
-  int RowOf(Place place) const { return starts[place.block] + static_cast<int>(place.offset); }
-
-  void Renumber(std::size_t fromBlock) {
-    starts.resize(blocks.size());
-    int row =
-        fromBlock == 0 ? 0 : starts[fromBlock - 1] + static_cast<int>(blocks[fromBlock - 1].size());
-    for (std::size_t b = fromBlock; b < blocks.size(); ++b) {
-      starts[b] = row;
-      row += static_cast<int>(blocks[b].size());
-    }
+  // After blocks were added or taken away.
+  void Renumber() {
+    std::vector<std::size_t> sizes(blocks.size());
+    for (std::size_t b = 0; b < blocks.size(); ++b) sizes[b] = blocks[b].size();
+    rows.Reset(sizes);
   }
 
   // Where `entry` goes: after every line ordered before it or equal to it.
@@ -317,10 +321,8 @@ struct ShownList::Impl {
     const int row = blocks.empty() ? 0 : RowOf(place);
     if (observer != nullptr) observer->ShownListAboutToInsert(row);
     names.Insert(entry.get());
-    if (blocks.empty()) {
-      blocks.emplace_back();
-      starts.push_back(0);
-    }
+    const bool firstBlock = blocks.empty();
+    if (firstBlock) blocks.emplace_back();
     Block& block = blocks[place.block];
     block.insert(block.begin() + static_cast<std::ptrdiff_t>(place.offset), std::move(entry));
     ++count;
@@ -330,8 +332,12 @@ struct ShownList::Impl {
       block.resize(kBlockMax / 2);
       blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(place.block) + 1,
                     std::move(upper));
+      Renumber();
+    } else if (firstBlock) {
+      Renumber();
+    } else {
+      rows.Grow(place.block, 1);
     }
-    Renumber(place.block);
     if (observer != nullptr) observer->ShownListInserted(row);
     return row;
   }
@@ -346,9 +352,9 @@ struct ShownList::Impl {
     block.erase(block.begin() + static_cast<std::ptrdiff_t>(place.offset));
     names.Erase(entry.get());
     --count;
-    std::size_t renumberFrom = place.block;
     if (block.empty()) {
       blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(place.block));
+      Renumber();
     } else if (block.size() < kBlockMin && blocks.size() > 1) {
       // Merge with the smaller neighbour; split again when that makes the block too big.
       std::size_t low = place.block;
@@ -369,19 +375,22 @@ struct ShownList::Impl {
         merged.resize(half);
         blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(low) + 1, std::move(upper));
       }
-      renumberFrom = low;
+      Renumber();
+    } else {
+      rows.Grow(place.block, -1);
     }
-    Renumber(std::min(renumberFrom, blocks.size()));
     if (observer != nullptr) observer->ShownListRemoved(row);
     return entry;
   }
 
   void ClearContent() {
     blocks.clear();
-    starts.clear();
+    rows.Reset({});
     count = 0;
     names.Clear();
   }
+
+  void SetPairValues(std::vector<PairSetting>& settings);
 
   template <typename Change>
   void Reset(Change&& change) {
@@ -486,7 +495,271 @@ void SortRuns(FillRecord* first, FillRecord* last, const StringList& lines, std:
   }
 }
 
+// Puts the records of `lines` in shown order.
+void SortRecords(std::vector<FillRecord>& records, const StringList& lines) {
+  std::sort(records.begin(), records.end(),
+            [](const FillRecord& a, const FillRecord& b) { return a.key < b.key; });
+  SortRuns(records.data(), records.data() + records.size(), lines, 0);
+}
+
+// Where SetPairValues gathers the settings of one folded name: groups numbered in the order
+// their names first come, found by the hash of the folded name. A group keeps the folded name
+// of its first setting only while it is being gathered, where two names of one hash meet.
+class SettingGroups {
+ public:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  struct Group {
+    std::uint32_t hash;
+    std::uint32_t firstSetting;
+    std::uint32_t lastSetting;
+  };
+
+  explicit SettingGroups(std::size_t settings) : next_(settings, kNone) {
+    std::size_t slots = 16;
+    while (slots < 2 * settings) slots *= 2;
+    slots_.assign(slots, 0);
+    groups_.reserve(settings);
+  }
+
+  // Puts setting `setting`, the latest so far, into the group of `folded`; `foldedOf` gives
+  // the folded name of an earlier setting.
+  template <typename FoldedOf>
+  void Add(const std::string& folded, std::uint32_t setting, FoldedOf&& foldedOf) {
+    const std::uint32_t hash = HashName(folded);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = static_cast<std::size_t>((hash * UINT64_C(0x9E3779B97F4A7C15)) >> 32) & mask;
+    for (; slots_[i] != 0; i = (i + 1) & mask) {
+      Group& group = groups_[slots_[i] - 1];
+      if (group.hash == hash && foldedOf(group.firstSetting) == folded) {
+        next_[group.lastSetting] = setting;
+        group.lastSetting = setting;
+        return;
+      }
+    }
+    groups_.push_back({hash, setting, setting});
+    slots_[i] = static_cast<std::uint32_t>(groups_.size());
+  }
+
+  const std::vector<Group>& All() const { return groups_; }
+
+  // The setting after `setting` in its group, kNone after the last.
+  std::uint32_t Next(std::uint32_t setting) const { return next_[setting]; }
+
+ private:
+  std::vector<std::uint32_t> slots_;  // group number + 1, 0 for a free slot
+  std::vector<Group> groups_;
+  std::vector<std::uint32_t> next_;
+};
+
 }  // namespace
+
+void ShownList::SetPairValues(std::vector<PairSetting> settings) {
+  impl_->Reset([&] { impl_->SetPairValues(settings); });
+}
+
+namespace {
+
+// A line being merged, with the longer key prefixes asked of it so far: merging compares each
+// line with its neighbours in turn, and lines that agree on their first key bytes (names with
+// long common beginnings) are told apart by longer prefixes, each made once, before the full
+// comparison is needed.
+class MergeHead {
+ public:
+  void Set(const KeyWords& key, const std::string& line) {
+    key_ = &key;
+    line_ = &line;
+    prefix_.clear();
+    length_ = 0;
+  }
+  const KeyWords& Key() const { return *key_; }
+  const std::string& Line() const { return *line_; }
+  // The first `length` bytes of the line's collation key, all of it when it is shorter.
+  std::string_view Prefix(std::size_t length) {
+    if (length_ < length) {
+      prefix_ = CollationKeyPrefix(*line_, length);
+      length_ = length;
+    }
+    return std::string_view(prefix_).substr(0, length);
+  }
+
+ private:
+  const KeyWords* key_ = nullptr;
+  const std::string* line_ = nullptr;
+  std::string prefix_;
+  std::size_t length_ = 0;
+};
+
+// Order() of the two heads' lines.
+int MergeOrder(MergeHead& a, MergeHead& b) {
+  if (a.Key() != b.Key()) return a.Key() < b.Key() ? -1 : 1;
+  if (a.Key().MayBeCut()) {
+    for (const std::size_t length : {kKeyBytes * 2, kKeyBytes * 4, kKeyBytes * 8}) {
+      const std::string_view pa = a.Prefix(length);
+      const std::string_view pb = b.Prefix(length);
+      if (pa != pb) return pa < pb ? -1 : 1;
+      if (pa.size() < length) return Order(KeyWords{}, a.Line(), KeyWords{}, b.Line());
+    }
+  }
+  return Order(a.Key(), a.Line(), b.Key(), b.Line());
+}
+
+// Marks an entry that SetPairValues takes out, in the link it no longer needs once it has left
+// the name index.
+Entry leavingMark;
+
+}  // namespace
+
+void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
+  if (settings.size() >= SettingGroups::kNone) throw std::length_error("ShownList: too many settings");
+  // Settings act on the lines whose folded name is their own; a name with "=" names no line,
+  // so its setting only adds a line, which the group of that line's name then holds.
+  // The name of the lines that a setting acts on or adds.
+  auto nameOf = [&](std::uint32_t i) {
+    const std::string_view name = settings[i].name;
+    return name.substr(0, name.find('='));
+  };
+  SettingGroups groups(settings.size());
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    if (settings[i].value.empty() && settings[i].name.find('=') != std::string::npos) continue;
+    groups.Add(FoldCase(nameOf(static_cast<std::uint32_t>(i))), static_cast<std::uint32_t>(i),
+               [&](std::uint32_t earlier) { return FoldCase(nameOf(earlier)); });
+  }
+
+  // Each group's settings in file order over the lines of that name. The lines coming in are
+  // made at once, but those that a later setting replaces or removes go no further; the lines
+  // of the list that leave are taken out of the name index at once and marked. A setting acts
+  // on the first line of its name in shown order.
+  StringList lines;                  // coming in
+  std::vector<FillRecord> incoming;  // of lines[i]; a zero index for a line dropped again
+  lines.reserve(settings.size());
+  incoming.reserve(settings.size());
+  struct Member {
+    Entry* existing;    // or nullptr for lines[added]
+    std::size_t added;
+  };
+  std::vector<Member> members;
+  auto keyOf = [&](const Member& m) {
+    return m.existing != nullptr ? m.existing->key : incoming[m.added].key;
+  };
+  auto lineOf = [&](const Member& m) -> const std::string& {
+    return m.existing != nullptr ? m.existing->line : lines[m.added];
+  };
+  auto first = [&] {
+    return std::min_element(members.begin(), members.end(), [&](const Member& a, const Member& b) {
+      return Order(keyOf(a), lineOf(a), keyOf(b), lineOf(b)) < 0;
+    });
+  };
+  std::size_t leaving = 0;
+  std::uint32_t hash = 0;  // of the group at work
+  auto drop = [&](const Member& m) {
+    if (m.existing != nullptr) {
+      names.Erase(m.existing, hash);
+      m.existing->sameHash = &leavingMark;
+      ++leaving;
+    } else {
+      incoming[m.added].index = 0;
+    }
+  };
+  try {
+    for (const SettingGroups::Group& group : groups.All()) {
+      members.clear();
+      hash = group.hash;
+      const std::string_view name = nameOf(group.firstSetting);
+      std::string folded;
+      names.ForEachOfHash(group.hash, [&](Entry& entry) {
+        const std::string_view lineName = *NameOf(entry.line);
+        if (lineName != name) {
+          if (folded.empty()) folded = FoldCase(name);
+          if (FoldCase(lineName) != folded) return;
+        }
+        members.push_back({&entry, 0});
+      });
+      for (std::uint32_t i = group.firstSetting; i != SettingGroups::kNone; i = groups.Next(i)) {
+        PairSetting& setting = settings[i];
+        const bool addsOnly = setting.name.find('=') != std::string::npos;
+        if (setting.value.empty()) {
+          if (!members.empty()) {
+            const auto at = first();
+            drop(*at);
+            members.erase(at);
+          }
+          continue;
+        }
+        std::string line = std::move(setting.name);
+        line += '=';
+        line += setting.value;
+        // Indexes count from 1, so that 0 can mark a dropped line.
+        incoming.push_back({KeyWords::Of(line), static_cast<std::uint32_t>(lines.size() + 1),
+                            group.hash});
+        lines.push_back(std::move(line));
+        const Member added{nullptr, lines.size() - 1};
+        if (addsOnly || members.empty()) {
+          members.push_back(added);
+        } else {
+          const auto at = first();
+          drop(*at);
+          *at = added;
+        }
+      }
+    }
+  } catch (...) {
+    ClearContent();
+    throw;
+  }
+
+  // The new lines in shown order, then merged with the lines that stay.
+  std::vector<FillRecord> records;
+  records.reserve(incoming.size());
+  for (const FillRecord& record : incoming) {
+    if (record.index != 0) records.push_back({record.key, record.index - 1, record.hash});
+  }
+  incoming = {};
+  if (records.empty() && leaving == 0) return;
+  // From here on the old blocks are taken apart: a failure leaves an empty list.
+  try {
+    SortRecords(records, lines);
+    std::vector<Block> merged;
+    merged.reserve((static_cast<std::size_t>(count) + records.size()) / kBlockFill + 1);
+    auto append = [&](EntryPtr entry) {
+      if (merged.empty() || merged.back().size() == kBlockFill) {
+        merged.emplace_back();
+        merged.back().reserve(kBlockFill);
+      }
+      merged.back().push_back(std::move(entry));
+    };
+    std::size_t next = 0;
+    MergeHead comingIn;
+    MergeHead staying;
+    auto takeNext = [&] {
+      const FillRecord& record = records[next++];
+      EntryPtr entry = MakeEntry(std::move(lines[record.index]), record.key);
+      names.Insert(entry.get(), record.hash);
+      append(std::move(entry));
+      if (next < records.size()) comingIn.Set(records[next].key, lines[records[next].index]);
+    };
+    if (!records.empty()) comingIn.Set(records[0].key, lines[records[0].index]);
+    for (Block& block : blocks) {
+      for (EntryPtr& entry : block) {
+        if (entry->sameHash == &leavingMark) continue;
+        if (next < records.size()) {
+          // Lines of the same bytes keep the old one first, as adding one would.
+          staying.Set(entry->key, entry->line);
+          while (next < records.size() && MergeOrder(comingIn, staying) < 0) takeNext();
+        }
+        append(std::move(entry));
+      }
+    }
+    while (next < records.size()) takeNext();
+    blocks = std::move(merged);
+  } catch (...) {
+    ClearContent();
+    throw;
+  }
+  count = 0;
+  for (const Block& block : blocks) count += static_cast<int>(block.size());
+  Renumber();
+}
 
 void ShownList::Assign(const StringList& lines) {
   impl_->Reset([&] {
@@ -501,9 +774,7 @@ void ShownList::Assign(const StringList& lines) {
       sorted.push_back({KeyWords::Of(lines[i]), static_cast<std::uint32_t>(i), hash.value_or(0)});
       if (hash) ++named;
     }
-    std::sort(sorted.begin(), sorted.end(),
-              [](const FillRecord& a, const FillRecord& b) { return a.key < b.key; });
-    SortRuns(sorted.data(), sorted.data() + sorted.size(), lines, 0);
+    SortRecords(sorted, lines);
 
     impl_->names.Reserve(named);
     impl_->blocks.reserve((sorted.size() + kBlockFill - 1) / kBlockFill);
@@ -523,7 +794,7 @@ void ShownList::Assign(const StringList& lines) {
       impl_->blocks.back().push_back(std::move(entry));
     }
     impl_->count = static_cast<int>(sorted.size());
-    impl_->Renumber(0);
+    impl_->Renumber();
   });
 }
 
@@ -539,7 +810,7 @@ StringList ShownList::Lines() const {
 int ShownList::FindPairName(std::string_view name) const {
   const std::string folded = FoldCase(name);
   const Entry* first = nullptr;
-  impl_->names.ForEachOfName(folded, [&](const Entry& entry) {
+  impl_->names.ForEachOfHash(HashName(folded), [&](const Entry& entry) {
     if (first != nullptr && Order(entry, *first) >= 0) return;
     const std::string_view lineName = *NameOf(entry.line);
     if (lineName == name || FoldCase(lineName) == folded) first = &entry;

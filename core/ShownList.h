@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/StringList.h"
 
@@ -20,6 +21,12 @@ class ShownListObserver {
 
  protected:
   ~ShownListObserver() = default;
+};
+
+// One name and the value to give it, as SetPairValue takes them: an empty value removes.
+struct PairSetting {
+  std::string name;
+  std::string value;
 };
 
 // The working copy of the visible data set, as the main window's list shows it: lines kept in
@@ -57,6 +64,11 @@ class ShownList {
   // Replaces the whole content by copies of `lines`, sorted once.
   void Assign(const StringList& lines);
 
+  // What SetPairValue(*this, name, value) for each setting in turn would make of the list, in
+  // one pass: a later setting of a name wins, and a name is matched as IndexOfPairName matches
+  // it, against the lines as the settings before it left them. Told as a reset.
+  void SetPairValues(std::vector<PairSetting> settings);
+
   // Copies of the lines in the order shown.
   StringList Lines() const;
 
@@ -66,7 +78,7 @@ class ShownList {
 
   // The observer told about every change from now on; nullptr for none. Not owned. Add and
   // Remove are told as one insertion or removal, Replace as a removal followed by an insertion
-  // (at the row Replace returns), Assign and Clear as a reset.
+  // (at the row Replace returns), Assign, SetPairValues and Clear as a reset.
   void SetObserver(ShownListObserver* observer);
 
  private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -284,6 +285,115 @@ TEST(ShownList, MatchesTheReferenceUnderRandomChanges) {
   EXPECT_EQ(list.FindPairName("a"), -1);
   list.Add("a=1");
   EXPECT_EQ(list.FindPairName("A"), 0);
+}
+
+// The one-pass merge of settings against SetPairValue applied setting by setting: the same
+// lines in the same order.
+StringList SetOneByOne(const StringList& start, const std::vector<PairSetting>& settings) {
+  ShownList list;
+  list.Assign(start);
+  for (const PairSetting& s : settings) SetPairValue(list, s.name, s.value);
+  return list.Lines();
+}
+
+StringList SetInOnePass(const StringList& start, std::vector<PairSetting> settings) {
+  ShownList list;
+  list.Assign(start);
+  list.SetPairValues(std::move(settings));
+  return list.Lines();
+}
+
+TEST(ShownListSetPairValues, GivesTheLinesOfSettingEachPairInTurn) {
+  const struct {
+    const char* what;
+    StringList start;
+    std::vector<PairSetting> settings;
+    StringList expected;
+  } cases[] = {
+      {"into an empty list, later settings win", {},
+       {{"B", "1"}, {"a", "1"}, {"A", "2"}, {"B", ""}, {"C", "3"}}, {"A=2", "C=3"}},
+      {"replaces, removes, adds, leaves other lines alone",
+       {"KEEP=1", "name=old", "GONE=x", "PLAIN"},
+       {{"NAME", "new"}, {"gone", ""}, {"MISSING", ""}, {"ADDED", "y"}},
+       {"ADDED=y", "KEEP=1", "NAME=new", "PLAIN"}},
+      // "DUP=1" is first; its replacement "DUP=9" then sorts after "dup=2", which the next
+      // setting of the name therefore finds.
+      {"a replaced line moves past its twin", {"DUP=1", "dup=2"},
+       {{"DUP", "9"}, {"Dup", "0"}}, {"Dup=0", "DUP=9"}},
+      {"removals take the first line of a name each", {"X=1", "x=2", "X=3"},
+       {{"x", ""}, {"X", ""}}, {"X=3"}},
+      // A name with "=" never finds a line but adds one, which its own name then finds.
+      {"a name with an equals sign", {"A=0"},
+       {{"A=B", "Z"}, {"A", ""}, {"A", ""}, {"A=C", ""}}, {}},
+      {"the empty name and lines without equals", {"=X", "PLAIN", ""},
+       {{"", "Y"}, {"PLAIN", "1"}}, {"", "=Y", "PLAIN", "PLAIN=1"}},
+      {"the same line twice", {"A=1"}, {{"A", "1"}, {"a", "1"}}, {"a=1"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SetOneByOne(c.start, c.settings), c.expected) << c.what;
+    EXPECT_EQ(SetInOnePass(c.start, c.settings), c.expected) << c.what;
+  }
+}
+
+// Random lists and settings from a few pieces, so that names collide in letter case, repeat,
+// hold "=" or nothing, and share long beginnings; large enough to span many blocks.
+TEST(ShownListSetPairValues, MatchesSettingOneByOneUnderRandomSettings) {
+  const std::vector<std::string> pieces = {
+      "a", "A", "b", "=", "0", " ", "\\", NATIVE("é", "\xE9"), NATIVE("É", "\xC9"),
+      NATIVE("ß", "\xDF"), "ss", "SS",
+#ifndef _WIN32
+      "\xFF",
+#endif
+      "Mail Client 0000",
+  };
+  std::mt19937 random(1403);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  auto text = [&](std::size_t most) {
+    std::string t;
+    for (auto k = pick(most + 1); k > 0; --k) t += pieces[pick(pieces.size())];
+    return t;
+  };
+  for (int round = 0; round < 40; ++round) {
+    const std::size_t lines = round < 30 ? pick(40) : 3000 + pick(2000);
+    StringList start;
+    for (std::size_t i = 0; i < lines; ++i) {
+      start.push_back(pick(8) == 0 ? text(3) : text(3) + "=" + text(2));
+    }
+    std::vector<PairSetting> settings;
+    for (std::size_t i = 0, n = lines / 2 + pick(40); i < n; ++i) {
+      // Names of lines in the list, now and then in other letter case, or new ones.
+      std::string name = !start.empty() && pick(2) == 0 ? PairName(start[pick(start.size())])
+                                                        : text(3);
+      if (!name.empty() && pick(3) == 0) name[0] = static_cast<char>(std::toupper(name[0]));
+      settings.push_back({name, pick(4) == 0 ? std::string() : text(2)});
+    }
+    const StringList expected = SetOneByOne(start, settings);
+    ASSERT_EQ(SetInOnePass(start, settings), expected) << "round " << round;
+  }
+}
+
+TEST(ShownListSetPairValues, IsToldAsOneReset) {
+  struct Counting final : ShownListObserver {
+    int resets = 0;
+    int rows = 0;
+    void ShownListAboutToReset() override {}
+    void ShownListReset() override { ++resets; }
+    void ShownListAboutToInsert(int) override { ++rows; }
+    void ShownListInserted(int) override {}
+    void ShownListAboutToRemove(int) override { ++rows; }
+    void ShownListRemoved(int) override {}
+  } observer;
+  ShownList list;
+  list.Assign({"A=1", "B=2"});
+  list.SetObserver(&observer);
+  list.SetPairValues({{"A", ""}, {"C", "3"}, {"b", "4"}});
+  EXPECT_EQ(observer.resets, 1);
+  EXPECT_EQ(observer.rows, 0);
+  EXPECT_EQ(list.Lines(), (StringList{"b=4", "C=3"}));
+  EXPECT_EQ(list.FindPairName("a"), -1);
+  EXPECT_EQ(list.FindPairName("B"), 0);
+  EXPECT_EQ(list.Add("A=0"), 0);
+  list.SetObserver(nullptr);
 }
 
 }  // namespace

@@ -23,21 +23,7 @@
 #include <QTabBar>
 #include <QVariant>
 
-#include <string>
-#include <utility>
-
-#include "core/ConfigError.h"
-#include "core/HelpFile.h"
-#include "core/MergeRegFile.h"
-#include "core/PairOps.h"
-#include "core/RegFileBuild.h"
-#include "core/RegistryKeyRemoval.h"
-#include "core/UpperCaseAscii.h"
-#include "core/AboutBox.h"
-#include "core/DocumentOpener.h"
 #include "core/ErrorHandler.h"
-#include "core/FileDialogs.h"
-#include "core/ProgramFolder.h"
 #include "ui/ProgramText.h"
 #include "ui/ProxyFormUnit.h"
 #include "ui/ShownListModel.h"
@@ -56,48 +42,6 @@ constexpr int kFirstTop = 276;
 constexpr int kFontPixelHeight = 10;
 
 constexpr const char* kSavingCaption = "Saving ...";
-constexpr const char* kAboutCaption = "About";
-
-// "Save to Registry" while a save runs: reads "Saving ..." and cannot be pressed; its caption
-// and state come back when the save ends, on every path.
-class BusyButton {
- public:
-  explicit BusyButton(QPushButton& button) : button_(button), caption_(button.text()) {
-    button_.setText(QString::fromLatin1(kSavingCaption));
-    button_.setEnabled(false);
-    // The save blocks the event loop: paint the new caption now, or it is never seen.
-    button_.repaint();
-  }
-  ~BusyButton() {
-    button_.setText(caption_);
-    button_.setEnabled(true);
-  }
-  BusyButton(const BusyButton&) = delete;
-  BusyButton& operator=(const BusyButton&) = delete;
-
- private:
-  QPushButton& button_;
-  QString caption_;
-};
-
-FileDialogRequest BrowseRequest(const std::string& initialFileName) {
-  FileDialogRequest request;
-  request.kind = FileDialogRequest::Kind::Open;
-  request.title = "Select something";
-  request.filters = {{"Programs", {"*.exe", "*.com", "*.bat", "*.pif"}}, {"All files", {"*"}}};
-  request.initialFileName = initialFileName;
-  return request;
-}
-
-FileDialogRequest RegFileRequest(FileDialogRequest::Kind kind) {
-  FileDialogRequest request;
-  request.kind = kind;
-  request.title = kind == FileDialogRequest::Kind::Open ? "Choose File to Open"
-                                                         : "Choose File to Save As";
-  request.filters = {{"Registry Files", {"*.reg"}}, {"All Files", {"*"}}};
-  request.defaultExtension = "reg";
-  return request;
-}
 
 // The window's own icon (drawn in icons/ostrel-admin.svg), at the sizes the desktop asks for.
 // Naming the image format spares Qt loading every image plugin to guess it.
@@ -115,18 +59,21 @@ QIcon WindowIcon() {
 
 }  // namespace
 
-TMainForm::TMainForm(const MainFormServices& services, QWidget* parent)
-    : QMainWindow(parent), services_(services), ui_(std::make_unique<Ui::TMainForm>()) {
+TMainForm::TMainForm(const MainEditorServices& services, QWidget* parent)
+    : QMainWindow(parent),
+      errors_(services.errors),
+      ui_(std::make_unique<Ui::TMainForm>()),
+      editor_(services, *this) {
   LoadWindowResources();
   ui_->setupUi(this);
   SetUpLook();
-  model_ = new ShownListModel(shown_, this);
+  model_ = new ShownListModel(editor_.Shown(), this);
   ui_->ListBox->setModel(model_);
   ConnectHandlers();
-  FormCreate();
+  editor_.FormCreate();
 }
 
-// The data sets' Lines go with the window.
+// The data sets' Lines go with the editor.
 TMainForm::~TMainForm() {
   ui_->ListBox->setModel(nullptr);
   delete model_;
@@ -168,78 +115,52 @@ void TMainForm::SetUpLook() {
   ui_->ValueEdit->installEventFilter(this);
 }
 
-template <typename Sender, typename Signal>
-void TMainForm::Handle(Sender* sender, Signal signal, void (TMainForm::*handler)()) {
-  connect(sender, signal, this, [this, handler] {
-    CatchAtBoundary(services_.errors, [this, handler] { (this->*handler)(); });
-  });
+template <typename Sender, typename Signal, typename Work>
+void TMainForm::Handle(Sender* sender, Signal signal, Work work) {
+  connect(sender, signal, this, [this, work] { CatchAtBoundary(errors_, work); });
 }
 
 void TMainForm::ConnectHandlers() {
-  Handle(ui_->AddButton, &QPushButton::clicked, &TMainForm::AddButtonClick);
-  Handle(ui_->DelButton, &QPushButton::clicked, &TMainForm::DelButtonClick);
-  Handle(ui_->BrowseButton, &QPushButton::clicked, &TMainForm::BrowseButtonClick);
-  Handle(ui_->LoadFromRegButton, &QPushButton::clicked, &TMainForm::LoadFromRegButtonClick);
-  Handle(ui_->SaveRegButton, &QPushButton::clicked, &TMainForm::SaveRegButtonClick);
+  // The handlers that read or fill the fields and the selection.
+  Handle(ui_->AddButton, &QPushButton::clicked, [this] { AddButtonClick(); });
+  Handle(ui_->DelButton, &QPushButton::clicked, [this] { DelButtonClick(); });
+  Handle(ui_->BrowseButton, &QPushButton::clicked, [this] { BrowseButtonClick(); });
 
-  Handle(ui_->MenuProgramHelp, &QAction::triggered, &TMainForm::MenuProgramHelpClick);
-  Handle(ui_->MenuProgramAbout, &QAction::triggered, &TMainForm::MenuProgramAboutClick);
-  Handle(ui_->MenuProgramExit, &QAction::triggered, &TMainForm::MenuProgramExitClick);
-  Handle(ui_->MenuDataClear, &QAction::triggered, &TMainForm::MenuDataClearClick);
-  Handle(ui_->MenuDataLoad, &QAction::triggered, &TMainForm::MenuDataLoadClick);
-  Handle(ui_->MenuDataSaveAs, &QAction::triggered, &TMainForm::MenuDataSaveAsClick);
+  // The handlers that need nothing of the window go to the rules directly.
+  Handle(ui_->LoadFromRegButton, &QPushButton::clicked,
+         [this] { editor_.LoadFromRegButtonClick(); });
+  Handle(ui_->SaveRegButton, &QPushButton::clicked, [this] { editor_.SaveRegButtonClick(); });
+  Handle(ui_->MenuProgramHelp, &QAction::triggered, [this] { editor_.MenuProgramHelpClick(); });
+  Handle(ui_->MenuProgramAbout, &QAction::triggered, [this] { editor_.MenuProgramAboutClick(); });
+  Handle(ui_->MenuProgramExit, &QAction::triggered, [this] { editor_.MenuProgramExitClick(); });
+  Handle(ui_->MenuDataClear, &QAction::triggered, [this] { editor_.MenuDataClearClick(); });
+  Handle(ui_->MenuDataLoad, &QAction::triggered, [this] { editor_.MenuDataLoadClick(); });
+  Handle(ui_->MenuDataSaveAs, &QAction::triggered, [this] { editor_.MenuDataSaveAsClick(); });
   Handle(ui_->MenuToolsCopyApplicationsRestrictions, &QAction::triggered,
-         &TMainForm::MenuToolsCopyApplicationsRestrictionsClick);
+         [this] { editor_.MenuToolsCopyApplicationsRestrictionsClick(); });
   Handle(ui_->MenuToolsRemoveRestrictions1, &QAction::triggered,
-         &TMainForm::MenuToolsRemoveRestrictions1Click);
+         [this] { editor_.MenuToolsRemoveRestrictions1Click(); });
   Handle(ui_->MenuToolsSetProxyServer, &QAction::triggered,
-         &TMainForm::MenuToolsSetProxyServerClick);
+         [this] { editor_.MenuToolsSetProxyServerClick(); });
 
   // The tab bar tells of a change once it has happened: first keep the old tab's lines, then
   // show the new tab's.
   connect(ui_->TabControl, &QTabBar::currentChanged, this, [this](int index) {
-    if (index < 0 || index == currentTab_) return;
-    CatchAtBoundary(services_.errors, [this] { TabControlChanging(); });
-    currentTab_ = index;
-    CatchAtBoundary(services_.errors, [this] { TabControlChange(); });
+    if (index < 0 || index == editor_.CurrentTab()) return;
+    CatchAtBoundary(errors_, [this] { editor_.TabControlChanging(); });
+    CatchAtBoundary(errors_, [this, index] { editor_.TabControlChange(index); });
   });
 }
 
 void TMainForm::SetProxyForm(TProxyForm* form) { proxyForm_ = form; }
 
 // ---------------------------------------------------------------------------------------------
-// Start, tabs and closing
-
-void TMainForm::FormCreate() {
-  dataSets_[kApplicationsIndex].KeyPath = kApplicationsKeyPath;
-  dataSets_[kRestrictionsIndex].KeyPath = kRestrictionsKeyPath;
-  for (DataRec& dataSet : dataSets_) {
-    dataSet.Lines.clear();
-    dataSet.RootKey = RegistryRoot::LocalMachine;
-    CatchAtBoundary(services_.errors, [&] {
-      ReadRegistryList(services_.store, services_.messages, dataSet.RootKey, dataSet.KeyPath,
-                       dataSet.Lines);
-    });
-    dataSet.Modified = false;
-  }
-  shown_.Assign(dataSets_[kApplicationsIndex].Lines);
-}
-
-void TMainForm::TabControlChanging() { Current().Lines = shown_.Lines(); }
-
-void TMainForm::TabControlChange() { shown_.Assign(Current().Lines); }
-
-bool TMainForm::FormClose() {
-  if (!dataSets_[kApplicationsIndex].Modified && !dataSets_[kRestrictionsIndex].Modified)
-    return true;
-  return services_.messages.Show(MsgType::Confirm, "Not all data has been saved. Exit anyway ?",
-                                 MsgButtons::YesNoCancel) == MsgAnswer::Yes;
-}
+// Closing and keys
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   // Should asking fail, the window stays open: nothing is lost that way.
   bool mayClose = false;
-  CatchAtBoundary(services_.errors, [&] { mayClose = FormClose(); });
+  CatchAtBoundary(errors_, [&] { mayClose = editor_.FormClose(); });
   if (mayClose)
     event->accept();
   else
@@ -277,7 +198,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::MouseButtonDblClick && watched == ui_->ListBox->viewport() &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    CatchAtBoundary(services_.errors, [this] { ListBoxDblClick(); });
+    CatchAtBoundary(errors_, [this] { ListBoxDblClick(); });
     return false;
   }
   // An edit field claims Ctrl+X for cutting before the menu sees it; refusing that claim lets
@@ -294,7 +215,30 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Pair editing and the registry buttons
+// What the rules ask of the window
+
+void TMainForm::CloseWindow() { close(); }
+
+void TMainForm::ShowProxyDialog() {
+  if (TProxyForm* form = proxyForm_.data(); form != nullptr) form->exec();
+}
+
+void TMainForm::SaveStarted() {
+  QPushButton& button = *ui_->SaveRegButton;
+  saveCaption_ = button.text();
+  button.setText(QString::fromLatin1(kSavingCaption));
+  button.setEnabled(false);
+  // The save blocks the event loop: paint the new caption now, or it is never seen.
+  button.repaint();
+}
+
+void TMainForm::SaveEnded() noexcept {
+  ui_->SaveRegButton->setText(saveCaption_);
+  ui_->SaveRegButton->setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handlers: the fields' text and the selection in, the fields' new text and the focus out
 
 int TMainForm::SelectedRow() const {
   const QItemSelectionModel* selection = ui_->ListBox->selectionModel();
@@ -302,180 +246,25 @@ int TMainForm::SelectedRow() const {
   int first = -1;
   for (const QModelIndex& index : selection->selectedIndexes())
     if (first == -1 || index.row() < first) first = index.row();
-  return first < shown_.Count() ? first : -1;
+  return first;
+}
+
+void TMainForm::Apply(const FieldUpdate& update) {
+  if (update.name) ui_->NameEdit->setText(ToQt(*update.name));
+  if (update.value) ui_->ValueEdit->setText(ToQt(*update.value));
+  if (update.focusName) ui_->NameEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::AddButtonClick() {
-  const QString nameText = ui_->NameEdit->text();
-  if (nameText.isEmpty()) {
-    services_.messages.Show(MsgType::Warning, "Cannot add value without name.",
-                            MsgButtons::OkCancel);
-    return;
-  }
-  const std::string name = UpperCaseAscii(FromQt(nameText));
-  const std::string value = UpperCaseAscii(FromQt(ui_->ValueEdit->text()));
-  SetPairValue(shown_, name, value);
-  Current().Modified = true;
-  ui_->NameEdit->clear();
-  ui_->ValueEdit->clear();
-  ui_->NameEdit->setFocus(Qt::OtherFocusReason);
+  Apply(editor_.AddButtonClick(FromQt(ui_->NameEdit->text()), FromQt(ui_->ValueEdit->text())));
 }
 
-void TMainForm::DelButtonClick() {
-  const int row = SelectedRow();
-  if (row < 0) return;
-  ListBoxDblClick();
-  shown_.Remove(row);
-  Current().Modified = true;
-}
+void TMainForm::DelButtonClick() { Apply(editor_.DelButtonClick(SelectedRow())); }
 
-void TMainForm::ListBoxDblClick() {
-  const int row = SelectedRow();
-  if (row < 0) return;
-  const std::string name = PairName(shown_.Line(row));
-  ui_->NameEdit->setText(ToQt(name));
-  ui_->ValueEdit->setText(ToQt(PairValue(shown_, name)));
-}
+void TMainForm::ListBoxDblClick() { Apply(editor_.ListBoxDblClick(SelectedRow())); }
 
 void TMainForm::BrowseButtonClick() {
-  const std::optional<std::string> chosen =
-      services_.files.Choose(BrowseRequest(FromQt(ui_->ValueEdit->text())));
-  if (chosen) ui_->ValueEdit->setText(ToQt(*chosen));
-}
-
-void TMainForm::LoadFromRegButtonClick() {
-  DataRec& dataSet = Current();
-  if (dataSet.Modified &&
-      services_.messages.Show(MsgType::Confirm, "Your changes will be lost. Continue ?",
-                              MsgButtons::OkCancel) != MsgAnswer::Ok)
-    return;
-  ReadRegistryList(services_.store, services_.messages, dataSet.RootKey, dataSet.KeyPath, dataSet.Lines);
-  shown_.Assign(dataSet.Lines);
-  dataSet.Modified = false;
-}
-
-void TMainForm::SaveRegButtonClick() {
-  DataRec& dataSet = Current();
-  dataSet.Lines = shown_.Lines();
-  bool written = false;
-  {
-    BusyButton busy(*ui_->SaveRegButton);
-    // Until the write reports success the registry may hold anything: count a failure that
-    // escapes it as a failed save.
-    dataSet.Modified = true;
-    written = WriteRegistryList(services_.store, services_.messages, dataSet.RootKey, dataSet.KeyPath,
-                                dataSet.Lines, services_.saveWait);
-  }
-  dataSet.Modified = !written;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Data menu
-
-void TMainForm::MenuDataClearClick() {
-  if (services_.messages.Show(MsgType::Confirm, "Are you sure you want to clear the current data ?",
-                              MsgButtons::YesNoCancel) != MsgAnswer::Yes)
-    return;
-  DataRec& dataSet = Current();
-  if (!dataSet.Lines.empty()) dataSet.Modified = true;
-  dataSet.Lines.clear();
-  shown_.Clear();
-}
-
-void TMainForm::MenuDataLoadClick() {
-  DataRec& dataSet = Current();
-  if (dataSet.Modified &&
-      services_.messages.Show(MsgType::Confirm, "Current data not saved. Continue loading ?",
-                              MsgButtons::YesNoCancel) != MsgAnswer::Yes)
-    return;
-  const std::optional<std::string> file =
-      services_.files.Choose(RegFileRequest(FileDialogRequest::Kind::Open));
-  if (!file) return;
-  MergeRegFile(*file, dataSet.KeyPath, shown_);
-  dataSet.Modified = false;
-  dataSet.Lines = shown_.Lines();
-}
-
-void TMainForm::MenuDataSaveAsClick() {
-  DataRec& dataSet = Current();
-  try {
-    const std::optional<std::string> file =
-        services_.files.Choose(RegFileRequest(FileDialogRequest::Kind::Save));
-    if (file) {
-      WriteRegFile(*file, BuildRegFile(dataSet.KeyPath, shown_, services_.messages));
-      dataSet.Modified = false;
-    }
-  } catch (...) {
-    // Written or not, the list is what the data set holds from now on; the failure itself
-    // goes on to the default handler.
-    dataSet.Lines = shown_.Lines();
-    throw;
-  }
-  dataSet.Lines = shown_.Lines();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Program menu
-
-void TMainForm::MenuProgramHelpClick() {
-  ShowHelpFile(services_.programFolder, services_.documents, services_.messages);
-}
-
-void TMainForm::MenuProgramAboutClick() {
-  services_.about.Show(kAboutCaption, std::string("OstrelAdmin\rVersion ") + OSTREL_VERSION);
-}
-
-void TMainForm::MenuProgramExitClick() { close(); }
-
-// ---------------------------------------------------------------------------------------------
-// Tools menu
-
-void TMainForm::MenuToolsCopyApplicationsRestrictionsClick() {
-  DataRec& applications = dataSets_[kApplicationsIndex];
-  DataRec& restrictions = dataSets_[kRestrictionsIndex];
-  if (currentTab_ == kApplicationsIndex) applications.Lines = shown_.Lines();
-  if (restrictions.Modified &&
-      services_.messages.Show(MsgType::Warning, "Changes will be lost. Continue ?",
-                              MsgButtons::OkCancel) != MsgAnswer::Ok)
-    return;
-  restrictions.Lines = applications.Lines;
-  restrictions.Modified = true;
-  if (currentTab_ == kRestrictionsIndex) shown_.Assign(restrictions.Lines);
-}
-
-void TMainForm::MenuToolsRemoveRestrictions1Click() {
-  try {
-    RemoveRegistryKey(services_.store, kRestrictionsKeyPath);
-  } catch (const ConfigError& failure) {
-    services_.messages.Show(MsgType::Error,
-                            std::string("Error writing to registry:\r") + failure.what(),
-                            MsgButtons::OkCancel);
-    return;
-  }
-  const MsgAnswer answer =
-      services_.messages.Show(MsgType::Confirm,
-                              "Data in registry cleared. Clear also the data you work on ?",
-                              MsgButtons::YesNoCancel);
-  DataRec& restrictions = dataSets_[kRestrictionsIndex];
-  if (answer == MsgAnswer::Yes) {
-    MenuRestrictionsClearClick();
-    // Registry and working copy are both empty now.
-    restrictions.Modified = false;
-  } else {
-    // The working copy now differs from the registry.
-    restrictions.Modified = true;
-  }
-}
-
-void TMainForm::MenuRestrictionsClearClick() {
-  DataRec& restrictions = dataSets_[kRestrictionsIndex];
-  if (!restrictions.Lines.empty()) restrictions.Modified = true;
-  restrictions.Lines.clear();
-  if (currentTab_ == kRestrictionsIndex) shown_.Clear();
-}
-
-void TMainForm::MenuToolsSetProxyServerClick() {
-  if (TProxyForm* form = proxyForm_.data(); form != nullptr) form->exec();
+  Apply(editor_.BrowseButtonClick(FromQt(ui_->ValueEdit->text())));
 }
 
 }  // namespace ostrel

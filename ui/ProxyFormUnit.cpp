@@ -3,11 +3,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include <exception>
-#include <string>
 #include <utility>
 
-#include "core/ProxySetting.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/DisplayText.h"
 #include "ui/ProgramText.h"
@@ -15,11 +12,6 @@
 
 namespace ostrel {
 namespace {
-
-constexpr const char* kExplanation =
-    "Enter proxy (example: proxy.example.com:8080).\r"
-    "Leave blank to cause ostrel to try to automatically determine it's proxy settings from the "
-    "Windows Internet Settings.";
 
 // A dialog border with a caption but without any border icons: no system menu, no close box.
 constexpr Qt::WindowFlags kBorder = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -30,8 +22,7 @@ TProxyForm::TProxyForm(RegistryStore& store, MessageDialog& messages, ErrorHandl
                        std::function<void()> showHelp, QWidget* parent)
     : QDialog(parent, kBorder),
       ui_(std::make_unique<Ui::TProxyForm>()),
-      store_(store),
-      messages_(messages),
+      editor_(store, messages),
       errors_(errors),
       showHelp_(std::move(showHelp)) {
   ui_->setupUi(this);
@@ -55,12 +46,14 @@ void TProxyForm::showEvent(QShowEvent* event) {
 }
 
 void TProxyForm::FormCreate() {
-  ui_->Explanation->setText(DisplayText(kExplanation));
+  ui_->Explanation->setText(DisplayText(kProxyExplanation));
   ui_->ProxyEdit->clear();
-  ui_->ProxyEdit->setText(ToQt(ReadProxySetting(store_)));
+  ui_->ProxyEdit->setText(ToQt(editor_.FormCreate()));
 }
 
-void TProxyForm::NoProxyButtonClick() { ui_->ProxyEdit->setText(QStringLiteral("noproxy")); }
+void TProxyForm::NoProxyButtonClick() {
+  ui_->ProxyEdit->setText(ToQt(ProxyEditor::NoProxyButtonClick()));
+}
 
 void TProxyForm::HelpButtonClick() {
   if (showHelp_) showHelp_();
@@ -69,12 +62,7 @@ void TProxyForm::HelpButtonClick() {
 void TProxyForm::CancelClick() { reject(); }
 
 void TProxyForm::SaveCLoseButtonClick() {
-  try {
-    WriteProxySetting(store_, FromQt(ui_->ProxyEdit->text()));
-  } catch (const std::exception& failure) {
-    messages_.Show(MsgType::Error, std::string("Error writing to registry:\r") + failure.what(),
-                   MsgButtons::OkCancel);
-  }
+  editor_.SaveCLoseButtonClick(FromQt(ui_->ProxyEdit->text()));
   accept();
 }
 

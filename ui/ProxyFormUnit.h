@@ -5,9 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "core/MessageDialog.h"
-#include "core/RegistryAccessor.h"
 #include "core/ErrorHandler.h"
+#include "core/MessageDialog.h"
+#include "core/ProxyEditor.h"
+#include "core/RegistryAccessor.h"
 
 class QPushButton;
 class QShowEvent;
@@ -18,10 +19,10 @@ class TProxyForm;
 
 namespace ostrel {
 
-// The proxy dialog: edits the product's "proxy" value (empty: detect automatically, "noproxy":
-// no proxy, else host:port). Its controls and their places are in ProxyFormUnit.ui. It is
-// made once, at program start, and shown modally again and again; the field is read from the
-// registry only when the dialog is made and otherwise keeps what it last held, saved or not.
+// The proxy dialog as Qt shows it, over the rules in ProxyEditor: edits the product's "proxy"
+// value. Its controls and their places are in ProxyFormUnit.ui. It is made once, at program
+// start, and shown modally again and again; the field is read from the registry only when the
+// dialog is made and otherwise keeps what it last held, saved or not.
 class TProxyForm : public QDialog {
   Q_OBJECT
 
@@ -48,8 +49,7 @@ class TProxyForm : public QDialog {
   void OnClick(QPushButton* button, void (TProxyForm::*handler)());
 
   std::unique_ptr<Ui::TProxyForm> ui_;
-  RegistryStore& store_;
-  MessageDialog& messages_;
+  ProxyEditor editor_;
   ErrorHandler& errors_;
   std::function<void()> showHelp_;
 };

@@ -31,7 +31,7 @@ constexpr int kMillion = 1000000;
 struct LoadedWindow {
   explicit LoadedWindow(int lines) : seeded(lines), store(seeded.File()) {}
   std::unique_ptr<ostrel::TMainForm> Create() {
-    return std::make_unique<ostrel::TMainForm>(ostrel::MainFormServices{
+    return std::make_unique<ostrel::TMainForm>(ostrel::MainEditorServices{
         store, messages, errors, files, about, documents, programFolder});
   }
   ostrel::bench::SeededStoreFile seeded;

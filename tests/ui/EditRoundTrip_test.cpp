@@ -57,10 +57,10 @@ TEST(EditRoundTrip, AddSaveExportClearAndMergeBackGiveTheSameLines) {
   QTest::mouseClick(window.findChild<QPushButton*>("AddButton"), Qt::LeftButton);
   QTest::mouseClick(window.findChild<QPushButton*>("SaveRegButton"), Qt::LeftButton);
   const Lines saved = {"NOTEPAD=C:\\WIN\\NOTEPAD.EXE"};
-  ASSERT_EQ(window.Shown().Lines(), saved);
+  ASSERT_EQ(window.Editor().Shown().Lines(), saved);
   EXPECT_EQ(ReadValues(registry.Store(), kApplicationsKeyPath),
             (std::vector<StoredValue>{StringValue("NOTEPAD", "C:\\WIN\\NOTEPAD.EXE")}));
-  EXPECT_FALSE(window.DataSets()[kApplicationsIndex].Modified);
+  EXPECT_FALSE(window.Editor().DataSets()[kApplicationsIndex].Modified);
 
   // Export it; the typed name gets the default extension.
   auto* saveAs = window.findChild<QAction*>("MenuDataSaveAs");
@@ -72,15 +72,15 @@ TEST(EditRoundTrip, AddSaveExportClearAndMergeBackGiveTheSameLines) {
   // Clear the list.
   AnsweringModals({Press("&Yes")},
                   [&] { window.findChild<QAction*>("MenuDataClear")->trigger(); });
-  ASSERT_TRUE(window.Shown().Empty());
-  EXPECT_TRUE(window.DataSets()[kApplicationsIndex].Modified);
+  ASSERT_TRUE(window.Editor().Shown().Empty());
+  EXPECT_TRUE(window.Editor().DataSets()[kApplicationsIndex].Modified);
 
   // Merge the file back: first the question about unsaved data, then the file.
   AnsweringModals({Press("&Yes"), ChooseFile(file.string(), "Choose File to Open")},
                   [&] { window.findChild<QAction*>("MenuDataLoad")->trigger(); });
-  EXPECT_EQ(window.Shown().Lines(), saved);
-  EXPECT_EQ(window.DataSets()[kApplicationsIndex].Lines, saved);
-  EXPECT_FALSE(window.DataSets()[kApplicationsIndex].Modified);
+  EXPECT_EQ(window.Editor().Shown().Lines(), saved);
+  EXPECT_EQ(window.Editor().DataSets()[kApplicationsIndex].Lines, saved);
+  EXPECT_FALSE(window.Editor().DataSets()[kApplicationsIndex].Modified);
   EXPECT_TRUE(errors.texts.empty());
 
   // Nothing unsaved: the window closes without asking.

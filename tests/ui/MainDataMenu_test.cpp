@@ -107,7 +107,7 @@ TEST_F(MainDataMenu, SaveAsWritesTheListAsARegistrationFile) {
             "\"QUOTE\"=\"SAY \\\"HI\\\"\"\r\n"
             "\"SHARE\"=\"\\\\\\\\SERVER\\\\SHARE\"\r\n");
   EXPECT_FALSE(Applications().Modified);
-  EXPECT_EQ(Applications().Lines, Window().Shown().Lines());
+  EXPECT_EQ(Applications().Lines, Window().Editor().Shown().Lines());
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_TRUE(errors.texts.empty());
 }
@@ -181,7 +181,7 @@ TEST_F(MainDataMenu, LoadFromMergesTheSectionAndTakesTheResultAsSaved) {
             (Lines{"calc=c:\\windows\\calc.exe", "KEEP=\\\\SERVER\\SHARE", "say=\"hi\""}))
       << "entries decoded and not upper-cased; other lines untouched";
   EXPECT_FALSE(Applications().Modified);
-  EXPECT_EQ(Applications().Lines, Window().Shown().Lines());
+  EXPECT_EQ(Applications().Lines, Window().Editor().Shown().Lines());
   EXPECT_TRUE(Window().close()) << "after a merge closing asks nothing";
   EXPECT_TRUE(messages.shown.empty());
 }

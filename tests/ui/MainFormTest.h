@@ -59,7 +59,7 @@ class MainFormTest : public ::testing::Test {
 
   // Creates the window (which loads both data sets), shows it and waits until it is active.
   TMainForm& Open() {
-    window_ = std::make_unique<TMainForm>(MainFormServices{store, messages, errors, files, about,
+    window_ = std::make_unique<TMainForm>(MainEditorServices{store, messages, errors, files, about,
                                                            documents, programFolder,
                                                            std::chrono::milliseconds(1)});
     window_->show();
@@ -131,8 +131,8 @@ class MainFormTest : public ::testing::Test {
     return lines;
   }
 
-  const DataRec& Applications() { return window_->DataSets()[kApplicationsIndex]; }
-  const DataRec& Restrictions() { return window_->DataSets()[kRestrictionsIndex]; }
+  const DataRec& Applications() { return window_->Editor().DataSets()[kApplicationsIndex]; }
+  const DataRec& Restrictions() { return window_->Editor().DataSets()[kRestrictionsIndex]; }
 
   TempSqliteStore registry;
   FaultInjectingStore store{registry.Store()};

@@ -54,9 +54,9 @@ TEST_F(MainPairEditing, AddToListUpperCasesAndSetsThePairInItsSortedPlace) {
     value->setFocus();
     TypeKeys(*value, c.value);
     QTest::mouseClick(window.findChild<QPushButton*>("AddButton"), Qt::LeftButton);
-    EXPECT_EQ(window.Shown().Lines(), c.shown);
-    EXPECT_TRUE(window.DataSets()[kApplicationsIndex].Modified);
-    EXPECT_FALSE(window.DataSets()[kRestrictionsIndex].Modified);
+    EXPECT_EQ(window.Editor().Shown().Lines(), c.shown);
+    EXPECT_TRUE(window.Editor().DataSets()[kApplicationsIndex].Modified);
+    EXPECT_FALSE(window.Editor().DataSets()[kRestrictionsIndex].Modified);
     EXPECT_TRUE(name->text().isEmpty());
     EXPECT_TRUE(value->text().isEmpty());
     EXPECT_TRUE(name->hasFocus());
@@ -102,10 +102,10 @@ TEST_F(MainPairEditing, DeleteWithoutASelectionDoesNothing) {
     if (!c.stored.empty()) PutValues(fresh.Store(), kApplicationsKeyPath, c.stored);
     TMainForm window({fresh.Store(), messages, errors, files, about, documents, programFolder});
     window.show();
-    const Lines before = window.Shown().Lines();
+    const Lines before = window.Editor().Shown().Lines();
     QTest::mouseClick(window.findChild<QPushButton*>("DelButton"), Qt::LeftButton);
-    EXPECT_EQ(window.Shown().Lines(), before);
-    EXPECT_FALSE(window.DataSets()[kApplicationsIndex].Modified);
+    EXPECT_EQ(window.Editor().Shown().Lines(), before);
+    EXPECT_FALSE(window.Editor().DataSets()[kApplicationsIndex].Modified);
     EXPECT_TRUE(window.findChild<QLineEdit*>("NameEdit")->text().isEmpty());
     window.hide();
   }
@@ -261,8 +261,8 @@ TEST_F(MainPairEditing, SaveShowsTheBusyButtonForTheWholeWriteAndStoresTheList) 
   EXPECT_GE(paintsBeforeWrite, 1) << "the busy caption is painted before the blocking write";
   EXPECT_EQ(save->text(), QStringLiteral("Save to Registry"));
   EXPECT_TRUE(save->isEnabled());
-  EXPECT_FALSE(window.DataSets()[kApplicationsIndex].Modified);
-  EXPECT_EQ(window.DataSets()[kApplicationsIndex].Lines, (Lines{"NOTEPAD=C:\\WIN\\NOTEPAD.EXE"}));
+  EXPECT_FALSE(window.Editor().DataSets()[kApplicationsIndex].Modified);
+  EXPECT_EQ(window.Editor().DataSets()[kApplicationsIndex].Lines, (Lines{"NOTEPAD=C:\\WIN\\NOTEPAD.EXE"}));
   EXPECT_EQ(ReadValues(registry.Store(), kApplicationsKeyPath),
             (std::vector<StoredValue>{StringValue("NOTEPAD", "C:\\WIN\\NOTEPAD.EXE")}));
   EXPECT_TRUE(messages.shown.empty());

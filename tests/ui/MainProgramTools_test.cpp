@@ -74,7 +74,7 @@ TEST_F(MainProgramMenu, TheDesktopOpenerRefusesAMissingHelpFile) {
 
   FixedProgramFolder here(folder.Path().string());
   TMainForm window({store, messages, errors, files, about, desktop, here});
-  window.MenuProgramHelpClick();
+  window.Editor().MenuProgramHelpClick();
   EXPECT_EQ(messages.Texts(), (Lines{kHelpFailed}));
 }
 
@@ -208,7 +208,7 @@ TEST_F(MainToolsMenu, AFailedRemovalReportsTheReasonAndChangesNothing) {
 
 TEST_F(MainToolsMenu, SetProxyServerShowsTheProxyDialogModally) {
   TMainForm& window = Open();
-  TProxyForm proxy(store, messages, errors, [&] { window.MenuProgramHelpClick(); }, &window);
+  TProxyForm proxy(store, messages, errors, [&] { window.Editor().MenuProgramHelpClick(); }, &window);
   window.SetProxyForm(&proxy);
   bool shownModally = false;
   WhileModal(
@@ -218,7 +218,7 @@ TEST_F(MainToolsMenu, SetProxyServerShowsTheProxyDialogModally) {
         QTest::mouseClick(proxy.findChild<QPushButton*>("Cancel"), Qt::LeftButton);
       },
       [&] {
-        window.MenuToolsSetProxyServerClick();
+        window.Editor().MenuToolsSetProxyServerClick();
         return 0;
       });
   EXPECT_TRUE(shownModally);

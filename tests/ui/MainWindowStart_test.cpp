@@ -57,8 +57,8 @@ TEST_F(MainWindowStart, ReportsAReadFailureOnceForEachDataSetBeforeTheWindowShow
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(messages.Texts(), (Lines{"Error reading from registry", "Error reading from registry"}));
   EXPECT_EQ(messages.shown[0].type, MsgType::Warning);
-  EXPECT_FALSE(window.DataSets()[0].Modified);
-  EXPECT_FALSE(window.DataSets()[1].Modified);
+  EXPECT_FALSE(window.Editor().DataSets()[0].Modified);
+  EXPECT_FALSE(window.Editor().DataSets()[1].Modified);
   EXPECT_TRUE(errors.texts.empty());
   EXPECT_EQ(store.LiveAccessors(), 0);
 }
@@ -108,18 +108,18 @@ TEST_F(MainWindowStart, SwitchingTabsKeepsEachDataSetsUnsavedLines) {
     name->setText("kept");
     switchTo(1);
     ASSERT_EQ(tabs->currentIndex(), 1);
-    EXPECT_EQ(window.CurrentTab(), 1);
-    EXPECT_TRUE(window.Shown().Empty());
-    EXPECT_EQ(window.DataSets()[0].Lines, (Lines{"APP=NEW", "SAVED=S"}));
+    EXPECT_EQ(window.Editor().CurrentTab(), 1);
+    EXPECT_TRUE(window.Editor().Shown().Empty());
+    EXPECT_EQ(window.Editor().DataSets()[0].Lines, (Lines{"APP=NEW", "SAVED=S"}));
     EXPECT_EQ(name->text(), QStringLiteral("kept")) << "the fields keep their text";
     addPair("rule", "1");
     switchTo(0);
-    EXPECT_EQ(window.Shown().Lines(), (Lines{"APP=NEW", "SAVED=S"}));
-    EXPECT_EQ(window.DataSets()[1].Lines, (Lines{"RULE=1"}));
+    EXPECT_EQ(window.Editor().Shown().Lines(), (Lines{"APP=NEW", "SAVED=S"}));
+    EXPECT_EQ(window.Editor().DataSets()[1].Lines, (Lines{"RULE=1"}));
     switchTo(1);
-    EXPECT_EQ(window.Shown().Lines(), (Lines{"RULE=1"}));
-    EXPECT_TRUE(window.DataSets()[0].Modified) << "switching changes no flag";
-    EXPECT_TRUE(window.DataSets()[1].Modified);
+    EXPECT_EQ(window.Editor().Shown().Lines(), (Lines{"RULE=1"}));
+    EXPECT_TRUE(window.Editor().DataSets()[0].Modified) << "switching changes no flag";
+    EXPECT_TRUE(window.Editor().DataSets()[1].Modified);
     EXPECT_TRUE(asked.shown.empty()) << "switching asks nothing";
     window.hide();
   }
@@ -181,7 +181,7 @@ TEST_F(MainWindowStart, AsksBeforeClosingWithUnsavedChanges) {
         AddPair("r", "1");
       }
       ClickTab(c.tabAtClose);
-      const Lines shownBefore = Window().Shown().Lines();
+      const Lines shownBefore = Window().Editor().Shown().Lines();
       if (c.answer) messages.answers = {*c.answer};
       way.close(*this);
       if (c.answer) {
@@ -193,7 +193,7 @@ TEST_F(MainWindowStart, AsksBeforeClosingWithUnsavedChanges) {
       }
       EXPECT_EQ(Window().isVisible(), !c.closes);
       if (!c.closes) {
-        EXPECT_EQ(Window().Shown().Lines(), shownBefore) << "staying open changes nothing";
+        EXPECT_EQ(Window().Editor().Shown().Lines(), shownBefore) << "staying open changes nothing";
         EXPECT_EQ(Applications().Modified, c.editApplications);
         EXPECT_EQ(Restrictions().Modified, c.editRestrictions);
       }

@@ -27,7 +27,7 @@ TEST_F(ProgramWindowsTest, LoadTheMachineRegistryAndShowTheProxyDialogOverTheMai
 
   ProgramWindows windows;
   TMainForm& main = windows.MainForm();
-  EXPECT_EQ(main.Shown().Lines(), StringList{"NOTEPAD=C:\\NOTEPAD.EXE"});
+  EXPECT_EQ(main.Editor().Shown().Lines(), StringList{"NOTEPAD=C:\\NOTEPAD.EXE"});
   EXPECT_FALSE(main.isVisible()) << "nothing is shown before the program shows it";
 
   main.show();
@@ -41,7 +41,7 @@ TEST_F(ProgramWindowsTest, LoadTheMachineRegistryAndShowTheProxyDialogOverTheMai
         QTest::mouseClick(dialog.findChild<QPushButton*>("Cancel"), Qt::LeftButton);
       },
       [&] {
-        main.MenuToolsSetProxyServerClick();
+        main.Editor().MenuToolsSetProxyServerClick();
         return 0;
       });
   EXPECT_EQ(field, "noproxy") << "the proxy dialog read the value when it was made";

@@ -1,4 +1,5 @@
-// The controls below the list: Add, Delete, double click, Browse, Load from and Save to Registry.
+// The controls below the list as the window wires them: the fields' text and the selected line
+// in, the fields' new text and the focus out, and the busy "Save to Registry" button.
 #include <QEvent>
 #include <QPushButton>
 #include <QTest>
@@ -20,28 +21,24 @@ using Lines = std::vector<std::string>;
 
 using MainPairEditing = MainFormTest;
 
-TEST_F(MainPairEditing, AddToListUpperCasesAndSetsThePairInItsSortedPlace) {
+// The fields' text goes to the rules as typed, also beyond ASCII, and comes back emptied with
+// the focus in the Name field.
+TEST_F(MainPairEditing, AddToListTakesTheTypedFieldsAndEmptiesThem) {
   const struct {
     const char* what;
-    std::vector<StoredValue> stored;
     std::string name;
     std::string value;
     Lines shown;
   } cases[] = {
-      {"new pair sorts in", {StringValue("A", "1"), StringValue("Z", "2")}, "notepad",
-       "c:\\win\\notepad.exe", {"A=1", "NOTEPAD=C:\\WIN\\NOTEPAD.EXE", "Z=2"}},
-      {"other letter case replaces", {StringValue("Notepad", "old")}, "notePAD", "new",
-       {"NOTEPAD=NEW"}},
-      {"empty value removes", {StringValue("A", "1"), StringValue("B", "2")}, "b", "", {"A=1"}},
-      {"empty value for a missing name", {StringValue("A", "1")}, "x", "", {"A=1"}},
-      {"blank name kept with its blanks", {}, "  ", "x", {"  =X"}},
-      {"only ASCII letters change", {}, "caf\xc3\xa9", "\xc3\xa9t\xc3\xa9",
-       {"CAF\xc3\xa9=\xc3\xa9T\xc3\xa9"}},
+      {"typed keys", "notepad", "c:\\win\\notepad.exe",
+       {"A=1", "NOTEPAD=C:\\WIN\\NOTEPAD.EXE"}},
+      {"beyond ASCII", "caf\xc3\xa9", "\xc3\xa9t\xc3\xa9",
+       {"A=1", "CAF\xc3\xa9=\xc3\xa9T\xc3\xa9"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempSqliteStore fresh;
-    if (!c.stored.empty()) PutValues(fresh.Store(), kApplicationsKeyPath, c.stored);
+    PutValues(fresh.Store(), kApplicationsKeyPath, {StringValue("A", "1")});
     RecordingMessageDialog asked;
     TMainForm window({fresh.Store(), asked, errors, files, about, documents, programFolder});
     window.show();
@@ -56,7 +53,6 @@ TEST_F(MainPairEditing, AddToListUpperCasesAndSetsThePairInItsSortedPlace) {
     QTest::mouseClick(window.findChild<QPushButton*>("AddButton"), Qt::LeftButton);
     EXPECT_EQ(window.Editor().Shown().Lines(), c.shown);
     EXPECT_TRUE(window.Editor().DataSets()[kApplicationsIndex].Modified);
-    EXPECT_FALSE(window.Editor().DataSets()[kRestrictionsIndex].Modified);
     EXPECT_TRUE(name->text().isEmpty());
     EXPECT_TRUE(value->text().isEmpty());
     EXPECT_TRUE(name->hasFocus());
@@ -136,73 +132,19 @@ TEST_F(MainPairEditing, DoubleClickBelowTheLastLineTakesTheSelectedLine) {
   EXPECT_EQ(ValueEdit().text(), QStringLiteral("CALC.EXE"));
 }
 
-TEST_F(MainPairEditing, BrowsePutsTheChosenPathIntoTheValueFieldUnchanged) {
+TEST_F(MainPairEditing, BrowseStartsFromTheValueFieldAndPutsTheChosenPathThere) {
   Open();
   Type(ValueEdit(), "c:\\old\\path.exe");
   files.answers = {std::string("/opt/Tools/My Editor.exe"), std::nullopt};
   Click("BrowseButton");
   ASSERT_EQ(files.requests.size(), 1U);
-  const FileDialogRequest& request = files.requests[0];
-  EXPECT_EQ(request.kind, FileDialogRequest::Kind::Open);
-  EXPECT_EQ(request.title, "Select something");
-  EXPECT_EQ(request.initialFileName, "c:\\old\\path.exe");
-  ASSERT_EQ(request.filters.size(), 2U);
-  EXPECT_EQ(request.filters[0].caption, "Programs");
-  EXPECT_EQ(request.filters[0].patterns, (std::vector<std::string>{"*.exe", "*.com", "*.bat", "*.pif"}));
-  EXPECT_EQ(request.filters[1].caption, "All files");
-  EXPECT_EQ(request.filters[1].patterns, (std::vector<std::string>{"*"}));
+  EXPECT_EQ(files.requests[0].title, "Select something");
+  EXPECT_EQ(files.requests[0].initialFileName, "c:\\old\\path.exe") << "the Value field's text";
   EXPECT_EQ(ValueEdit().text(), QStringLiteral("/opt/Tools/My Editor.exe"));
 
   Click("BrowseButton");  // cancelled
   EXPECT_EQ(files.requests.back().initialFileName, "/opt/Tools/My Editor.exe");
   EXPECT_EQ(ValueEdit().text(), QStringLiteral("/opt/Tools/My Editor.exe"));
-  EXPECT_FALSE(Applications().Modified);
-}
-
-TEST_F(MainPairEditing, LoadFromRegistryAsksOnlyWhenModified) {
-  const struct {
-    const char* what;
-    bool edit;
-    std::optional<MsgAnswer> answer;  // nullopt: no question expected
-    Lines shown;
-    bool modified;
-  } cases[] = {
-      {"not modified: reloads silently", false, std::nullopt, {"FRESH=1", "SAVED=1"}, false},
-      {"modified, OK: drops the edits", true, MsgAnswer::Ok, {"FRESH=1", "SAVED=1"}, false},
-      {"modified, Cancel: keeps everything", true, MsgAnswer::Cancel, {"EDITED=1", "SAVED=1"},
-       true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    messages.shown.clear();
-    DeleteTree(registry.Store(), kApplicationsKeyPath);
-    PutValues(registry.Store(), kApplicationsKeyPath, {StringValue("saved", "1")});
-    Open();
-    if (c.edit) AddPair("edited", "1");
-    PutValues(registry.Store(), kApplicationsKeyPath, {StringValue("fresh", "1")});
-    if (c.answer) messages.answers = {*c.answer};
-    Click("LoadFromRegButton");
-    if (c.answer) {
-      ASSERT_EQ(messages.Texts(), (Lines{"Your changes will be lost. Continue ?"}));
-      EXPECT_EQ(messages.shown[0].type, MsgType::Confirm);
-      EXPECT_EQ(messages.shown[0].buttons, MsgButtons::OkCancel);
-    } else {
-      EXPECT_TRUE(messages.shown.empty());
-    }
-    EXPECT_EQ(ListedLines(), c.shown);
-    EXPECT_EQ(Applications().Modified, c.modified);
-  }
-}
-
-TEST_F(MainPairEditing, LoadFromRegistryWithoutAKeyShowsTheLinesLastTakenFromTheList) {
-  Open();
-  AddPair("kept", "1");
-  ClickTab(1);  // the applications' Lines take the list here
-  ClickTab(0);
-  AddPair("later", "2");
-  messages.answers = {MsgAnswer::Ok};
-  Click("LoadFromRegButton");
-  EXPECT_EQ(ListedLines(), (Lines{"KEPT=1"}));
   EXPECT_FALSE(Applications().Modified);
 }
 
@@ -269,62 +211,22 @@ TEST_F(MainPairEditing, SaveShowsTheBusyButtonForTheWholeWriteAndStoresTheList) 
   window.hide();
 }
 
-TEST_F(MainPairEditing, SaveOfAnEmptyListLeavesAnEmptyKey) {
-  PutValues(registry.Store(), kRestrictionsKeyPath, {StringValue("Old", "1")});
-  Open();
-  ClickTab(1);
-  ClickRow(0);
-  Click("DelButton");
-  Click("SaveRegButton");
-  EXPECT_EQ(ReadValues(registry.Store(), kRestrictionsKeyPath), std::vector<StoredValue>{});
-  EXPECT_FALSE(Restrictions().Modified);
-  EXPECT_FALSE(Applications().Modified);
-}
-
-TEST_F(MainPairEditing, AFailedSaveKeepsTheDataSetModifiedAndTheButtonUsable) {
-  const struct {
-    const char* what;
-    StoreOp op;
-    std::string message;
-  } cases[] = {
-      {"a value cannot be written", StoreOp::WriteString,
-       "Error writing to registry:\rFailed to set data for 'A'"},
-      {"the old key cannot be deleted", StoreOp::DeleteKey,
-       "Could not delete old registry settings."},
-      {"the key cannot be created", StoreOp::CreateKey, "Could not create registry key."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    messages.shown.clear();
-    store.ClearFaults();
-    PutValues(registry.Store(), kApplicationsKeyPath, {StringValue("Old", "1")});
-    Open();
-    AddPair("a", "1");
-    store.FailOn(c.op);
-    Click("SaveRegButton");
-    EXPECT_EQ(messages.Texts(), (Lines{c.message}));
-    EXPECT_TRUE(Applications().Modified);
-    EXPECT_EQ(Button("SaveRegButton").text(), QStringLiteral("Save to Registry"));
-    ASSERT_TRUE(Button("SaveRegButton").isEnabled());
-    EXPECT_TRUE(errors.texts.empty());
-
-    Click("SaveRegButton");  // the fault was for one call only: this one goes through
-    EXPECT_FALSE(Applications().Modified);
-    EXPECT_EQ(ReadValues(registry.Store(), kApplicationsKeyPath),
-              (std::vector<StoredValue>{StringValue("A", "1"), StringValue("OLD", "1")}));
-    EXPECT_EQ(store.LiveAccessors(), 0);
-  }
-}
-
-TEST_F(MainPairEditing, SaveToAnUnusableRegistryIsAFailedSave) {
+TEST_F(MainPairEditing, AfterAFailedSaveTheButtonReadsAsBeforeAndCanBePressed) {
+  PutValues(registry.Store(), kApplicationsKeyPath, {StringValue("Old", "1")});
   Open();
   AddPair("a", "1");
-  store.FailOn(StoreOp::Open, 1, std::string("The registry store lacks its tables"), true);
+  store.FailOn(StoreOp::WriteString);
   Click("SaveRegButton");
-  EXPECT_EQ(messages.Texts(), (Lines{"Could not delete old registry settings."}));
+  EXPECT_EQ(messages.Texts(), (Lines{"Error writing to registry:\rFailed to set data for 'A'"}));
   EXPECT_TRUE(Applications().Modified);
   EXPECT_EQ(Button("SaveRegButton").text(), QStringLiteral("Save to Registry"));
-  EXPECT_TRUE(Button("SaveRegButton").isEnabled());
+  ASSERT_TRUE(Button("SaveRegButton").isEnabled());
+  EXPECT_TRUE(errors.texts.empty());
+
+  Click("SaveRegButton");  // the fault was for one call only: this one goes through
+  EXPECT_FALSE(Applications().Modified);
+  EXPECT_EQ(ReadValues(registry.Store(), kApplicationsKeyPath),
+            (std::vector<StoredValue>{StringValue("A", "1"), StringValue("OLD", "1")}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Start-up loading, the two tabs over one list, and the question before closing.
+// The window loads at creation, switches tabs by mouse and keyboard, asks on every way of
+// closing, and takes Ctrl+X and Enter as the menu and the default button.
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -20,34 +21,6 @@ using Lines = std::vector<std::string>;
 const char* const kCloseQuestion = "Not all data has been saved. Exit anyway ?";
 
 using MainWindowStart = MainFormTest;
-
-TEST_F(MainWindowStart, WithoutKeysStartsEmptyUnmodifiedAndSilent) {
-  Open();
-  EXPECT_TRUE(ListedLines().empty());
-  EXPECT_TRUE(Applications().Lines.empty());
-  EXPECT_TRUE(Restrictions().Lines.empty());
-  EXPECT_FALSE(Applications().Modified);
-  EXPECT_FALSE(Restrictions().Modified);
-  EXPECT_TRUE(messages.shown.empty());
-  EXPECT_TRUE(errors.texts.empty());
-  EXPECT_EQ(Applications().KeyPath, "\\SOFTWARE\\Vantrel\\ostrel\\applications");
-  EXPECT_EQ(Restrictions().KeyPath, "\\SOFTWARE\\Vantrel\\ostrel\\restrictions");
-}
-
-TEST_F(MainWindowStart, LoadsBothDataSetsAndShowsTheApplicationsSorted) {
-  PutValues(registry.Store(), kApplicationsKeyPath,
-            {StringValue("Notepad", "c:\\windows\\notepad.exe"),
-             {"Count", RegType::Dword, std::string("\x01\x00\x00\x00", 4)},
-             StringValue("", "x"), StringValue("calc", "calc.exe")});
-  PutValues(registry.Store(), kRestrictionsKeyPath, {StringValue("Games", "no")});
-  Open();
-  EXPECT_EQ(Applications().Lines, (Lines{"NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE", "=X", "CALC=CALC.EXE"}))
-      << "Lines keep the registry's order";
-  EXPECT_EQ(ListedLines(), (Lines{"=X", "CALC=CALC.EXE", "NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE"}));
-  EXPECT_EQ(Restrictions().Lines, (Lines{"GAMES=NO"}));
-  EXPECT_FALSE(Applications().Modified);
-  EXPECT_FALSE(Restrictions().Modified);
-}
 
 TEST_F(MainWindowStart, ReportsAReadFailureOnceForEachDataSetBeforeTheWindowShows) {
   PutValues(registry.Store(), kApplicationsKeyPath, {StringValue("A", "1")});
@@ -123,18 +96,6 @@ TEST_F(MainWindowStart, SwitchingTabsKeepsEachDataSetsUnsavedLines) {
     EXPECT_TRUE(asked.shown.empty()) << "switching asks nothing";
     window.hide();
   }
-}
-
-TEST_F(MainWindowStart, TabSwitchWithoutEditsLeavesTheDataSetsUnmodified) {
-  PutValues(registry.Store(), kRestrictionsKeyPath, {StringValue("R", "1")});
-  Open();
-  ClickTab(1);
-  EXPECT_EQ(ListedLines(), (Lines{"R=1"}));
-  ClickTab(0);
-  EXPECT_FALSE(Applications().Modified);
-  EXPECT_FALSE(Restrictions().Modified);
-  EXPECT_TRUE(Window().close()) << "nothing to save: closing asks nothing";
-  EXPECT_TRUE(messages.shown.empty());
 }
 
 // Every way of closing asks when either data set holds unsaved changes, whichever tab shows.

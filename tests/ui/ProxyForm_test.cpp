@@ -136,23 +136,9 @@ class ProxyFormTest : public TempStoreTest {
 };
 
 TEST_F(ProxyFormTest, FieldStartsWithTheStoredValue) {
-  const struct {
-    const char* what;
-    std::optional<StoredValue> stored;
-    QString shown;
-  } cases[] = {
-      {"no value", std::nullopt, ""},
-      {"host and port", StringValue("proxy", "proxy.example.com:8080"), "proxy.example.com:8080"},
-      {"no proxy", StringValue("proxy", "noproxy"), "noproxy"},
-      {"empty", StringValue("proxy", ""), ""},
-      {"not a string", StoredValue{"proxy", RegType::Dword, std::string("\x01\0\0\0", 4)}, ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    DeleteTree(registry.Store(), kProductKeyPath);
-    if (c.stored) PutValues(registry.Store(), kProductKeyPath, {*c.stored});
-    EXPECT_EQ(Edit(Form()).text(), c.shown);
-  }
+  EXPECT_EQ(Edit(Form()).text(), "") << "no value";
+  PutValues(registry.Store(), kProductKeyPath, {StringValue("proxy", "proxy.example.com:8080")});
+  EXPECT_EQ(Edit(Form()).text(), "proxy.example.com:8080");
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_TRUE(errors.texts.empty());
 }

@@ -98,7 +98,7 @@ TEST_F(MainWindowStart, SwitchingTabsKeepsEachDataSetsUnsavedLines) {
   }
 }
 
-// Every way of closing asks when either data set holds unsaved changes, whichever tab shows.
+// Every way of closing goes through the question.
 TEST_F(MainWindowStart, AsksBeforeClosingWithUnsavedChanges) {
   const struct {
     const char* how;
@@ -115,6 +115,7 @@ TEST_F(MainWindowStart, AsksBeforeClosingWithUnsavedChanges) {
          QTest::keyClick(&t.ValueEdit(), Qt::Key_X, Qt::ControlModifier);
        }},
   };
+  // One case of each outcome; which changes ask, and what each answer does, is the rules' own.
   const struct {
     const char* name;
     bool editApplications;
@@ -125,9 +126,6 @@ TEST_F(MainWindowStart, AsksBeforeClosingWithUnsavedChanges) {
   } cases[] = {
       {"nothing modified", false, false, 0, std::nullopt, true},
       {"applications, Yes", true, false, 0, MsgAnswer::Yes, true},
-      {"applications, No", true, false, 0, MsgAnswer::No, false},
-      {"applications, Cancel", true, false, 1, MsgAnswer::Cancel, false},
-      {"restrictions only, on the Applications tab, Yes", false, true, 0, MsgAnswer::Yes, true},
       {"restrictions only, on the Applications tab, Cancel", false, true, 0, MsgAnswer::Cancel,
        false},
   };

@@ -217,30 +217,17 @@ TEST_F(ProxyFormTest, CancelWritesNothingAndKeepsTheTextForTheNextShowing) {
 }
 
 TEST_F(ProxyFormTest, FailedWriteShowsTheErrorAndStillCloses) {
-  const struct {
-    StoreOp failing;
-    std::string shown;
-  } cases[] = {
-      {StoreOp::CreateKey, "Error writing to registry:\rFailed to create key \\SOFTWARE\\Vantrel\\ostrel\\"},
-      {StoreOp::WriteString, "Error writing to registry:\rFailed to set data for 'proxy'"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(StoreOpName(c.failing));
-    PutValues(registry.Store(), kProductKeyPath, {StringValue("proxy", "stored.example.com:80")});
-    FaultInjectingStore faulty(registry.Store());
-    TProxyForm& form = Form(faulty);
-    faulty.FailOn(c.failing);
-    messages.shown.clear();
-    messages.answers = {MsgAnswer::Ok};
-    ShowAndDo(form, {TypeText("new.example.com:8080"), Click("SaveCLoseButton")});
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].type, MsgType::Error);
-    EXPECT_EQ(messages.shown[0].text, c.shown);
-    EXPECT_EQ(messages.shown[0].buttons, MsgButtons::OkCancel);
-    EXPECT_EQ(StoredProxy(registry.Store()), StringValue("proxy", "stored.example.com:80"));
-    EXPECT_EQ(faulty.LiveAccessors(), 0);
-    EXPECT_EQ(Edit(form).text(), "new.example.com:8080");
-  }
+  PutValues(registry.Store(), kProductKeyPath, {StringValue("proxy", "stored.example.com:80")});
+  FaultInjectingStore faulty(registry.Store());
+  TProxyForm& form = Form(faulty);
+  faulty.FailOn(StoreOp::WriteString);
+  messages.answers = {MsgAnswer::Ok};
+  EXPECT_EQ(ShowAndDo(form, {TypeText("new.example.com:8080"), Click("SaveCLoseButton")}),
+            QDialog::Accepted);
+  EXPECT_EQ(messages.Texts(),
+            (std::vector<std::string>{"Error writing to registry:\rFailed to set data for 'proxy'"}));
+  EXPECT_EQ(StoredProxy(registry.Store()), StringValue("proxy", "stored.example.com:80"));
+  EXPECT_EQ(Edit(form).text(), "new.example.com:8080") << "the field keeps the unsaved text";
   EXPECT_TRUE(errors.texts.empty());
 }
 

@@ -19,11 +19,7 @@ namespace {
 
 // The "proxy" value as stored, or nullopt when there is none.
 std::optional<StoredValue> StoredProxy(RegistryStore& store) {
-  const auto values = ReadValues(store, kProductKeyPath);
-  if (!values) return std::nullopt;
-  for (const StoredValue& value : *values)
-    if (value.name == "proxy") return value;
-  return std::nullopt;
+  return ReadValue(store, kProductKeyPath, "proxy");
 }
 
 class ProxyEditorTest : public ::testing::Test {

@@ -37,6 +37,15 @@ std::optional<std::vector<StoredValue>> ReadValues(RegistryStore& store, std::st
   return values;
 }
 
+std::optional<StoredValue> ReadValue(RegistryStore& store, std::string_view path,
+                                     std::string_view name) {
+  const auto values = ReadValues(store, path);
+  if (!values) return std::nullopt;
+  for (const StoredValue& value : *values)
+    if (value.name == name) return value;
+  return std::nullopt;
+}
+
 bool KeyExists(RegistryStore& store, std::string_view path) {
   auto accessor = store.Open(RegistryRoot::LocalMachine, AccessMode::Read);
   return accessor->OpenKeyReadOnly(path);

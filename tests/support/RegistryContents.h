@@ -29,6 +29,10 @@ StoredValue StringValue(std::string_view name, std::string_view text);
 // The values of `path` in the store's order, or nullopt when the key does not exist.
 std::optional<std::vector<StoredValue>> ReadValues(RegistryStore& store, std::string_view path);
 
+// The value `name` of `path` as stored, or nullopt when the key or the value does not exist.
+std::optional<StoredValue> ReadValue(RegistryStore& store, std::string_view path,
+                                     std::string_view name);
+
 bool KeyExists(RegistryStore& store, std::string_view path);
 
 // Creates `path` and writes `values` into it in order, in one committed accessor.

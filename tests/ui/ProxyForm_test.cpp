@@ -35,11 +35,7 @@ class RecordingErrorHandler final : public ErrorHandler {
 
 // The "proxy" value as stored, or nullopt when there is none.
 std::optional<StoredValue> StoredProxy(RegistryStore& store) {
-  const auto values = ReadValues(store, kProductKeyPath);
-  if (!values) return std::nullopt;
-  for (const StoredValue& value : *values)
-    if (value.name == "proxy") return value;
-  return std::nullopt;
+  return ReadValue(store, kProductKeyPath, "proxy");
 }
 
 template <typename T>

@@ -19,6 +19,14 @@ class MessageDialog {
  public:
   virtual ~MessageDialog() = default;
   virtual MsgAnswer Show(MsgType type, const std::string& text, MsgButtons buttons) = 0;
+
+  // Shows `text` for a failure whose cause is known: `reason` is the failure's own message.
+  // The window shows `text` alone; a console, which has room for it, adds the reason.
+  virtual MsgAnswer ShowFailure(MsgType type, const std::string& text, MsgButtons buttons,
+                                const std::string& reason) {
+    static_cast<void>(reason);
+    return Show(type, text, buttons);
+  }
 };
 
 }  // namespace ostrel

@@ -63,7 +63,9 @@ std::optional<RegFileEntry> ParseRegFileEntry(std::string_view line) {
   if (!rest.empty() && rest[0] == '"') {
     std::size_t valuePos = 0;
     entry.value = DecodeRegString(rest, valuePos);
-  } else if (rest != "-") {
+  } else if (rest == "-") {
+    entry.removal = true;
+  } else {
     entry.value = std::string(rest);
     entry.continues = TakeContinuation(entry.value);
   }

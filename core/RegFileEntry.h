@@ -10,6 +10,7 @@ namespace ostrel {
 struct RegFileEntry {
   std::string name;   // empty for the default value, written @
   std::string value;  // empty for a removal, written -
+  bool removal = false;  // the value was written -: it is to be removed, not set empty
   // The value is hex data (hex:..., hex(n):...) whose line ended in "\": it goes on in the
   // next line, which ContinueRegFileEntry joins to it.
   bool continues = false;
@@ -18,7 +19,7 @@ struct RegFileEntry {
 // Reads one line of a section, blanks around it already trimmed:
 //   "NAME"="VALUE"   quoted name and value, decoded by the string rules (\\ and \")
 //   @="VALUE"        the default value: the empty name
-//   "NAME"=-         the value's removal: an empty value
+//   "NAME"=-         the value's removal: an empty value, marked as a removal
 //   "NAME"=dword:1   a value not in quotes is taken as the text it is
 //   NAME=VALUE       a name not in quotes is the text before the first "=", trimmed
 // Blanks are trimmed outside quotes only, and text after a closing quote is ignored. A line

@@ -84,6 +84,7 @@ void ReadLines(const ReadFileBytes& read, RegFileSink& sink, std::size_t bufferS
       const std::size_t close = line.rfind(']');
       const std::string_view name = TrimRegFileBlanks(
           line.substr(1, close == std::string_view::npos ? close : close - 1));
+      if (whole && name.starts_with('-')) sink.Deletion(TrimRegFileBlanks(name.substr(1)));
       inSection = whole && !name.starts_with('-') && sink.Section(name);
       continue;
     }

@@ -18,6 +18,9 @@ class RegFileSink {
   virtual bool Section(std::string_view name) = 0;
   // One entry of a wanted section, its name and value in the program's encoding.
   virtual void Entry(const RegFileEntry& entry) = 0;
+  // A line [-NAME], which asks for the deletion of the key NAME (trimmed); the entries under it
+  // are not read.
+  virtual void Deletion(std::string_view name) { static_cast<void>(name); }
 
  protected:
   ~RegFileSink() = default;

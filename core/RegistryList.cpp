@@ -17,7 +17,6 @@ namespace ostrel {
 
 namespace {
 
-constexpr const char* kReadFailed = "Error reading from registry";
 constexpr const char* kDeleteFailed = "Could not delete old registry settings.";
 constexpr const char* kCreateFailed = "Could not create registry key.";
 constexpr const char* kWriteFailed = "Error writing to registry:\r";
@@ -92,18 +91,18 @@ void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot 
   std::unique_ptr<RegistryAccessor> accessor;
   try {
     accessor = store.Open(root, AccessMode::Read);
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
     // A registry that cannot be read at all (a damaged store file) is a read failure; the lines
     // stay as they are.
-    dialog.Show(MsgType::Warning, kReadFailed, MsgButtons::OkCancel);
+    dialog.ShowFailure(MsgType::Warning, kRegistryReadFailedText, MsgButtons::OkCancel, failure.what());
     return;
   }
   if (!accessor->OpenKeyReadOnly(keyPath)) return;
   try {
     lines = accessor->GetValueNames();
     ConvertValueNames(*accessor, lines);
-  } catch (const std::exception&) {
-    dialog.Show(MsgType::Warning, kReadFailed, MsgButtons::OkCancel);
+  } catch (const std::exception& failure) {
+    dialog.ShowFailure(MsgType::Warning, kRegistryReadFailedText, MsgButtons::OkCancel, failure.what());
   }
   accessor->CloseKey();
 }
@@ -116,23 +115,23 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
     accessor = store.Open(root, AccessMode::Write);
     if (accessor->OpenKey(keyPath)) {
       accessor->CloseKey();
-      if (!accessor->DeleteKey(keyPath)) throw RegistryError("The old key was not deleted");
+      if (!accessor->DeleteKey(keyPath)) throw RegistryError("The key " + std::string(keyPath) + " was not deleted");
     }
-  } catch (const std::exception&) {
-    dialog.Show(MsgType::Error, kDeleteFailed, MsgButtons::OkCancel);
+  } catch (const std::exception& failure) {
+    dialog.ShowFailure(MsgType::Error, kDeleteFailed, MsgButtons::OkCancel, failure.what());
     return false;
   }
 
   std::this_thread::sleep_for(wait);
 
-  bool created = false;
+  std::string notCreated = "The key " + std::string(keyPath) + " was not created";
   try {
-    created = accessor->CreateKey(keyPath);
-  } catch (const std::exception&) {
-    created = false;
+    if (accessor->CreateKey(keyPath)) notCreated.clear();
+  } catch (const std::exception& failure) {
+    notCreated = failure.what();
   }
-  if (!created) {
-    dialog.Show(MsgType::Error, kCreateFailed, MsgButtons::OkCancel);
+  if (!notCreated.empty()) {
+    dialog.ShowFailure(MsgType::Error, kCreateFailed, MsgButtons::OkCancel, notCreated);
     return false;
   }
 

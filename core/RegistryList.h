@@ -12,6 +12,9 @@ namespace ostrel {
 // The pause between deleting a data set's key and creating it again when saving.
 inline constexpr std::chrono::milliseconds kSaveWait{1000};
 
+// The message shown when the registry cannot be read.
+inline constexpr const char* kRegistryReadFailedText = "Error reading from registry";
+
 // Replaces the content of `lines` by the string values of `keyPath`, one NAME=VALUE line each,
 // both upper-cased (ASCII letters only), in the registry's order; values of other types are
 // left out. A missing key leaves `lines` as they were, silently. A failure while reading shows

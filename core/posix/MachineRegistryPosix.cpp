@@ -19,4 +19,8 @@ std::unique_ptr<RegistryStore> OpenMachineRegistry() {
   return std::make_unique<SqliteRegistryStore>(file);
 }
 
+std::unique_ptr<RegistryStore> OpenRegistryAt(const std::string& location) {
+  return std::make_unique<SqliteRegistryStore>(std::filesystem::path(location));
+}
+
 }  // namespace ostrel

@@ -7,4 +7,11 @@ std::unique_ptr<RegistryStore> OpenMachineRegistry() {
   return std::make_unique<WinRegistryStore>();
 }
 
+std::unique_ptr<RegistryStore> OpenRegistryAt(const std::string& location) {
+  std::string base = location;
+  while (!base.empty() && base.front() == '\\') base.erase(base.begin());
+  while (!base.empty() && base.back() == '\\') base.pop_back();
+  return std::make_unique<WinRegistryStore>(base);
+}
+
 }  // namespace ostrel

@@ -152,7 +152,8 @@ TEST(RegFileReader, DamagedFilesGiveWhatTheyHold) {
   EXPECT_EQ(entries.front(), (std::pair<std::string, std::string>{"LONG", longValue}));
 }
 
-// A sink that wants the sections `wanted` and records what it is told, section lines as [NAME].
+// A sink that wants the sections `wanted` and records what it is told, section lines as [NAME],
+// deletions as [-NAME] and removals as NAME=-.
 class RecordingSink final : public RegFileSink {
  public:
   explicit RecordingSink(std::vector<std::string> wanted) : wanted_(std::move(wanted)) {}
@@ -161,7 +162,10 @@ class RecordingSink final : public RegFileSink {
     told.push_back("[" + std::string(name) + "]");
     return std::find(wanted_.begin(), wanted_.end(), name) != wanted_.end();
   }
-  void Entry(const RegFileEntry& entry) override { told.push_back(entry.name + "=" + entry.value); }
+  void Entry(const RegFileEntry& entry) override {
+    told.push_back(entry.name + "=" + (entry.removal ? "-" : entry.value));
+  }
+  void Deletion(std::string_view name) override { told.push_back("[-" + std::string(name) + "]"); }
 
   std::vector<std::string> told;
 
@@ -172,13 +176,15 @@ class RecordingSink final : public RegFileSink {
 TEST(RegFileReader, TellsTheSinkOfEverySectionAndTheEntriesOfThoseItWants) {
   RecordingSink sink({"HKEY_LOCAL_MACHINE\\A", "HKEY_LOCAL_MACHINE\\C"});
   ReadRegFile(std::string_view("REGEDIT4\r\n\r\n"
-                               "[HKEY_LOCAL_MACHINE\\A]\r\n\"1\"=\"a\"\r\n\r\n"
+                               "[HKEY_LOCAL_MACHINE\\A]\r\n\"1\"=\"a\"\r\n\"5\"=-\r\n"
+                               "\"6\"=\"\"\r\n\r\n"
                                "[HKEY_LOCAL_MACHINE\\B]\r\n\"2\"=\"b\"\r\n"
                                "[-HKEY_LOCAL_MACHINE\\C]\r\n\"3\"=\"c\"\r\n"
                                "[ HKEY_LOCAL_MACHINE\\C ]\r\n\"4\"=hex(1):78,0a,00\r\n"),
               sink);
-  EXPECT_EQ(sink.told, (std::vector<std::string>{"[HKEY_LOCAL_MACHINE\\A]", "1=a",
+  EXPECT_EQ(sink.told, (std::vector<std::string>{"[HKEY_LOCAL_MACHINE\\A]", "1=a", "5=-", "6=",
                                                  "[HKEY_LOCAL_MACHINE\\B]",
+                                                 "[-HKEY_LOCAL_MACHINE\\C]",
                                                  "[HKEY_LOCAL_MACHINE\\C]", "4=x\n"}));
 }
 

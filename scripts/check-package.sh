@@ -53,3 +53,11 @@ if [[ $opened != "$expected" ]]; then
   exit 1
 fi
 echo "Help opens $expected"
+
+echo "-- the installed command line"
+cli=$installed/usr/bin/ostrel-config
+"$cli" --store "$work/cli.db" set applications notepad 'c:\notepad.exe'
+listed=$("$cli" --store "$work/cli.db" list applications)
+[[ $listed == 'NOTEPAD=C:\NOTEPAD.EXE' ]] || { echo "ostrel-config listed '$listed'" >&2; exit 1; }
+zgrep -q '^\.SH "EXIT STATUS"' "$installed"/usr/share/man/man1/ostrel-config.1.gz
+echo "ostrel-config saves, lists, and has its manual page"

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/CommandContext.h"
+#include "cli/NamedDataSets.h"
+
+namespace ostrel::cli {
+
+// The commands of ostrel-config, each returning its exit status (ExitStatus.h). Failures are
+// reported on standard error with the window's texts.
+
+// Prints the data set's lines as NAME=VALUE, one a line, in the order the window shows them.
+int ListCommand(CommandContext& context, const NamedDataSet& set);
+
+// Prints the value of the line named `name` (letter case ignored); 1 when there is none.
+int GetCommand(CommandContext& context, const NamedDataSet& set, const std::string& name);
+
+// "Add to List" followed by "Save to Registry": name and value upper-cased, set with
+// SetPairValue, so that an empty value removes the line. A data set left as it was is not saved.
+int SetCommand(CommandContext& context, const NamedDataSet& set, const std::string& name,
+               const std::string& value);
+
+// Removes the line named `name` and saves the data set; a missing name changes nothing.
+int UnsetCommand(CommandContext& context, const NamedDataSet& set, const std::string& name);
+
+// Writes a registration file as "Save As" does, to `file`, or to standard output for nullopt
+// or "-". Without a data set, the file holds the product key with its proxy value and both data
+// sets, each in a section of its own.
+int ExportCommand(CommandContext& context, const NamedDataSet* set,
+                  const std::optional<std::string>& file);
+
+// Merges the sections of the registration file `file` ("-": standard input) that name a data
+// set, and the product key's proxy value, into the registry; each data set changed is saved
+// once. Every other key and value of the file is ignored, with a note on standard error.
+int ImportCommand(CommandContext& context, const std::string& file);
+
+// Prints what ImportCommand would change; 1 when it would change anything, 0 when not.
+int DiffCommand(CommandContext& context, const std::string& file);
+
+// Prints the proxy value, or stores `value` as it is, untrimmed, also when it is empty.
+int ProxyCommand(CommandContext& context, const std::optional<std::string>& value);
+
+// Removes the restrictions key with everything below it; a missing key is no failure.
+int RemoveRestrictionsCommand(CommandContext& context);
+
+}  // namespace ostrel::cli

@@ -1,0 +1,33 @@
+#include "cli/ConsoleMessages.h"
+
+namespace ostrel::cli {
+
+namespace {
+
+MsgAnswer EnterAnswer(MsgButtons buttons) {
+  return buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
+}
+
+}  // namespace
+
+MsgAnswer ConsoleMessages::Show(MsgType type, const std::string& text, MsgButtons buttons) {
+  static_cast<void>(type);
+  ++count_;
+  Print(text);
+  return EnterAnswer(buttons);
+}
+
+MsgAnswer ConsoleMessages::ShowFailure(MsgType type, const std::string& text, MsgButtons buttons,
+                                       const std::string& reason) {
+  const MsgAnswer answer = Show(type, text, buttons);
+  if (!reason.empty()) Print(reason);
+  return answer;
+}
+
+void ConsoleMessages::Print(std::string_view text) {
+  for (const char c : text) err_.put(c == '\r' ? '\n' : c);
+  err_.put('\n');
+  err_.flush();
+}
+
+}  // namespace ostrel::cli

@@ -1,0 +1,56 @@
+// list, get, set and unset: one data set, one pair at a time.
+
+#include "cli/ConfigCommands.h"
+#include "cli/ExitStatus.h"
+#include "cli/StoredDataSet.h"
+#include "core/PairOps.h"
+#include "core/ShownList.h"
+#include "core/UpperCaseAscii.h"
+
+namespace ostrel::cli {
+
+namespace {
+
+// Loads the data set, sets `name` to `value` and saves it when that changed a line.
+int ChangePair(CommandContext& context, const NamedDataSet& set, const std::string& name,
+               const std::string& value) {
+  ShownList shown;
+  if (!LoadDataSet(context, set, shown)) return kExitFailure;
+  const StringList before = shown.Lines();
+  SetPairValue(shown, name, value);
+  if (shown.Lines() == before) return kExitSuccess;
+  return SaveDataSet(context, set, shown) ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace
+
+int ListCommand(CommandContext& context, const NamedDataSet& set) {
+  ShownList shown;
+  if (!LoadDataSet(context, set, shown)) return kExitFailure;
+  for (int row = 0; row < shown.Count(); ++row) context.streams.out << shown.Line(row) << '\n';
+  return kExitSuccess;
+}
+
+int GetCommand(CommandContext& context, const NamedDataSet& set, const std::string& name) {
+  ShownList shown;
+  if (!LoadDataSet(context, set, shown)) return kExitFailure;
+  if (shown.FindPairName(name) < 0) return kExitNotFoundOrChanges;
+  context.streams.out << PairValue(shown, name) << '\n';
+  return kExitSuccess;
+}
+
+int SetCommand(CommandContext& context, const NamedDataSet& set, const std::string& name,
+               const std::string& value) {
+  if (name.empty()) {
+    context.messages.Show(MsgType::Warning, "Cannot add value without name.",
+                          MsgButtons::OkCancel);
+    return kExitFailure;
+  }
+  return ChangePair(context, set, UpperCaseAscii(name), UpperCaseAscii(value));
+}
+
+int UnsetCommand(CommandContext& context, const NamedDataSet& set, const std::string& name) {
+  return ChangePair(context, set, name, "");
+}
+
+}  // namespace ostrel::cli

@@ -1,0 +1,68 @@
+// export: a registration file written as the window's "Save As" writes it.
+
+#include <array>
+
+#include "cli/ConfigCommands.h"
+#include "cli/ExitStatus.h"
+#include "cli/StoredDataSet.h"
+#include "core/DataSets.h"
+#include "core/RegFileBuild.h"
+#include "core/ShownList.h"
+
+namespace ostrel::cli {
+
+namespace {
+
+// The file of "Save As" for one data set; nullopt when it cannot be loaded.
+std::optional<RegFile> DataSetFile(CommandContext& context, const NamedDataSet& set) {
+  ShownList shown;
+  if (!LoadDataSet(context, set, shown)) return std::nullopt;
+  return BuildRegFile(set.keyPath, shown, context.messages);
+}
+
+// One file with the product key and its proxy value, then each data set's section.
+std::optional<RegFile> WholeConfigurationFile(CommandContext& context) {
+  const std::optional<std::string> proxy = LoadProxy(context);
+  if (!proxy) return std::nullopt;
+  std::array<ShownList, kDataSetCount> dataSets;
+  for (int i = 0; i < kDataSetCount; ++i) {
+    if (!LoadDataSet(context, DataSetAt(i), dataSets[static_cast<std::size_t>(i)])) {
+      return std::nullopt;
+    }
+  }
+  std::string productKey = kProductKeyPath;
+  while (productKey.ends_with('\\')) productKey.pop_back();
+  const StringList proxyLines{"proxy=" + *proxy};
+  std::vector<RegFileSection> sections{SectionOf(productKey, proxyLines)};
+  for (int i = 0; i < kDataSetCount; ++i) {
+    sections.push_back(SectionOf(DataSetAt(i).keyPath, dataSets[static_cast<std::size_t>(i)]));
+  }
+  return BuildRegFile(sections, context.messages);
+}
+
+// The file's bytes as WriteRegFile writes them.
+void WriteRegFileTo(std::ostream& out, const RegFile& file) {
+  std::string bytes(FileStartBytes(file.encoding));
+  for (const std::string& line : file.lines) {
+    AppendInFileEncoding(bytes, line, file.encoding);
+    AppendInFileEncoding(bytes, "\r\n", file.encoding);
+  }
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+int ExportCommand(CommandContext& context, const NamedDataSet* set,
+                  const std::optional<std::string>& file) {
+  const std::optional<RegFile> built =
+      set != nullptr ? DataSetFile(context, *set) : WholeConfigurationFile(context);
+  if (!built) return kExitFailure;
+  if (file && *file != "-") {
+    WriteRegFile(*file, *built);
+  } else {
+    WriteRegFileTo(context.streams.out, *built);
+  }
+  return kExitSuccess;
+}
+
+}  // namespace ostrel::cli

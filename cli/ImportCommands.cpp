@@ -1,0 +1,41 @@
+// import and diff: a registration file merged into the registry, or what that would change.
+
+#include "cli/ConfigCommands.h"
+#include "cli/ExitStatus.h"
+#include "cli/ImportPlan.h"
+#include "cli/StoredDataSet.h"
+
+namespace ostrel::cli {
+
+int ImportCommand(CommandContext& context, const std::string& file) {
+  const std::optional<ImportPlan> plan = PlanImport(context, file);
+  if (!plan) return kExitFailure;
+  for (const DataSetImport& dataSet : plan->dataSets) {
+    if (dataSet.Changed() && !SaveDataSet(context, *dataSet.set, *dataSet.after)) {
+      return kExitFailure;
+    }
+  }
+  if (plan->proxy && plan->proxy->Changed() && !SaveProxy(context, plan->proxy->after)) {
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+int DiffCommand(CommandContext& context, const std::string& file) {
+  const std::optional<ImportPlan> plan = PlanImport(context, file);
+  if (!plan) return kExitFailure;
+  std::ostream& out = context.streams.out;
+  for (const DataSetImport& dataSet : plan->dataSets) {
+    const LineChanges changes = CompareLines(dataSet.before, dataSet.after->Lines());
+    if (changes.removed.empty() && changes.added.empty()) continue;
+    out << dataSet.set->name << ":\n";
+    for (const std::string& line : changes.removed) out << '-' << line << '\n';
+    for (const std::string& line : changes.added) out << '+' << line << '\n';
+  }
+  if (plan->proxy && plan->proxy->Changed()) {
+    out << "proxy:\n-" << plan->proxy->before << "\n+" << plan->proxy->after << '\n';
+  }
+  return plan->Changed() ? kExitNotFoundOrChanges : kExitSuccess;
+}
+
+}  // namespace ostrel::cli

@@ -1,0 +1,151 @@
+#include "cli/ImportPlan.h"
+
+#include <array>
+#include <iterator>
+#include <unordered_map>
+
+#include "cli/CommandLine.h"
+#include "cli/ImportSource.h"
+#include "cli/StoredDataSet.h"
+#include "core/DataSets.h"
+#include "core/PairOps.h"
+#include "core/RegFileReader.h"
+#include "core/TextCompare.h"
+#include "core/UpperCaseAscii.h"
+
+namespace ostrel::cli {
+
+namespace {
+
+constexpr std::string_view kProxyValue = "proxy";
+
+// Key names match as the registry matches them: letter case ignored, without trailing
+// backslashes.
+bool SameKey(std::string_view section, std::string_view wanted) {
+  while (section.ends_with('\\')) section.remove_suffix(1);
+  return SameTextIgnoreCase(section, wanted);
+}
+
+// The entries of the file that import takes: those of each data set's sections, and the proxy
+// value of the product key's. Every other key and value is noted on standard error.
+class FileContent final : public RegFileSink {
+ public:
+  explicit FileContent(std::ostream& err) : err_(err) {}
+
+  std::array<std::optional<std::vector<RegFileEntry>>, kDataSetCount> dataSets;
+  std::optional<std::string> proxy;
+
+  bool Section(std::string_view name) override {
+    section_ = name;
+    dataSet_ = nullptr;
+    for (std::size_t i = 0; i < dataSets.size(); ++i) {
+      if (!SameKey(name, SectionName(DataSetAt(static_cast<int>(i)).keyPath))) continue;
+      if (!dataSets[i]) dataSets[i].emplace();
+      dataSet_ = &*dataSets[i];
+      return true;
+    }
+    if (SameKey(name, SectionName(kProductKeyPath))) return true;
+    Note("ignored [" + section_ + "]: not a key of the configuration");
+    return false;
+  }
+
+  void Entry(const RegFileEntry& entry) override {
+    if (dataSet_ != nullptr) {
+      dataSet_->push_back(entry);
+    } else if (SameTextIgnoreCase(entry.name, kProxyValue)) {
+      proxy = entry.value;
+    } else {
+      Note("ignored the value \"" + entry.name + "\" of [" + section_ +
+           "]: only \"proxy\" is taken from there");
+    }
+  }
+
+  void Deletion(std::string_view name) override {
+    Note("ignored [-" + std::string(name) + "]: import removes no key");
+  }
+
+ private:
+  void Note(const std::string& text) { err_ << kProgramNote << text << '\n'; }
+
+  std::ostream& err_;
+  std::string section_;
+  std::vector<RegFileEntry>* dataSet_ = nullptr;  // the current section's entries
+};
+
+// Merges one entry as "Load From" does, with names and values as the file has them, except
+// that only a removal (written -) removes a line: an empty string is set as the empty value it
+// is, so that a value the registry holds empty comes back from its export.
+void MergeEntry(ShownList& shown, const RegFileEntry& entry) {
+  if (!entry.value.empty() || entry.removal) {
+    SetPairValue(shown, entry.name, entry.value);
+    return;
+  }
+  const std::string line = entry.name + "=";
+  const int row = shown.FindPairName(entry.name);
+  if (row < 0) {
+    shown.Add(line);
+  } else {
+    shown.Replace(row, line);
+  }
+}
+
+}  // namespace
+
+bool DataSetImport::Changed() const {
+  const LineChanges changes = CompareLines(before, after->Lines());
+  return !changes.removed.empty() || !changes.added.empty();
+}
+
+bool ImportPlan::Changed() const {
+  for (const DataSetImport& dataSet : dataSets) {
+    if (dataSet.Changed()) return true;
+  }
+  return proxy && proxy->Changed();
+}
+
+LineChanges CompareLines(const StringList& before, const StringList& after) {
+  // How often each line, upper-cased, is left unmatched on the other side.
+  std::unordered_map<std::string, int> count;
+  for (const std::string& line : before) ++count[UpperCaseAscii(line)];
+  LineChanges changes;
+  for (const std::string& line : after) {
+    int& left = count[UpperCaseAscii(line)];
+    if (left > 0) {
+      --left;
+    } else {
+      changes.added.push_back(line);
+    }
+  }
+  for (const std::string& line : before) {
+    int& left = count[UpperCaseAscii(line)];
+    if (left > 0) {
+      --left;
+      changes.removed.push_back(line);
+    }
+  }
+  return changes;
+}
+
+std::optional<ImportPlan> PlanImport(CommandContext& context, const std::string& file) {
+  FileContent content(context.streams.err);
+  ReadImportSource(file, context.streams.in, content);
+  ImportPlan plan;
+  for (int i = 0; i < kDataSetCount; ++i) {
+    const auto& entries = content.dataSets[static_cast<std::size_t>(i)];
+    if (!entries) continue;
+    DataSetImport& dataSet = plan.dataSets.emplace_back();
+    dataSet.set = &DataSetAt(i);
+    dataSet.after = std::make_unique<ShownList>();
+    if (!LoadDataSet(context, *dataSet.set, *dataSet.after)) return std::nullopt;
+    dataSet.before = dataSet.after->Lines();
+    for (const RegFileEntry& entry : *entries) MergeEntry(*dataSet.after, entry);
+  }
+  if (content.proxy) {
+    const std::optional<std::string> proxy = LoadProxy(context);
+    if (!proxy) return std::nullopt;
+    plan.proxy = ProxyImport{*proxy, *content.proxy};
+  }
+  return plan;
+}
+
+}  // namespace ostrel::cli

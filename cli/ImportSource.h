@@ -1,0 +1,15 @@
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "core/RegFileReader.h"
+
+namespace ostrel::cli {
+
+// Reads the registration file `file`, or `in` (standard input) for "-", into `sink`. Throws
+// FileError "Cannot open file %s" with the path, a CR and the reason when the file cannot be
+// opened, and "Stream read error" when it cannot be read to its end.
+void ReadImportSource(const std::string& file, std::istream& in, RegFileSink& sink);
+
+}  // namespace ostrel::cli

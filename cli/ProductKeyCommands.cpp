@@ -1,0 +1,30 @@
+// proxy and remove-restrictions: the product key's proxy value and the restrictions key.
+
+#include "cli/ConfigCommands.h"
+#include "cli/ExitStatus.h"
+#include "cli/StoredDataSet.h"
+#include "core/ConfigError.h"
+#include "core/DataSets.h"
+#include "core/RegistryKeyRemoval.h"
+
+namespace ostrel::cli {
+
+int ProxyCommand(CommandContext& context, const std::optional<std::string>& value) {
+  if (value) return SaveProxy(context, *value) ? kExitSuccess : kExitFailure;
+  const std::optional<std::string> proxy = LoadProxy(context);
+  if (!proxy) return kExitFailure;
+  context.streams.out << *proxy << '\n';
+  return kExitSuccess;
+}
+
+int RemoveRestrictionsCommand(CommandContext& context) {
+  try {
+    RemoveRegistryKey(context.store, kRestrictionsKeyPath);
+  } catch (const ConfigError& failure) {
+    ShowWriteFailure(context, failure);
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace ostrel::cli

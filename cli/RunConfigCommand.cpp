@@ -1,0 +1,133 @@
+#include "cli/RunConfigCommand.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "cli/CommandLine.h"
+#include "cli/ConfigCommands.h"
+#include "cli/ExitStatus.h"
+#include "core/DefaultErrorText.h"
+#include "core/MachineRegistry.h"
+
+namespace ostrel::cli {
+
+namespace {
+
+using Operands = std::vector<std::string>;  // the command's arguments, after its name
+
+// A command by its name, with how many arguments it takes.
+struct CommandSpec {
+  std::string_view name;
+  std::size_t fewest;
+  std::size_t most;
+  std::function<int(CommandContext&, const Operands&)> run;
+};
+
+const NamedDataSet& DataSetArgument(const std::string& name) {
+  const std::optional<int> index = FindDataSet(name);
+  if (!index) {
+    throw UsageError("unknown data set '" + name + "': use applications or restrictions");
+  }
+  return DataSetAt(*index);
+}
+
+std::optional<std::string> Optional(const Operands& operands, std::size_t at) {
+  return at < operands.size() ? std::optional(operands[at]) : std::nullopt;
+}
+
+const std::vector<CommandSpec>& Commands() {
+  static const std::vector<CommandSpec> commands{
+      {"list", 1, 1,
+       [](CommandContext& c, const Operands& o) { return ListCommand(c, DataSetArgument(o[0])); }},
+      {"get", 2, 2,
+       [](CommandContext& c, const Operands& o) {
+         return GetCommand(c, DataSetArgument(o[0]), o[1]);
+       }},
+      {"set", 3, 3,
+       [](CommandContext& c, const Operands& o) {
+         return SetCommand(c, DataSetArgument(o[0]), o[1], o[2]);
+       }},
+      {"unset", 2, 2,
+       [](CommandContext& c, const Operands& o) {
+         return UnsetCommand(c, DataSetArgument(o[0]), o[1]);
+       }},
+      {"export", 1, 2,
+       [](CommandContext& c, const Operands& o) {
+         const NamedDataSet* set = o[0] == "all" ? nullptr : &DataSetArgument(o[0]);
+         return ExportCommand(c, set, Optional(o, 1));
+       }},
+      {"import", 1, 1, [](CommandContext& c, const Operands& o) { return ImportCommand(c, o[0]); }},
+      {"diff", 1, 1, [](CommandContext& c, const Operands& o) { return DiffCommand(c, o[0]); }},
+      {"proxy", 0, 1,
+       [](CommandContext& c, const Operands& o) { return ProxyCommand(c, Optional(o, 0)); }},
+      {"remove-restrictions", 0, 0,
+       [](CommandContext& c, const Operands&) { return RemoveRestrictionsCommand(c); }},
+  };
+  return commands;
+}
+
+const CommandSpec& FindCommand(const std::string& name) {
+  for (const CommandSpec& command : Commands()) {
+    if (command.name == name) return command;
+  }
+  throw UsageError("unknown command '" + name + "'");
+}
+
+int RunCommand(const CommandLine& line, ConsoleStreams streams) {
+  if (line.operands.empty()) throw UsageError("no command given");
+  const CommandSpec& command = FindCommand(line.operands.front());
+  const Operands operands(line.operands.begin() + 1, line.operands.end());
+  if (operands.size() < command.fewest) {
+    throw UsageError("too few arguments for '" + std::string(command.name) + "'");
+  }
+  if (operands.size() > command.most) {
+    throw UsageError("too many arguments for '" + std::string(command.name) + "'");
+  }
+  const std::unique_ptr<RegistryStore> store =
+      line.store ? OpenRegistryAt(*line.store) : OpenMachineRegistry();
+  ConsoleMessages messages(streams.err);
+  CommandContext context{*store, streams, messages};
+  try {
+    return command.run(context, operands);
+  } catch (const UsageError&) {
+    throw;
+  } catch (const std::exception& failure) {
+    // A failure no command handles itself, such as a file that cannot be written or read,
+    // is shown as the window's default handler shows it.
+    messages.Print(DefaultErrorText(failure.what()));
+    return kExitFailure;
+  }
+}
+
+}  // namespace
+
+int RunConfigCommand(const std::vector<std::string>& args, ConsoleStreams streams) {
+  int status = kExitFailure;
+  try {
+    const CommandLine line = ParseCommandLine(args);
+    if (line.help) {
+      streams.out << HelpText();
+      status = kExitSuccess;
+    } else if (line.version) {
+      streams.out << VersionText();
+      status = kExitSuccess;
+    } else {
+      status = RunCommand(line, streams);
+    }
+  } catch (const UsageError& error) {
+    streams.err << kProgramNote << error.what() << '\n'
+                << "Try '" << kProgramName << " --help' for more information.\n";
+    return kExitFailure;
+  }
+  streams.out.flush();
+  if (!streams.out) {
+    streams.err << "Stream write error\n";
+    return kExitFailure;
+  }
+  return status;
+}
+
+}  // namespace ostrel::cli

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "cli/CommandContext.h"
+#include "cli/NamedDataSets.h"
+#include "core/ShownList.h"
+
+namespace ostrel::cli {
+
+// Loading and saving as the window's "Load from Registry" and "Save to Registry" do, with the
+// window's messages.
+
+// Fills `shown` with the data set's lines as loaded from the registry. False, with the message
+// shown, when the registry could not be read; a missing key is an empty data set.
+bool LoadDataSet(CommandContext& context, const NamedDataSet& set, ShownList& shown);
+
+// Replaces the data set's key by the lines of `shown`: in one transaction where the store has
+// them, with the window's pause between deleting and creating the key. False, with the
+// message shown, when that failed.
+bool SaveDataSet(CommandContext& context, const NamedDataSet& set, const ShownList& shown);
+
+// The proxy value ("" when there is none); nullopt, with the message shown, when the registry
+// cannot be read at all.
+std::optional<std::string> LoadProxy(CommandContext& context);
+
+// Stores `value` as the proxy value, as "Save && Close" does. False, with the message shown,
+// when that failed.
+bool SaveProxy(CommandContext& context, const std::string& value);
+
+// Shows a failed registry change as the window shows it: "Error writing to registry:", a line
+// break and the failure's text.
+void ShowWriteFailure(CommandContext& context, const std::exception& failure);
+
+}  // namespace ostrel::cli

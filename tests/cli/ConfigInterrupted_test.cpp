@@ -1,0 +1,82 @@
+// An ostrel-config save killed halfway leaves the data set with its whole old content (Linux:
+// the SQLite store's transaction).
+
+#ifndef _WIN32
+
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/cli/ConfigFixture.h"
+#include "tests/cli/ConfigStore.h"
+
+extern char** environ;
+
+namespace ostrel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Whether another connection holds the write lock of the store `file`.
+bool WriteLocked(const std::string& file) {
+  sqlite3* db = nullptr;
+  bool locked = false;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    locked = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_BUSY;
+    if (!locked) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(db);
+  return locked;
+}
+
+TEST(ConfigInterrupted, AKilledSaveLeavesTheOldDataSetWhole) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"set", {"set", "applications", "word", "c:\\word.exe"}},
+      {"unset", {"unset", "applications", "notepad"}},
+      {"set with an empty value", {"set", "restrictions", "games", ""}},
+  };
+  for (const auto& c : cases) {
+    ConfigStore registry;
+    StoreConfiguration(registry.Store(),
+                       {StringList{"NOTEPAD=C:\\NOTEPAD.EXE", "CALC=C:\\CALC.EXE"},
+                        StringList{"GAMES=OFF"}, "p:1"});
+    const Configuration before = LoadConfiguration(registry.Store());
+
+    std::vector<std::string> args = {ConfigProgram(), "--store", registry.Location()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+
+    // The save holds the write lock from deleting the key to writing its last value, a second
+    // of it in the pause between deleting and creating.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!WriteLocked(registry.Location()) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(5ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << c.what << ": the save ended before it was killed";
+    EXPECT_EQ(LoadConfiguration(registry.Store()), before) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::testing
+
+#endif

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/FailureReason.h"
+
 namespace ostrel {
 
 // The kind of a message; it sets the dialog's caption and icon ("Warning", "Error", "Confirm").
@@ -21,11 +23,11 @@ class MessageDialog {
   virtual MsgAnswer Show(MsgType type, const std::string& text, MsgButtons buttons) = 0;
 
   // Shows `text` for a failure whose cause is known: `reason` is the failure's own message.
-  // The window shows `text` alone; a console, which has room for it, adds the reason.
+  // The window shows `text` as it stands, then a CR and the reason; a console may lay the reason
+  // out in its own way.
   virtual MsgAnswer ShowFailure(MsgType type, const std::string& text, MsgButtons buttons,
                                 const std::string& reason) {
-    static_cast<void>(reason);
-    return Show(type, text, buttons);
+    return Show(type, WithReason(text, reason), buttons);
   }
 };
 

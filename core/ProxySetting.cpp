@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/ConfigError.h"
+#include "core/FailureReason.h"
 #include "core/DataSets.h"
 #include "core/RegistryStringValue.h"
 
@@ -29,18 +30,22 @@ std::string ReadProxySetting(RegistryStore& store) {
 
 void WriteProxySetting(RegistryStore& store, std::string_view text) {
   const std::string createFailed = std::string("Failed to create key ") + kProductKeyPath;
+  // The failure texts stand on their first line; the store's reason follows on the next.
   std::unique_ptr<RegistryAccessor> accessor;
+  bool created = false;
   try {
     accessor = store.Open(RegistryRoot::LocalMachine, AccessMode::Write);
-  } catch (const std::exception&) {
-    throw RegistryError(createFailed);
+    created = accessor->CreateKey(kProductKeyPath);
+  } catch (const std::exception& failure) {
+    throw RegistryError(WithReason(createFailed, failure));
   }
-  if (!accessor->CreateKey(kProductKeyPath)) throw RegistryError(createFailed);
+  if (!created) throw RegistryError(createFailed);
   accessor->WriteString(kProductKeyPath, kProxyValue, text);
   try {
     accessor->Commit();
-  } catch (const std::exception&) {
-    throw RegistryError(std::string("Failed to set data for '") + kProxyValue + "'");
+  } catch (const std::exception& failure) {
+    throw RegistryError(
+        WithReason(std::string("Failed to set data for '") + kProxyValue + "'", failure));
   }
 }
 

@@ -55,19 +55,23 @@ class RegistryAccessor {
   // The raw data of a value of the current key. Throws RegistryError when it cannot be read.
   virtual std::string ReadData(std::string_view name) = 0;
 
-  // Creates `path` together with every missing parent. True when it exists afterwards.
+  // Creates `path` together with every missing parent. True when it exists afterwards. A store
+  // that can say why it failed (no rights, a damaged or locked file) throws RegistryError with
+  // that reason instead of returning false.
   virtual bool CreateKey(std::string_view path) = 0;
 
   // Opens `path` (creating it when missing), stores `value` as the REG_SZ value `name` (its bytes
   // and one zero byte) and closes it again. Throws RegistryError "Failed to create key %s" with
-  // `path` as passed in, or "Failed to set data for '%s'" with `name`.
+  // `path` as passed in, or "Failed to set data for '%s'" with `name`; a store that knows the
+  // reason adds it after a CR.
   virtual void WriteString(std::string_view path, std::string_view name, std::string_view value) = 0;
 
   // Stores raw data of any type as the value `name` of the current key. Throws RegistryError
   // "Failed to set data for '%s'".
   virtual void WriteData(std::string_view name, std::uint32_t type, std::string_view data) = 0;
 
-  // Deletes `path` with every subkey below it. True when `path` itself was deleted.
+  // Deletes `path` with every subkey below it. True when `path` itself was deleted; false when
+  // it does not exist. A store that can say why it failed throws RegistryError with the reason.
   virtual bool DeleteKey(std::string_view path) = 0;
 
   // Closes the current key, if any.

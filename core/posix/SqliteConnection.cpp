@@ -7,7 +7,8 @@
 namespace ostrel {
 
 SqliteConnection::SqliteConnection(const std::string& file, Mode mode,
-                                   std::chrono::milliseconds busyTimeout) {
+                                   std::chrono::milliseconds busyTimeout)
+    : file_(file) {
   const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                     SQLITE_OPEN_NOMUTEX;
   const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
@@ -28,17 +29,26 @@ SqliteConnection::SqliteConnection(const std::string& file, Mode mode,
 SqliteConnection::~SqliteConnection() { sqlite3_close(db_); }
 
 void SqliteConnection::Execute(const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::string message = error != nullptr ? error : ErrorMessage();
-    sqlite3_free(error);
-    throw RegistryError("Registry store failure: " + message);
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    ThrowSqliteError(*this, "Registry store failure");
   }
 }
 
-std::string SqliteConnection::ErrorMessage() const { return sqlite3_errmsg(db_); }
+bool SqliteConnection::FailedOnLock() const {
+  const int code = sqlite3_errcode(db_) & 0xff;  // the primary code of an extended one
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+std::string SqliteConnection::ErrorMessage() const {
+  if (FailedOnLock()) {
+    return "The registry file " + file_ + " is locked by another program; try again when it is done";
+  }
+  return sqlite3_errmsg(db_);
+}
 
 void ThrowSqliteError(const SqliteConnection& connection, std::string_view what) {
+  // A lock is no fault of the statement: the text says only that, and who to wait for.
+  if (connection.FailedOnLock()) throw SqliteLockedError(connection.ErrorMessage());
   throw RegistryError(std::string(what) + ": " + connection.ErrorMessage());
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/ConfigError.h"
+#include "core/FailureReason.h"
 #include "core/TextCompare.h"
 #include "core/posix/SqliteConnection.h"
 #include "core/posix/SqliteKeyPath.h"
@@ -122,6 +123,8 @@ bool SqliteRegistryAccessor::BeginReading(Session& session) {
   try {
     if (CheckRegistrySchema(session.connection) == SchemaState::Empty) return false;
     session.Prepare();
+  } catch (const SqliteLockedError&) {
+    throw;  // a sound store, only in use
   } catch (const RegistryError& failure) {
     throw UnusableStoreError(file_, failure.what());
   }
@@ -129,6 +132,11 @@ bool SqliteRegistryAccessor::BeginReading(Session& session) {
 }
 
 void SqliteRegistryAccessor::BeginWriting(Session& session) {
+  // SQLite opens a file that this user may not write for reading only, and says so only at the
+  // first change.
+  if (sqlite3_db_readonly(session.connection.Handle(), "main") == 1) {
+    throw StoreNotWritableError(file_);
+  }
   session.connection.Execute("PRAGMA synchronous = FULL");
   // The log and its index stay beside the file when the last writer is done, readable by all
   // like the file itself: a reader that may not create files in the folder (the product
@@ -151,6 +159,8 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
       look.Commit();
     }
     if (state == SchemaState::Current) UseWriteAheadLog(session.connection);
+  } catch (const SqliteLockedError&) {
+    throw;
   } catch (const RegistryError& failure) {
     throw UnusableStoreError(file_, failure.what());
   }
@@ -158,6 +168,8 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
   SchemaState state = SchemaState::Empty;
   try {
     state = CheckRegistrySchema(session.connection);
+  } catch (const SqliteLockedError&) {
+    throw;
   } catch (const RegistryError& failure) {
     throw UnusableStoreError(file_, failure.what());
   }
@@ -309,12 +321,9 @@ std::string SqliteRegistryAccessor::ReadData(std::string_view name) {
 }
 
 bool SqliteRegistryAccessor::CreateKey(std::string_view path) {
-  try {
-    MakeKey(Writable(), path);
-    return true;
-  } catch (const RegistryError&) {
-    return false;
-  }
+  if (mode_ != AccessMode::Write) return false;
+  MakeKey(Writable(), path);
+  return true;
 }
 
 void SqliteRegistryAccessor::WriteString(std::string_view path, std::string_view name,
@@ -324,15 +333,15 @@ void SqliteRegistryAccessor::WriteString(std::string_view path, std::string_view
   try {
     session = &Writable();
     key = MakeKey(*session, path);
-  } catch (const RegistryError&) {
-    throw RegistryError("Failed to create key " + Text(path));
+  } catch (const RegistryError& failure) {
+    throw RegistryError(WithReason("Failed to create key " + Text(path), failure));
   }
   stringData_.assign(value);
   stringData_.push_back('\0');
   try {
     StoreValue(*session, key, name, RegType::String, stringData_);
-  } catch (const RegistryError&) {
-    throw RegistryError("Failed to set data for '" + Text(name) + "'");
+  } catch (const RegistryError& failure) {
+    throw RegistryError(WithReason("Failed to set data for '" + Text(name) + "'", failure));
   }
 }
 
@@ -342,40 +351,36 @@ void SqliteRegistryAccessor::WriteData(std::string_view name, std::uint32_t type
     Session& session = Writable();
     if (!current_) throw RegistryError("No registry key is open");
     StoreValue(session, *current_, name, type, data);
-  } catch (const RegistryError&) {
-    throw RegistryError("Failed to set data for '" + Text(name) + "'");
+  } catch (const RegistryError& failure) {
+    throw RegistryError(WithReason("Failed to set data for '" + Text(name) + "'", failure));
   }
 }
 
 bool SqliteRegistryAccessor::DeleteKey(std::string_view path) {
-  try {
-    if (mode_ != AccessMode::Write || Use(false) == nullptr) return false;
-    Session& session = Writable();
-    const std::optional<std::int64_t> key = FindKey(session, path);
-    // The root itself cannot be deleted.
-    if (!key || *key == kLocalMachineKeyId) return false;
-    {
-      StatementUse values(*session.deleteTreeValues);
-      values->BindInt(1, *key);
-      values->Run();
-    }
-    {
-      StatementUse keys(*session.deleteTreeKeys);
-      keys->BindInt(1, *key);
-      keys->Run();
-    }
-    lastMadeKey_.reset();
-    nextValueKey_ = 0;
-    values_.reset();
-    if (current_) {
-      StatementUse exists(*session.keyExists);
-      exists->BindInt(1, *current_);
-      if (!exists->Step()) current_.reset();
-    }
-    return true;
-  } catch (const RegistryError&) {
-    return false;
+  if (mode_ != AccessMode::Write || Use(false) == nullptr) return false;
+  Session& session = Writable();
+  const std::optional<std::int64_t> key = FindKey(session, path);
+  // The root itself cannot be deleted.
+  if (!key || *key == kLocalMachineKeyId) return false;
+  {
+    StatementUse values(*session.deleteTreeValues);
+    values->BindInt(1, *key);
+    values->Run();
   }
+  {
+    StatementUse keys(*session.deleteTreeKeys);
+    keys->BindInt(1, *key);
+    keys->Run();
+  }
+  lastMadeKey_.reset();
+  nextValueKey_ = 0;
+  values_.reset();
+  if (current_) {
+    StatementUse exists(*session.keyExists);
+    exists->BindInt(1, *current_);
+    if (!exists->Step()) current_.reset();
+  }
+  return true;
 }
 
 void SqliteRegistryAccessor::CloseKey() {

@@ -32,7 +32,18 @@ std::uint32_t BigEndian(const std::array<unsigned char, kHeaderSize>& header, st
   throw UnusableStoreError(file, why);
 }
 
-std::string ErrnoText(int error) { return std::generic_category().message(error); }
+// Who may change the machine's registry, as the package sets it up.
+constexpr const char* kRightsHint = "saving needs membership of the group ostrel-admin, or root";
+
+// The text of a failed file operation's `error`; missing rights also say what would give them.
+std::string ErrnoText(int error) {
+  std::string text = std::generic_category().message(error);
+  if (error == EACCES || error == EPERM) {
+    text += "; ";
+    text += kRightsHint;
+  }
+  return text;
+}
 
 void MakeFolder(const std::filesystem::path& folder) {
   if (folder.empty()) return;
@@ -63,6 +74,22 @@ void MakeFolder(const std::filesystem::path& folder) {
 RegistryError UnusableStoreError(const std::filesystem::path& file, const std::string& why) {
   return RegistryError("The registry file " + file.string() + " is not a usable registry store: " +
                        why);
+}
+
+RegistryError StoreNotWritableError(const std::filesystem::path& file) {
+  // The file itself, else the log files beside it, which every writer must change too.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::filesystem::path part = file;
+    part += suffix;
+    if (::access(part.c_str(), W_OK) == 0) continue;
+    const int error = errno;
+    if (error != ENOENT) {
+      return RegistryError("Cannot write the registry file " + part.string() + ": " +
+                           ErrnoText(error));
+    }
+  }
+  return RegistryError("Cannot write the registry file " + file.string() + ": " +
+                       ErrnoText(EACCES));
 }
 
 void CheckStoreFileHeader(const std::filesystem::path& file) {
@@ -102,8 +129,14 @@ void CheckStoreFileHeader(const std::filesystem::path& file) {
 }
 
 void CreateStoreFile(const std::filesystem::path& file) {
-  MakeFolder(file.parent_path());
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const std::filesystem::path folder = file.parent_path();
+  MakeFolder(folder);
+  struct stat folderInfo {};
+  const bool groupWrites =
+      ::stat(folder.empty() ? "." : folder.c_str(), &folderInfo) == 0 &&
+      (folderInfo.st_mode & S_IWGRP) != 0;
+  const mode_t mode = groupWrites ? 0664 : 0644;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) {
     const int error = errno;
     if (error == EEXIST) return;
@@ -111,7 +144,7 @@ void CreateStoreFile(const std::filesystem::path& file) {
                         ErrnoText(error));
   }
   // open() applies the umask; the product must be able to read the file.
-  const bool modeSet = ::fchmod(fd, 0644) == 0;
+  const bool modeSet = ::fchmod(fd, mode) == 0;
   const int error = errno;
   ::close(fd);
   if (!modeSet) {

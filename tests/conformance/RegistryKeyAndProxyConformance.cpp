@@ -128,8 +128,9 @@ struct ProxyWriteFailure {
 TEST_P(RegistryKeyAndProxyConformance, ProxyWriteFailsWithTheRegistryTexts) {
   if (!Backend().mayUseProductKey) GTEST_SKIP() << "the product key is not to be touched";
   const std::string createFailed = std::string("Failed to create key ") + kProductKeyPath;
+  // The store's reason, where it gives one, follows the text on a line of its own.
   const std::vector<ProxyWriteFailure> cases = {
-      {StoreOp::Open, createFailed},
+      {StoreOp::Open, createFailed + "\rInjected failure: the registry cannot be opened"},
       {StoreOp::CreateKey, createFailed},
       {StoreOp::WriteString, "Failed to set data for 'proxy'"},
   };

@@ -64,14 +64,20 @@ void ExpectValues(const RegistryBackend& backend, const std::optional<std::vecto
 
 TEST_P(RegistryListFailureConformance, FailedSaveShowsItsMessageReturnsFalseAndReleasesTheAccessor) {
   const std::vector<SaveFailure> cases = {
+      // The reason follows the message's own line: the store's, or which key was refused.
       {"registry cannot be opened", StoreOp::Open, 1, std::nullopt,
-       "Could not delete old registry settings.", Left::Old},
+       "Could not delete old registry settings.\rInjected failure: the registry cannot be opened",
+       Left::Old},
       {"existence test throws", StoreOp::OpenKey, 1, "key cannot be opened",
-       "Could not delete old registry settings.", Left::Old},
+       "Could not delete old registry settings.\rkey cannot be opened", Left::Old},
       {"old key not deleted", StoreOp::DeleteKey, 1, std::nullopt,
-       "Could not delete old registry settings.", Left::Old},
-      {"key not created", StoreOp::CreateKey, 1, std::nullopt, "Could not create registry key.",
-       Left::Nothing},
+       "Could not delete old registry settings.\rThe key <key> was not deleted", Left::Old},
+      {"deletion throws", StoreOp::DeleteKey, 1, "the file is locked",
+       "Could not delete old registry settings.\rthe file is locked", Left::Old},
+      {"key not created", StoreOp::CreateKey, 1, std::nullopt,
+       "Could not create registry key.\rThe key <key> was not created", Left::Nothing},
+      {"creation throws", StoreOp::CreateKey, 1, "Permission denied",
+       "Could not create registry key.\rPermission denied", Left::Nothing},
       {"second value not written", StoreOp::WriteString, 2, std::nullopt,
        "Error writing to registry:\rFailed to set data for 'B'", Left::First},
       {"key not opened for the second value", StoreOp::WriteString, 2,
@@ -131,8 +137,8 @@ struct LoadFailure {
   StoreOp op;
   int nth;
   std::optional<std::string> message;
-  bool shows;           // "Error reading from registry" is shown
-  StringList expected;  // the lines afterwards
+  std::optional<std::string> shown;  // "Error reading from registry", its CR and the reason
+  StringList expected;               // the lines afterwards
 };
 
 TEST_P(RegistryListFailureConformance, LoadFailureShowsItsWarningAndKeepsWhatWasDone) {
@@ -142,14 +148,19 @@ TEST_P(RegistryListFailureConformance, LoadFailureShowsItsWarningAndKeepsWhatWas
                                      StringValue("C", "3"), StringValue("D", "4")});
   const StringList before = {"OLD=1"};
   const std::vector<LoadFailure> cases = {
-      {"registry cannot be opened", StoreOp::Open, 1, std::nullopt, true, before},
-      {"key cannot be opened", StoreOp::OpenKeyReadOnly, 1, std::nullopt, false, before},
-      {"names cannot be listed", StoreOp::GetValueNames, 1, std::nullopt, true, before},
+      {"registry cannot be opened", StoreOp::Open, 1, std::nullopt,
+       "Error reading from registry\rInjected failure: the registry cannot be opened", before},
+      {"key cannot be opened", StoreOp::OpenKeyReadOnly, 1, std::nullopt, std::nullopt, before},
+      {"names cannot be listed", StoreOp::GetValueNames, 1, std::nullopt,
+       "Error reading from registry\rInjected failure: the value names cannot be listed", before},
       // The lines walked so far are done, the rest are still bare value names.
-      {"second read fails", StoreOp::ReadData, 2, std::nullopt, true, {"A=1", "C", "D"}},
-      {"type query throws", StoreOp::GetDataInfo, 3, "query failed", true, {"A=1", "C", "D"}},
+      {"second read fails", StoreOp::ReadData, 2, std::nullopt,
+       "Error reading from registry\rInjected failure: the value 'C' cannot be read",
+       {"A=1", "C", "D"}},
+      {"type query throws", StoreOp::GetDataInfo, 3, "query failed",
+       "Error reading from registry\rquery failed", {"A=1", "C", "D"}},
       // A value that cannot be queried counts as none of string type.
-      {"type unknown", StoreOp::GetDataInfo, 1, std::nullopt, false, {"C=3", "D=4"}},
+      {"type unknown", StoreOp::GetDataInfo, 1, std::nullopt, std::nullopt, {"C=3", "D=4"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
@@ -159,9 +170,9 @@ TEST_P(RegistryListFailureConformance, LoadFailureShowsItsWarningAndKeepsWhatWas
     StringList lines = before;
     ReadRegistryList(store, dialog, kRoot, Key(kListKey), lines);
     EXPECT_THAT(lines, ElementsAreArray(c.expected));
-    if (c.shows) {
+    if (c.shown) {
       ASSERT_EQ(dialog.shown.size(), 1u);
-      EXPECT_EQ(dialog.shown[0].text, "Error reading from registry");
+      EXPECT_EQ(dialog.shown[0].text, *c.shown);
       EXPECT_EQ(dialog.shown[0].type, MsgType::Warning);
       EXPECT_EQ(dialog.shown[0].buttons, MsgButtons::OkCancel);
     } else {

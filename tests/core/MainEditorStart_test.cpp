@@ -56,9 +56,12 @@ TEST_F(MainEditorStart, ReportsAReadFailureOnceForEachDataSet) {
     const char* what;
     StoreOp op;
     std::optional<std::string> message;
+    std::string shown;  // the warning's own line, then the store's reason
   } cases[] = {
-      {"values cannot be listed", StoreOp::GetValueNames, std::nullopt},
-      {"the store cannot be used", StoreOp::Open, std::string("The registry store lacks its tables")},
+      {"values cannot be listed", StoreOp::GetValueNames, std::nullopt,
+       "Error reading from registry\rInjected failure: the value names cannot be listed"},
+      {"the store cannot be used", StoreOp::Open, std::string("The registry store lacks its tables"),
+       "Error reading from registry\rThe registry store lacks its tables"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -66,8 +69,7 @@ TEST_F(MainEditorStart, ReportsAReadFailureOnceForEachDataSet) {
     store.ClearFaults();
     store.FailOn(c.op, 1, c.message, /*sticky=*/true);
     Open();
-    EXPECT_EQ(messages.Texts(),
-              (Lines{"Error reading from registry", "Error reading from registry"}));
+    EXPECT_EQ(messages.Texts(), (Lines{c.shown, c.shown}));
     EXPECT_EQ(messages.shown[0].type, MsgType::Warning);
     EXPECT_FALSE(Applications().Modified);
     EXPECT_FALSE(Restrictions().Modified);

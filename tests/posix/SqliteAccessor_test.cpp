@@ -44,10 +44,10 @@ TEST(SqliteAccessor, ReaderRefusesEveryChangeWithTheRegistryTexts) {
     EXPECT_FALSE(reader->CreateKey("\\New"));
     EXPECT_FALSE(reader->DeleteKey(kApplicationsKeyPath));
     EXPECT_EQ(FailureOf([&] { reader->WriteString("\\SOFTWARE\\New\\", "v", "x"); }),
-              "Failed to create key \\SOFTWARE\\New\\");
+              "Failed to create key \\SOFTWARE\\New\\\rThe registry was opened for reading");
     ASSERT_TRUE(reader->OpenKeyReadOnly(kApplicationsKeyPath));
     EXPECT_EQ(FailureOf([&] { reader->WriteData("v", RegType::Binary, "x"); }),
-              "Failed to set data for 'v'");
+              "Failed to set data for 'v'\rThe registry was opened for reading");
     reader->Commit();
   }
   EXPECT_EQ(ReadValues(store, kApplicationsKeyPath),
@@ -72,7 +72,10 @@ TEST(SqliteAccessor, SecondWriterWaitsThenGivesUpWhileReadersSeeTheLastCommit) {
 
   RecordingMessageDialog dialog;
   EXPECT_FALSE(WriteRegistryList(impatient, dialog, kRoot, kApplicationsKeyPath, {"X=1"}, 0ms));
-  EXPECT_THAT(dialog.Texts(), ElementsAre("Could not delete old registry settings."));
+  // The store is sound, only in use: the message says so, and for which file.
+  EXPECT_THAT(dialog.Texts(), ElementsAre("Could not delete old registry settings.\rThe registry "
+                                          "file " + file.string() + " is locked by another "
+                                          "program; try again when it is done"));
 
   StringList lines;
   ReadRegistryList(impatient, dialog, kRoot, kApplicationsKeyPath, lines);

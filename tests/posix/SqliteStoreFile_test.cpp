@@ -33,6 +33,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 using namespace std::chrono_literals;
 
 constexpr auto kRoot = RegistryRoot::LocalMachine;
@@ -138,6 +139,52 @@ TEST(SqliteStoreFile, FirstWriteCreatesFolderAndFileReadableByAllWhateverTheUmas
   }
   SqliteRegistryStore store(file);
   EXPECT_EQ(ReadProxySetting(store), "host:1");
+}
+
+// In the administrators' folder (group-writable, setgid, as the package makes /var/lib/ostrel)
+// the store and its log files are group-writable and of the folder's group, so that every
+// member can save; elsewhere only their owner writes them. Everyone reads them.
+TEST(SqliteStoreFile, AStoreInAGroupWritableFolderIsWritableByTheGroup) {
+  const struct {
+    const char* name;
+    mode_t folderMode;
+    mode_t fileMode;
+  } cases[] = {
+      {"administrators' folder", 02775, 0664},
+      {"group-writable folder without setgid", 0775, 0664},
+      {"plain folder", 0755, 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir temp;
+    const auto folder = temp / "ostrel";
+    std::filesystem::create_directory(folder);
+    // As root, give the folder a group of its own, so that the files visibly take it over.
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(folder.c_str(), 0, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    struct stat folderInfo {};
+    ASSERT_EQ(::stat(folder.c_str(), &folderInfo), 0);
+    const auto file = folder / "registry.db";
+    {
+      ScopedUmask mask(077);
+      SqliteRegistryStore store(file);
+      WriteProxySetting(store, "host:1");
+      RecordingMessageDialog dialog;
+      ASSERT_TRUE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms));
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      auto part = file;
+      part += suffix;
+      EXPECT_EQ(ModeOf(part), c.fileMode) << part;
+      struct stat info {};
+      ASSERT_EQ(::stat(part.c_str(), &info), 0);
+      if ((c.folderMode & S_ISGID) != 0) {
+        EXPECT_EQ(info.st_gid, folderInfo.st_gid) << part;
+      }
+    }
+  }
 }
 
 // The product may read the store as a user of its own, who may not create files in the folder.
@@ -249,14 +296,21 @@ TEST(SqliteStoreFile, FileThatIsNoUsableStoreIsReportedAndNeverChanged) {
     ReadRegistryList(store, dialog, kRoot, kApplicationsKeyPath, lines);
     EXPECT_THAT(lines, ElementsAre("KEEP=1"));
     EXPECT_FALSE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms));
-    EXPECT_THAT(dialog.Texts(), ElementsAre("Error reading from registry",
-                                            "Could not delete old registry settings."));
+    // Each message keeps its own first line and names the cause on the next.
+    const std::string cause = "\rThe registry file " + file.string() +
+                              " is not a usable registry store: ";
+    ASSERT_EQ(dialog.shown.size(), 2u);
+    EXPECT_THAT(dialog.shown[0].text, StartsWith("Error reading from registry" + cause));
+    EXPECT_THAT(dialog.shown[1].text,
+                StartsWith("Could not delete old registry settings." + cause));
+    EXPECT_THAT(dialog.shown[1].text, HasSubstr(c.reason));
     EXPECT_EQ(ReadProxySetting(store), "");
     try {
       WriteProxySetting(store, "host:1");
       ADD_FAILURE() << "proxy written";
     } catch (const RegistryError& failure) {
-      EXPECT_EQ(std::string(failure.what()), "Failed to create key \\SOFTWARE\\Vantrel\\ostrel\\");
+      EXPECT_THAT(failure.what(),
+                  StartsWith("Failed to create key \\SOFTWARE\\Vantrel\\ostrel\\" + cause));
     }
     EXPECT_THROW(RemoveRegistryKey(store, kApplicationsKeyPath), RegistryError);
 

@@ -48,10 +48,11 @@ enum Outcome { kAllWell = 0, kStrangeMessage = 1, kMixedLoad = 2 };
   for (int save = 0; save < kSaves; ++save) {
     RecordingMessageDialog dialog;
     if (!WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, own, 2ms)) {
+      // Each failure's own first line, its reason (if any) after a CR.
       for (const auto& text : dialog.Texts()) {
-        if (text != "Could not delete old registry settings." &&
-            text != "Could not create registry key." &&
-            text.rfind("Error writing to registry:\r", 0) != 0) {
+        const std::string first = text.substr(0, text.find('\r'));
+        if (first != "Could not delete old registry settings." &&
+            first != "Could not create registry key." && first != "Error writing to registry:") {
           outcome |= kStrangeMessage;
         }
       }

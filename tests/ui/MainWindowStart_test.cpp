@@ -28,7 +28,9 @@ TEST_F(MainWindowStart, ReportsAReadFailureOnceForEachDataSetBeforeTheWindowShow
   store.FailOn(StoreOp::GetValueNames, 1, std::nullopt, /*sticky=*/true);
   TMainForm window({store, messages, errors, files, about, documents, programFolder});
   EXPECT_FALSE(window.isVisible());
-  EXPECT_EQ(messages.Texts(), (Lines{"Error reading from registry", "Error reading from registry"}));
+  const std::string shown =
+      "Error reading from registry\rInjected failure: the value names cannot be listed";
+  EXPECT_EQ(messages.Texts(), (Lines{shown, shown}));
   EXPECT_EQ(messages.shown[0].type, MsgType::Warning);
   EXPECT_FALSE(window.Editor().DataSets()[0].Modified);
   EXPECT_FALSE(window.Editor().DataSets()[1].Modified);
@@ -39,7 +41,8 @@ TEST_F(MainWindowStart, ReportsAReadFailureOnceForEachDataSetBeforeTheWindowShow
 TEST_F(MainWindowStart, AnUnusableRegistryIsAReadFailureAndTheWindowStillOpens) {
   store.FailOn(StoreOp::Open, 1, std::string("The registry store lacks its tables"), true);
   Open();
-  EXPECT_EQ(messages.Texts(), (Lines{"Error reading from registry", "Error reading from registry"}));
+  const std::string shown = "Error reading from registry\rThe registry store lacks its tables";
+  EXPECT_EQ(messages.Texts(), (Lines{shown, shown}));
   EXPECT_TRUE(Window().isVisible());
   EXPECT_TRUE(ListedLines().empty());
 }

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 
+#include "core/ShownLineText.h"
 #include "ui/ProgramText.h"
 
 namespace ostrel {
@@ -22,7 +23,8 @@ QVariant ShownListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0 || index.row() >= list_.Count()) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return ToQt(list_.Line(index.row()));
+      // The beginning of a very long line: more than any row can show, and it can be laid out.
+      return ToQt(ShownLineText(list_.Line(index.row())));
     case Qt::SizeHintRole:
       // The list view stretches rows across its width; only the height counts.
       return QSize(1, kRowHeight);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,6 +87,69 @@ TEST(EditRoundTrip, AddSaveExportClearAndMergeBackGiveTheSameLines) {
 
   // Nothing unsaved: the window closes without asking.
   EXPECT_TRUE(window.close());
+}
+
+TEST(EditRoundTrip, ExportClearAndMergeBackKeepEveryScriptLineBreakAndLongLine) {
+  // Lines as a store that other programs wrote may hold them.
+  const std::string longValue(1 << 20, 'L');
+  const std::vector<StoredValue> stored = {
+      StringValue("\xC3\x9C" "BER", "C:\\PROGRAMME\\Gr\xC3\xB6\xC3\x9F" "e.exe"),
+      StringValue("\xD0\x9F\xD0\xA0\xD0\x9E\xD0\x93", "\xD1\x80\xD1\x83\xD1\x81"),
+      StringValue("\xE4\xB8\xAD\xE6\x96\x87", "\xE6\xB5\x8B"),
+      StringValue("NOTE", "first\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"X\"=\"y\""),
+      StringValue("LF", "a\nME\"=v"),
+      StringValue("TAB", "a\tb"),
+      StringValue("LONG", longValue),
+  };
+  TempSqliteStore registry;
+  PutValues(registry.Store(), kApplicationsKeyPath, stored);
+  TempDir folder;
+  QtMessageDialog messages;
+  QtFileDialogs files;
+  RecordingErrorHandler errors;
+  RecordingAboutBox about;
+  RecordingDocumentOpener documents;
+  FixedProgramFolder programFolder;
+  TMainForm window({registry.Store(), messages, errors, files, about, documents, programFolder,
+                    std::chrono::milliseconds(1)});
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const Lines loaded = window.Editor().Shown().Lines();
+  ASSERT_EQ(loaded.size(), stored.size());
+
+  // Save As: text beyond Windows-1252 makes it the registry editor's UTF-16 file.
+  const std::filesystem::path file = folder / "apps.reg";
+  AnsweringModals({ChooseFile(file.string(), "Choose File to Save As")},
+                  [&] { window.findChild<QAction*>("MenuDataSaveAs")->trigger(); });
+  {
+    std::ifstream in(file, std::ios::binary);
+    char mark[2] = {};
+    in.read(mark, 2);
+    EXPECT_EQ(std::string(mark, 2), "\xFF\xFE");
+  }
+
+  AnsweringModals({Press("&Yes")},
+                  [&] { window.findChild<QAction*>("MenuDataClear")->trigger(); });
+  ASSERT_TRUE(window.Editor().Shown().Empty());
+  AnsweringModals({Press("&Yes"), ChooseFile(file.string(), "Choose File to Open")},
+                  [&] { window.findChild<QAction*>("MenuDataLoad")->trigger(); });
+  EXPECT_EQ(window.Editor().Shown().Lines(), loaded);
+  EXPECT_TRUE(errors.texts.empty());
+
+  // The list shows the beginning of the long line; the line itself is whole.
+  auto* view = window.findChild<QListView*>("ListBox");
+  ASSERT_NE(view, nullptr);
+  bool seen = false;
+  for (int row = 0; row < view->model()->rowCount(); ++row) {
+    const QString shown = view->model()->index(row, 0).data().toString();
+    if (!shown.startsWith("LONG=")) continue;
+    seen = true;
+    EXPECT_LT(shown.size(), 8192);
+    EXPECT_GT(shown.size(), 1000);
+  }
+  EXPECT_TRUE(seen);
+  window.hide();
 }
 
 }  // namespace

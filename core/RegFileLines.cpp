@@ -20,6 +20,23 @@ std::size_t FindByte(const char* data, std::size_t from, std::size_t end, char c
   return found == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(found) - data);
 }
 
+// The length of the run of NUL bytes at the start of [data, data + size), in whole words of eight.
+std::size_t NulWordsAt(const char* data, std::size_t size) {
+  std::size_t run = 0;
+  std::uint64_t words[4];
+  while (size - run >= sizeof words) {
+    std::memcpy(words, data + run, sizeof words);
+    if ((words[0] | words[1] | words[2] | words[3]) != 0) break;
+    run += sizeof words;
+  }
+  while (size - run >= 8) {
+    std::memcpy(words, data + run, 8);
+    if (words[0] != 0) break;
+    run += 8;
+  }
+  return run;
+}
+
 }  // namespace
 
 RegFileLines::RegFileLines(ReadFileBytes read, std::size_t bufferSize)
@@ -95,12 +112,10 @@ bool RegFileLines::BeginLine(char32_t& first) {
       }
       return begun;
     }
-    // Runs of NUL bytes, eight at a time: a damaged file may be nothing else.
-    std::uint64_t word = 0;
-    while (end_ - pos_ >= 8 && (std::memcpy(&word, buffer_.get() + pos_, 8), word == 0)) {
-      pos_ += 8;
-      begun = true;
-    }
+    // Runs of NUL bytes, many at a time: a damaged file may be nothing else.
+    const std::size_t nuls = NulWordsAt(buffer_.get() + pos_, end_ - pos_);
+    pos_ += nuls;
+    begun = begun || nuls > 0;
     if (end_ - pos_ < unit_) continue;
     const char32_t c = UnitAt(pos_);
     if (c == ' ' || c == '\t' || c == 0) {

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
+#include "core/RegFileEntry.h"
+
 namespace ostrel {
 
 namespace {
 
 constexpr std::size_t kLineWidth = 77;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -28,26 +28,28 @@ std::optional<std::string_view> StringHexData(std::string_view value) {
   return value.substr(7);
 }
 
-// The bytes of comma-separated hex data; a comma may end it. Nothing when a byte is malformed.
+// The bytes of comma-separated hex data, blanks around each allowed; a comma may end it. Nothing
+// when a byte is not one or two hex digits.
 std::optional<std::string> HexBytes(std::string_view data) {
   std::string bytes;
+  if (TrimRegFileBlanks(data).empty()) return bytes;
   bytes.reserve(data.size() / 3 + 1);
-  std::size_t pos = 0;
-  while (pos < data.size()) {
-    while (pos < data.size() && IsBlank(data[pos])) ++pos;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = data.find(',', from);
+    const bool last = comma == std::string_view::npos;
+    const std::string_view digits = TrimRegFileBlanks(data.substr(from, comma - from));
+    if (digits.empty() && last && !bytes.empty()) break;  // after a closing comma
+    if (digits.empty() || digits.size() > 2) return std::nullopt;
     int byte = 0;
-    std::size_t digits = 0;
-    while (pos < data.size() && digits < 3 && HexDigit(data[pos]) >= 0) {
-      byte = byte * 16 + HexDigit(data[pos++]);
-      ++digits;
+    for (const char c : digits) {
+      const int digit = HexDigit(c);
+      if (digit < 0) return std::nullopt;
+      byte = byte * 16 + digit;
     }
-    while (pos < data.size() && IsBlank(data[pos])) ++pos;
-    if (digits == 0 && pos == data.size() && !bytes.empty()) break;  // after a closing comma
-    if (digits == 0 || digits > 2) return std::nullopt;
     bytes.push_back(static_cast<char>(byte));
-    if (pos == data.size()) break;
-    if (data[pos] != ',') return std::nullopt;
-    ++pos;
+    if (last) break;
+    from = comma + 1;
   }
   return bytes;
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,21 @@ namespace ostrel::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
-TEST(EditRoundTrip, AddSaveExportClearAndMergeBackGiveTheSameLines) {
+
+// The real windows with the real Qt dialogs, over a real store in a temporary file.
+class EditRoundTrip : public ::testing::Test {
+ protected:
+  // Creates the main window, which loads what the store holds, and waits until it is active.
+  TMainForm& Open() {
+    window_ = std::make_unique<TMainForm>(
+        MainEditorServices{registry.Store(), messages, errors, files, about, documents,
+                           programFolder, std::chrono::milliseconds(1)});
+    window_->show();
+    window_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    return *window_;
+  }
+
   TempSqliteStore registry;
   TempDir folder;
   QtMessageDialog messages;
@@ -43,11 +58,13 @@ TEST(EditRoundTrip, AddSaveExportClearAndMergeBackGiveTheSameLines) {
   RecordingAboutBox about;
   RecordingDocumentOpener documents;
   FixedProgramFolder programFolder;
-  TMainForm window({registry.Store(), messages, errors, files, about, documents, programFolder,
-                    std::chrono::milliseconds(1)});
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+ private:
+  std::unique_ptr<TMainForm> window_;
+};
+
+TEST_F(EditRoundTrip, AddSaveExportClearAndMergeBackGiveTheSameLines) {
+  TMainForm& window = Open();
   auto* name = window.findChild<QLineEdit*>("NameEdit");
   auto* value = window.findChild<QLineEdit*>("ValueEdit");
 
@@ -89,7 +106,7 @@ TEST(EditRoundTrip, AddSaveExportClearAndMergeBackGiveTheSameLines) {
   EXPECT_TRUE(window.close());
 }
 
-TEST(EditRoundTrip, ExportClearAndMergeBackKeepEveryScriptLineBreakAndLongLine) {
+TEST_F(EditRoundTrip, ExportClearAndMergeBackKeepEveryScriptLineBreakAndLongLine) {
   // Lines as a store that other programs wrote may hold them.
   const std::string longValue(1 << 20, 'L');
   const std::vector<StoredValue> stored = {
@@ -101,20 +118,8 @@ TEST(EditRoundTrip, ExportClearAndMergeBackKeepEveryScriptLineBreakAndLongLine) 
       StringValue("TAB", "a\tb"),
       StringValue("LONG", longValue),
   };
-  TempSqliteStore registry;
   PutValues(registry.Store(), kApplicationsKeyPath, stored);
-  TempDir folder;
-  QtMessageDialog messages;
-  QtFileDialogs files;
-  RecordingErrorHandler errors;
-  RecordingAboutBox about;
-  RecordingDocumentOpener documents;
-  FixedProgramFolder programFolder;
-  TMainForm window({registry.Store(), messages, errors, files, about, documents, programFolder,
-                    std::chrono::milliseconds(1)});
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  TMainForm& window = Open();
   const Lines loaded = window.Editor().Shown().Lines();
   ASSERT_EQ(loaded.size(), stored.size());
 

@@ -40,6 +40,31 @@ void ForEachChar(std::string_view text, OnChar&& onChar) {
 
 }  // namespace
 
+#ifndef _WIN32
+// The Windows-1252 bytes of `text`, "?" for a character without one; whether every character
+// has one.
+bool ToWindows1252(std::string_view text, std::string& bytes) {
+  bool fits = true;
+  ForEachChar(text, [&](char32_t c) {
+    const auto byte = Windows1252Byte(c);
+    if (!byte) fits = false;
+    bytes.push_back(static_cast<char>(byte.value_or('?')));
+  });
+  return fits;
+}
+#endif
+
+bool HasAnsiForm(std::string_view text) {
+#ifdef _WIN32
+  (void)text;
+  return true;
+#else
+  if (PlainRunAt(text, 0) == text.size()) return true;
+  std::string bytes;
+  return ToWindows1252(text, bytes);
+#endif
+}
+
 bool FitsAnsiFile(std::string_view text) {
 #ifdef _WIN32
   (void)text;
@@ -47,13 +72,7 @@ bool FitsAnsiFile(std::string_view text) {
 #else
   if (PlainRunAt(text, 0) == text.size()) return true;
   std::string bytes;
-  bool fits = true;
-  ForEachChar(text, [&](char32_t c) {
-    const auto byte = Windows1252Byte(c);
-    if (!byte) fits = false;
-    bytes.push_back(static_cast<char>(byte.value_or('?')));
-  });
-  return fits && !IsValidUtf8(bytes);
+  return ToWindows1252(text, bytes) && !IsValidUtf8(bytes);
 #endif
 }
 

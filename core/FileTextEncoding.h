@@ -11,7 +11,12 @@ enum class FileTextEncoding {
   Utf16LE,  // UTF-16, little-endian, after the byte-order mark FF FE
 };
 
-// Whether the program's text `text` can go into an Ansi file and be read back from it unchanged.
+// Whether every character of the program's text `text` has a form in an Ansi file: on Windows
+// always, on Linux when it has a Windows-1252 byte.
+bool HasAnsiForm(std::string_view text);
+
+// Whether the program's text `text`, as one line, can go into an Ansi file and be read back from
+// it unchanged.
 // On Windows it always can: the program's text is in the ANSI code page. On Linux every
 // character needs a Windows-1252 form, and the Windows-1252 bytes, when any is beyond ASCII,
 // must not happen to be valid UTF-8, or a reader that takes a line of valid UTF-8 for UTF-8

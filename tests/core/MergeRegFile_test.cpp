@@ -97,6 +97,7 @@ TEST_F(MergeRegFileTest, ExportThenMergeGivesBackEveryLine) {
       {"\xD0\x9F\xD0\xA0\xD0\x9E\xD0\x93=\xD1\x80\xD1\x83\xD1\x81", {}},  // Cyrillic
       {"\xE4\xB8\xAD\xE6\x96\x87=\xE6\xB5\x8B\xE8\xAF\x95", {}},           // CJK
       {"MOJIBAKE=\xC3\x83\xC2\xA9", {}},  // Windows-1252 bytes that would read as UTF-8
+      {"\xC3\x83\xC2\xA9=\xFF\n", "\xC3\x83\xC2\xA9=\xC3\xBF\n"},  // so would its name alone
       // A byte that is no UTF-8 comes back as the Windows-1252 character of that byte.
       {"STRAY=a\xFC" "b", "STRAY=a\xC3\xBC" "b"},
 #endif

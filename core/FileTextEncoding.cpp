@@ -36,13 +36,9 @@ void ForEachChar(std::string_view text, OnChar&& onChar) {
     }
   }
 }
-#endif
 
-}  // namespace
-
-#ifndef _WIN32
-// The Windows-1252 bytes of `text`, "?" for a character without one; whether every character
-// has one.
+// Appends the Windows-1252 bytes of `text` to `bytes`, "?" for a character without one; returns
+// whether every character has one.
 bool ToWindows1252(std::string_view text, std::string& bytes) {
   bool fits = true;
   ForEachChar(text, [&](char32_t c) {
@@ -53,6 +49,8 @@ bool ToWindows1252(std::string_view text, std::string& bytes) {
   return fits;
 }
 #endif
+
+}  // namespace
 
 bool HasAnsiForm(std::string_view text) {
 #ifdef _WIN32
@@ -96,9 +94,7 @@ void AppendInFileEncoding(std::string& out, std::string_view text, FileTextEncod
 #else
   if (encoding == FileTextEncoding::Ansi) {
     out.append(text, 0, plain);
-    ForEachChar(text.substr(plain), [&](char32_t c) {
-      out.push_back(static_cast<char>(Windows1252Byte(c).value_or('?')));
-    });
+    ToWindows1252(text.substr(plain), out);
     return;
   }
   ForEachChar(text, [&](char32_t c) {

@@ -22,6 +22,9 @@ struct FileDialogRequest {
   std::vector<FileFilter> filters;
   std::string defaultExtension;  // without the dot; empty for none
   std::string initialFileName;   // preselected name (may be a full path); empty for none
+  // A file that another program holds open can still be chosen. (Windows' dialogs otherwise
+  // warn about it; other toolkits' dialogs never do.)
+  bool shareAware = false;
 };
 
 // The file-open and file-save dialogs of the windows. Each front-end shows its toolkit's; tests

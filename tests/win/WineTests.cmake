@@ -32,3 +32,34 @@ function(ostrel_add_windows_test target)
                        ENVIRONMENT "${OSTREL_WINE_ENVIRONMENT}"
                        ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
 endfunction()
+
+# The programs that make windows run in a prefix of their own, on a virtual X display of their
+# own (xvfb-run): Wine's desktop process belongs to the display of the first program that needs
+# it, so they cannot share the prefix of the programs that run without a display.
+set(OSTREL_WINE_GUI_PREFIX ${CMAKE_BINARY_DIR}/wine-gui-prefix)
+string(REPLACE "${OSTREL_WINE_PREFIX}" "${OSTREL_WINE_GUI_PREFIX}" OSTREL_WINE_GUI_ENVIRONMENT
+       "${OSTREL_WINE_ENVIRONMENT}")
+add_test(NAME wine_gui_prefix_setup
+         COMMAND ${CMAKE_COMMAND} -DACTION=setup -DPREFIX=${OSTREL_WINE_GUI_PREFIX} -DOWN_WINDOWS=ON
+                 -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
+add_test(NAME wine_gui_prefix_cleanup
+         COMMAND ${CMAKE_COMMAND} -DACTION=cleanup -DPREFIX=${OSTREL_WINE_GUI_PREFIX}
+                 -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
+set_tests_properties(wine_gui_prefix_setup PROPERTIES FIXTURES_SETUP wine_gui_prefix)
+set_tests_properties(wine_gui_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine_gui_prefix)
+set_tests_properties(wine_gui_prefix_setup wine_gui_prefix_cleanup PROPERTIES
+                     ENVIRONMENT "${OSTREL_WINE_GUI_ENVIRONMENT}"
+                     ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+
+# Adds the window-making test program `target` as one test, run by Wine on a fresh virtual
+# display (1024x768, 96 dots per inch) in the prefix above; such programs run one at a time.
+function(ostrel_add_windows_gui_test target)
+  add_test(NAME ${target}
+           COMMAND xvfb-run --auto-servernum --server-args=-screen\ 0\ 1024x768x24\ -dpi\ 96
+                   wine $<TARGET_FILE:${target}> --gtest_color=no ${ARGN})
+  set_tests_properties(${target} PROPERTIES
+                       FIXTURES_REQUIRED wine_gui_prefix
+                       RESOURCE_LOCK wine_gui_prefix
+                       ENVIRONMENT "${OSTREL_WINE_GUI_ENVIRONMENT}"
+                       ENVIRONMENT_MODIFICATION "WAYLAND_DISPLAY=unset:")
+endfunction()

@@ -1,0 +1,194 @@
+#include "winui/Main.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <tuple>
+#include <vector>
+
+#include "core/ErrorHandler.h"
+#include "winui/PixelLayout.h"
+#include "winui/ProxyFormUnit.h"
+#include "winui/ResourceIds.h"
+#include "winui/ResourceString.h"
+#include "winui/Tooltips.h"
+
+namespace ostrel::winui {
+
+TMainForm::TMainForm(HINSTANCE module, const MainEditorServices& services)
+    : module_(module), errors_(services.errors), editor_(services, *this) {
+  shortcuts_ = ::LoadAcceleratorsA(module_, MAKEINTRESOURCEA(IDR_ACCELERATORS));
+  if (::CreateDialogParamA(module_, MAKEINTRESOURCEA(IDD_MAINFORM), nullptr, &TMainForm::DialogProc,
+                           reinterpret_cast<LPARAM>(this)) == nullptr ||
+      list_ == nullptr)
+    throw std::runtime_error("Cannot create the main window");
+  CatchAtBoundary(errors_, [this] { editor_.FormCreate(); });
+}
+
+TMainForm::~TMainForm() {
+  list_.reset();
+  if (window_ != nullptr) ::DestroyWindow(window_);
+  if (shortcuts_ != nullptr) ::DestroyAcceleratorTable(shortcuts_);
+}
+
+INT_PTR CALLBACK TMainForm::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The list box asks for its line height while it is made, before the window knows its object.
+  if (message == WM_MEASUREITEM && wParam == IDC_LISTBOX) {
+    reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(ShownListBox::LineHeight());
+    return TRUE;
+  }
+  if (message == WM_INITDIALOG) {
+    ::SetWindowLongPtrA(window, DWLP_USER, lParam);
+    reinterpret_cast<TMainForm*>(lParam)->window_ = window;
+  }
+  auto* form = reinterpret_cast<TMainForm*>(::GetWindowLongPtrA(window, DWLP_USER));
+  if (form == nullptr) return FALSE;
+  INT_PTR result = FALSE;
+  CatchAtBoundary(form->errors_, [&] { result = form->Handle(message, wParam, lParam); });
+  return result;
+}
+
+INT_PTR TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetUp();
+      return TRUE;
+    case WM_COMMAND:
+      Command(LOWORD(wParam), HIWORD(wParam));
+      return TRUE;
+    case WM_NOTIFY:
+      return Notify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_DRAWITEM:
+      if (wParam != IDC_LISTBOX || list_ == nullptr) return FALSE;
+      list_->Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_CLOSE:
+      // Every way of closing comes here: Exit, the close box, the system menu, Alt+F4.
+      if (editor_.FormClose()) {
+        list_.reset();
+        ::DestroyWindow(window_);
+      }
+      return TRUE;
+    case WM_DESTROY:
+      window_ = nullptr;
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void TMainForm::SetUp() {
+  const PixelLayout layout = LoadPixelLayout(module_, IDD_MAINFORM);
+  font_ = std::make_unique<GdiFont>(layout.fontFace, layout.fontHeight);
+  ApplyPixelLayout(window_, layout, font_->Get(), true);
+
+  // The window's icon, at the sizes of the caption and of the task switcher.
+  for (auto [which, width, height] : {std::tuple{ICON_SMALL, SM_CXSMICON, SM_CYSMICON},
+                                      std::tuple{ICON_BIG, SM_CXICON, SM_CYICON}}) {
+    HANDLE icon = ::LoadImageA(module_, MAKEINTRESOURCEA(IDI_OSTRELADMIN), IMAGE_ICON,
+                               ::GetSystemMetrics(width), ::GetSystemMetrics(height), LR_SHARED);
+    if (icon != nullptr) ::SendMessageA(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+  }
+
+  HWND tabs = Item(IDC_TABCONTROL);
+  int index = 0;
+  for (UINT id : {IDS_TAB_APPLICATIONS, IDS_TAB_RESTRICTIONS}) {
+    std::string text = ResourceString(module_, id);
+    TCITEMA tab{};
+    tab.mask = TCIF_TEXT;
+    tab.pszText = text.data();
+    ::SendMessageA(tabs, TCM_INSERTITEMA, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&tab));
+  }
+  ::SendMessageA(tabs, TCM_SETCURSEL, kApplicationsIndex, 0);
+
+  std::vector<int> ids;
+  for (const PixelLayout::Control& control : layout.controls) ids.push_back(control.id);
+  AddTooltips(module_, window_, ids);
+
+  // "Add to List" answers Enter wherever the focused control does not take it itself.
+  ::SendMessageA(window_, DM_SETDEFID, IDC_ADDBUTTON, 0);
+  list_ = std::make_unique<ShownListBox>(Item(IDC_LISTBOX), editor_.Shown());
+}
+
+std::string TMainForm::Text(int id) const {
+  HWND control = Item(id);
+  std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(control)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void TMainForm::Apply(const FieldUpdate& update) {
+  if (update.name) ::SetWindowTextA(Item(IDC_NAMEEDIT), update.name->c_str());
+  if (update.value) ::SetWindowTextA(Item(IDC_VALUEEDIT), update.value->c_str());
+  if (update.focusName)
+    ::SendMessageA(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_NAMEEDIT)), TRUE);
+}
+
+void TMainForm::Command(int id, int code) {
+  // Buttons report BN_CLICKED (0), menu items 0 and shortcuts 1; the list reports its double
+  // click.
+  if (id == IDC_LISTBOX) {
+    if (code == LBN_DBLCLK) Apply(editor_.ListBoxDblClick(list_->SelectedRow()));
+    return;
+  }
+  if (code != BN_CLICKED && code != 1) return;
+  switch (id) {
+    case IDC_ADDBUTTON: Apply(editor_.AddButtonClick(Text(IDC_NAMEEDIT), Text(IDC_VALUEEDIT))); break;
+    case IDC_DELBUTTON: Apply(editor_.DelButtonClick(list_->SelectedRow())); break;
+    case IDC_BROWSEBUTTON: Apply(editor_.BrowseButtonClick(Text(IDC_VALUEEDIT))); break;
+    case IDC_LOADFROMREGBUTTON: editor_.LoadFromRegButtonClick(); break;
+    case IDC_SAVEREGBUTTON: editor_.SaveRegButtonClick(); break;
+    case IDM_PROGRAM_HELP: editor_.MenuProgramHelpClick(); break;
+    case IDM_PROGRAM_ABOUT: editor_.MenuProgramAboutClick(); break;
+    case IDM_PROGRAM_EXIT: editor_.MenuProgramExitClick(); break;
+    case IDM_DATA_CLEAR: editor_.MenuDataClearClick(); break;
+    case IDM_DATA_LOAD: editor_.MenuDataLoadClick(); break;
+    case IDM_DATA_SAVEAS: editor_.MenuDataSaveAsClick(); break;
+    case IDM_TOOLS_COPYAPPLICATIONSRESTRICTIONS: editor_.MenuToolsCopyApplicationsRestrictionsClick(); break;
+    case IDM_TOOLS_REMOVERESTRICTIONS1: editor_.MenuToolsRemoveRestrictions1Click(); break;
+    case IDM_TOOLS_SETPROXYSERVER: editor_.MenuToolsSetProxyServerClick(); break;
+    default: break;  // IDCANCEL from Esc: the main window ignores it
+  }
+}
+
+INT_PTR TMainForm::Notify(const NMHDR& header) {
+  if (header.idFrom != IDC_TABCONTROL) return FALSE;
+  if (header.code == TCN_SELCHANGING) {
+    const bool allowed = editor_.TabControlChanging();
+    ::SetWindowLongPtrA(window_, DWLP_MSGRESULT, allowed ? FALSE : TRUE);
+    return TRUE;
+  }
+  if (header.code == TCN_SELCHANGE) {
+    editor_.TabControlChange(static_cast<int>(::SendMessageA(header.hwndFrom, TCM_GETCURSEL, 0, 0)));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void TMainForm::CloseWindow() {
+  if (window_ != nullptr) ::SendMessageA(window_, WM_CLOSE, 0, 0);
+}
+
+void TMainForm::ShowProxyDialog() {
+  if (proxyForm_ != nullptr) proxyForm_->ShowModal();
+}
+
+void TMainForm::SaveStarted() {
+  HWND button = Item(IDC_SAVEREGBUTTON);
+  saveCaption_ = Text(IDC_SAVEREGBUTTON);
+  saveHadFocus_ = ::GetFocus() == button;
+  ::SetWindowTextA(button, ResourceString(module_, IDS_SAVING).c_str());
+  ::EnableWindow(button, FALSE);
+  // The save blocks the message loop: paint the new caption now, or it is never seen.
+  ::UpdateWindow(button);
+}
+
+void TMainForm::SaveEnded() noexcept {
+  HWND button = Item(IDC_SAVEREGBUTTON);
+  ::SetWindowTextA(button, saveCaption_.c_str());
+  ::EnableWindow(button, TRUE);
+  // Disabling the focused button took the focus away; give it back.
+  if (saveHadFocus_) ::SendMessageA(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+}
+
+}  // namespace ostrel::winui

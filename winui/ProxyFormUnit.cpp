@@ -1,0 +1,130 @@
+#include "winui/ProxyFormUnit.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "winui/PixelLayout.h"
+#include "winui/ResourceIds.h"
+#include "winui/ResourceString.h"
+
+namespace ostrel::winui {
+namespace {
+
+void CentreOnScreen(HWND window) {
+  RECT frame{};
+  ::GetWindowRect(window, &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  ::SetWindowPos(window, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                 (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+TProxyForm::TProxyForm(HINSTANCE module, HWND owner, RegistryStore& store, MessageDialog& messages,
+                       ErrorHandler& errors, std::function<void()> showHelp)
+    : module_(module), editor_(store, messages), errors_(errors), showHelp_(std::move(showHelp)) {
+  if (::CreateDialogParamA(module_, MAKEINTRESOURCEA(IDD_PROXYFORM), owner, &TProxyForm::DialogProc,
+                           reinterpret_cast<LPARAM>(this)) == nullptr)
+    throw std::runtime_error("Cannot create the proxy dialog");
+  CatchAtBoundary(errors_, [this] { FormCreate(); });
+}
+
+TProxyForm::~TProxyForm() {
+  if (window_ != nullptr) ::DestroyWindow(window_);
+}
+
+INT_PTR CALLBACK TProxyForm::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    ::SetWindowLongPtrA(window, DWLP_USER, lParam);
+    reinterpret_cast<TProxyForm*>(lParam)->window_ = window;
+  }
+  auto* form = reinterpret_cast<TProxyForm*>(::GetWindowLongPtrA(window, DWLP_USER));
+  if (form == nullptr) return FALSE;
+  INT_PTR result = FALSE;
+  CatchAtBoundary(form->errors_, [&] { result = form->Handle(message, wParam, lParam); });
+  return result;
+}
+
+INT_PTR TProxyForm::Handle(UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      const PixelLayout layout = LoadPixelLayout(module_, IDD_PROXYFORM);
+      font_ = std::make_unique<GdiFont>(layout.fontFace, layout.fontHeight);
+      ApplyPixelLayout(window_, layout, font_->Get(), false);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED) Command(LOWORD(wParam));
+      return TRUE;
+    case WM_DESTROY:
+      window_ = nullptr;
+      modalRunning_ = false;
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void TProxyForm::FormCreate() {
+  ::SetDlgItemTextA(window_, IDC_PROXY_EXPLANATION, ResourceString(module_, IDS_PROXY_EXPLANATION).c_str());
+  ::SetDlgItemTextA(window_, IDC_PROXY_PROXYEDIT, "");
+  ::SetDlgItemTextA(window_, IDC_PROXY_PROXYEDIT, editor_.FormCreate().c_str());
+}
+
+void TProxyForm::Command(int id) {
+  switch (id) {
+    case IDC_PROXY_NOPROXYBUTTON:
+      ::SetDlgItemTextA(window_, IDC_PROXY_PROXYEDIT, ProxyEditor::NoProxyButtonClick().c_str());
+      break;
+    case IDC_PROXY_HELPBUTTON:
+      if (showHelp_) showHelp_();
+      break;
+    case IDC_PROXY_CANCEL:  // also Esc
+      Close();
+      break;
+    case IDC_PROXY_SAVECLOSEBUTTON: {  // also Enter
+      HWND field = ::GetDlgItem(window_, IDC_PROXY_PROXYEDIT);
+      std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(field)) + 1, '\0');
+      text.resize(static_cast<std::size_t>(::GetWindowTextA(field, text.data(), static_cast<int>(text.size()))));
+      // The dialog closes after a failed write as well.
+      Close();
+      editor_.SaveCLoseButtonClick(text);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TProxyForm::ShowModal() {
+  if (window_ == nullptr || modalRunning_) return;
+  HWND owner = ::GetWindow(window_, GW_OWNER);
+  CentreOnScreen(window_);
+  if (owner != nullptr) ::EnableWindow(owner, FALSE);
+  ::ShowWindow(window_, SW_SHOW);
+  ::SendMessageA(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetNextDlgTabItem(window_, nullptr, FALSE)), TRUE);
+  modalRunning_ = true;
+  MSG message{};
+  while (modalRunning_) {
+    const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+    if (got == 0) {
+      // The program is ending: leave the quit message for the main loop.
+      ::PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    if (got == -1) break;
+    if (!::IsDialogMessageA(window_, &message)) {
+      ::TranslateMessage(&message);
+      ::DispatchMessageA(&message);
+    }
+  }
+  modalRunning_ = false;
+  // The owner first, so that it becomes the active window again when the dialog goes.
+  if (owner != nullptr) ::EnableWindow(owner, TRUE);
+  if (window_ != nullptr) ::ShowWindow(window_, SW_HIDE);
+}
+
+}  // namespace ostrel::winui

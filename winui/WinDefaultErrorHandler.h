@@ -1,0 +1,22 @@
+#pragma once
+
+#include <windows.h>
+
+#include "core/ErrorHandler.h"
+
+namespace ostrel::winui {
+
+// The program's handler of failures that no handler of their own catches: MessageBoxA with the
+// caption "OstrelAdmin", the error icon, DefaultErrorText of the failure and OK, modal to the
+// owner window; then back to the message loop.
+class WinDefaultErrorHandler final : public ErrorHandler {
+ public:
+  void SetOwner(HWND owner) { owner_ = owner; }
+
+  void HandleException(const std::exception& failure) override;
+
+ private:
+  HWND owner_ = nullptr;
+};
+
+}  // namespace ostrel::winui

@@ -8,6 +8,7 @@ FileDialogRequest BrowseRequest(const std::string& initialFileName) {
   request.title = "Select something";
   request.filters = {{"Programs", {"*.exe", "*.com", "*.bat", "*.pif"}}, {"All files", {"*"}}};
   request.initialFileName = initialFileName;
+  request.shareAware = true;
   return request;
 }
 

@@ -30,6 +30,7 @@ void ExpectRegFileRequest(const FileDialogRequest& request, FileDialogRequest::K
   EXPECT_EQ(request.title, title);
   EXPECT_EQ(request.defaultExtension, "reg");
   EXPECT_EQ(request.initialFileName, "");
+  EXPECT_FALSE(request.shareAware);
   ASSERT_EQ(request.filters.size(), 2U);
   EXPECT_EQ(request.filters[0].caption, "Registry Files");
   EXPECT_EQ(request.filters[0].patterns, (std::vector<std::string>{"*.reg"}));

@@ -129,6 +129,7 @@ TEST_F(MainEditorPairEditing, BrowseOffersProgramsAndGivesTheChosenPathUnchanged
   EXPECT_EQ(request.title, "Select something");
   EXPECT_EQ(request.initialFileName, "c:\\old\\path.exe");
   EXPECT_EQ(request.defaultExtension, "");
+  EXPECT_TRUE(request.shareAware) << "a program another one holds open can be chosen";
   ASSERT_EQ(request.filters.size(), 2U);
   EXPECT_EQ(request.filters[0].caption, "Programs");
   EXPECT_EQ(request.filters[0].patterns,

@@ -6,5 +6,6 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsqlite3-dev libi
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
                clang libclang-rt-14-dev
                g++-mingw-w64-x86-64-posix wine wine64
-               lintian desktop-file-utils appstream shellcheck)
+               lintian desktop-file-utils appstream shellcheck
+               xvfb xauth)
 SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)

@@ -7,5 +7,5 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
                clang libclang-rt-14-dev
                g++-mingw-w64-x86-64-posix wine wine64
                lintian desktop-file-utils appstream shellcheck
-               xvfb xauth)
+               xvfb xauth fonts-wine)
 SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)

@@ -80,6 +80,21 @@ void ExpectControlsOf(HWND window, const ControlCase (&cases)[N]) {
   }
 }
 
+TEST_F(MainFormTest, TheFormsFontIsTheRealMsSansSerifTenPixelsHigh) {
+  MakeWindows();
+  auto font = reinterpret_cast<HFONT>(::SendMessageA(Item(IDC_NAMEEDIT), WM_GETFONT, 0, 0));
+  HDC dc = ::GetDC(Main());
+  HGDIOBJ old = ::SelectObject(dc, font);
+  char face[LF_FACESIZE] = {};
+  ::GetTextFaceA(dc, sizeof face, face);
+  TEXTMETRICA metrics{};
+  ::GetTextMetricsA(dc, &metrics);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(Main(), dc);
+  EXPECT_STREQ(face, "MS Sans Serif") << "not a substitute";
+  EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, 10);
+}
+
 // The controls of a window other than those of the table.
 template <std::size_t N>
 int ControlsBeyond(HWND window, const ControlCase (&cases)[N]) {

@@ -21,6 +21,8 @@ work=$(mktemp -d)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 (unset DISPLAY WAYLAND_DISPLAY; wineboot --init && wineserver -w)
+# Wine's own fonts ("MS Sans Serif") where this Wine looks for them.
+cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
 
 # Wine draws the window's frame itself: the virtual display has no window manager.
 add() { wine reg add "$@" /f >/dev/null; }

@@ -1,7 +1,10 @@
-# cmake -DACTION=setup|cleanup -DPREFIX=<folder> [-DOWN_WINDOWS=ON] -P WinePrefix.cmake
+# cmake -DACTION=setup|cleanup -DPREFIX=<folder> [-DWINDOWS=ON] -P WinePrefix.cmake
 # setup: makes a fresh Wine prefix in PREFIX and waits until Wine has finished making it. With
-#   OWN_WINDOWS, Wine frames and places its windows itself instead of leaving that to a window
-#   manager: a virtual display has none, and Wine would wait for it on every window it hides.
+#   WINDOWS, the prefix is made for programs that show windows on a virtual display: Wine frames
+#   and places its windows itself instead of leaving that to a window manager (the display has
+#   none, and Wine would wait for one on every window it hides), and Wine's own fonts ("MS Sans
+#   Serif" among them, from Debian's fonts-wine) lie in the prefix's Fonts folder, where this
+#   Wine looks for them.
 # cleanup: stops the prefix's Wine server and removes the prefix.
 if(NOT PREFIX)
   message(FATAL_ERROR "PREFIX is not set")
@@ -18,7 +21,12 @@ if(ACTION STREQUAL "setup")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "wineboot --init failed: ${result}")
   endif()
-  if(OWN_WINDOWS)
+  if(WINDOWS)
+    file(GLOB wine_fonts /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon)
+    if(NOT wine_fonts)
+      message(FATAL_ERROR "Wine's fonts are missing: install fonts-wine")
+    endif()
+    file(COPY ${wine_fonts} DESTINATION ${PREFIX}/drive_c/windows/Fonts)
     execute_process(COMMAND wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f
                     RESULT_VARIABLE result OUTPUT_QUIET)
     if(NOT result EQUAL 0)

@@ -7,18 +7,20 @@
 #include <vector>
 
 #include "core/ErrorHandler.h"
+#include "winui/FormProcedure.h"
 #include "winui/PixelLayout.h"
 #include "winui/ProxyFormUnit.h"
 #include "winui/ResourceIds.h"
 #include "winui/ResourceString.h"
 #include "winui/Tooltips.h"
+#include "winui/WindowText.h"
 
 namespace ostrel::winui {
 
 TMainForm::TMainForm(HINSTANCE module, const MainEditorServices& services)
     : module_(module), errors_(services.errors), editor_(services, *this) {
   shortcuts_ = ::LoadAcceleratorsA(module_, MAKEINTRESOURCEA(IDR_ACCELERATORS));
-  if (::CreateDialogParamA(module_, MAKEINTRESOURCEA(IDD_MAINFORM), nullptr, &TMainForm::DialogProc,
+  if (::CreateDialogParamA(module_, MAKEINTRESOURCEA(IDD_MAINFORM), nullptr, &FormProcedure<TMainForm>,
                            reinterpret_cast<LPARAM>(this)) == nullptr ||
       list_ == nullptr)
     throw std::runtime_error("Cannot create the main window");
@@ -29,23 +31,6 @@ TMainForm::~TMainForm() {
   list_.reset();
   if (window_ != nullptr) ::DestroyWindow(window_);
   if (shortcuts_ != nullptr) ::DestroyAcceleratorTable(shortcuts_);
-}
-
-INT_PTR CALLBACK TMainForm::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  // The list box asks for its line height while it is made, before the window knows its object.
-  if (message == WM_MEASUREITEM && wParam == IDC_LISTBOX) {
-    reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(ShownListBox::LineHeight());
-    return TRUE;
-  }
-  if (message == WM_INITDIALOG) {
-    ::SetWindowLongPtrA(window, DWLP_USER, lParam);
-    reinterpret_cast<TMainForm*>(lParam)->window_ = window;
-  }
-  auto* form = reinterpret_cast<TMainForm*>(::GetWindowLongPtrA(window, DWLP_USER));
-  if (form == nullptr) return FALSE;
-  INT_PTR result = FALSE;
-  CatchAtBoundary(form->errors_, [&] { result = form->Handle(message, wParam, lParam); });
-  return result;
 }
 
 INT_PTR TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -78,6 +63,8 @@ INT_PTR TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TMainForm::SetUp() {
+  // The list's line height first, so that the layout gives the list its whole lines.
+  list_ = std::make_unique<ShownListBox>(Item(IDC_LISTBOX), editor_.Shown());
   const PixelLayout layout = LoadPixelLayout(module_, IDD_MAINFORM);
   font_ = std::make_unique<GdiFont>(layout.fontFace, layout.fontHeight);
   ApplyPixelLayout(window_, layout, font_->Get(), true);
@@ -107,15 +94,9 @@ void TMainForm::SetUp() {
 
   // "Add to List" answers Enter wherever the focused control does not take it itself.
   ::SendMessageA(window_, DM_SETDEFID, IDC_ADDBUTTON, 0);
-  list_ = std::make_unique<ShownListBox>(Item(IDC_LISTBOX), editor_.Shown());
 }
 
-std::string TMainForm::Text(int id) const {
-  HWND control = Item(id);
-  std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(control)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
+std::string TMainForm::Text(int id) const { return WindowText(Item(id)); }
 
 void TMainForm::Apply(const FieldUpdate& update) {
   if (update.name) ::SetWindowTextA(Item(IDC_NAMEEDIT), update.name->c_str());

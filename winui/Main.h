@@ -18,8 +18,8 @@ class TProxyForm;
 
 // The main window as Windows shows it: the form IDD_MAINFORM of Main.rc (a modeless dialog with
 // the menu bar IDR_MAINMENU, laid out in pixels), with the editor's rules behind every control.
-// The window procedure hands each event to MainEditor and catches every failure at its boundary
-// for the default error handler. It is made hidden, with both data sets loaded; the program shows
+// The window procedure (FormProcedure) hands each event to MainEditor and catches every failure
+// at its boundary for the default error handler. It is made hidden, with both data sets loaded; the program shows
 // it and runs RunMessageLoop(Handle(), Shortcuts()).
 class TMainForm final : public EditorWindow {
  public:
@@ -46,7 +46,10 @@ class TMainForm final : public EditorWindow {
   void SaveEnded() noexcept override;
 
  private:
-  static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <typename Form>
+  friend INT_PTR CALLBACK FormProcedure(HWND, UINT, WPARAM, LPARAM);
+  void Attach(HWND window) { window_ = window; }
+  ErrorHandler& Errors() { return errors_; }
   INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void SetUp();
   void Command(int id, int code);

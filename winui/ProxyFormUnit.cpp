@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "winui/FormProcedure.h"
 #include "winui/PixelLayout.h"
 #include "winui/ResourceIds.h"
 #include "winui/ResourceString.h"
+#include "winui/WindowText.h"
 
 namespace ostrel::winui {
 namespace {
@@ -26,7 +28,7 @@ void CentreOnScreen(HWND window) {
 TProxyForm::TProxyForm(HINSTANCE module, HWND owner, RegistryStore& store, MessageDialog& messages,
                        ErrorHandler& errors, std::function<void()> showHelp)
     : module_(module), editor_(store, messages), errors_(errors), showHelp_(std::move(showHelp)) {
-  if (::CreateDialogParamA(module_, MAKEINTRESOURCEA(IDD_PROXYFORM), owner, &TProxyForm::DialogProc,
+  if (::CreateDialogParamA(module_, MAKEINTRESOURCEA(IDD_PROXYFORM), owner, &FormProcedure<TProxyForm>,
                            reinterpret_cast<LPARAM>(this)) == nullptr)
     throw std::runtime_error("Cannot create the proxy dialog");
   CatchAtBoundary(errors_, [this] { FormCreate(); });
@@ -34,18 +36,6 @@ TProxyForm::TProxyForm(HINSTANCE module, HWND owner, RegistryStore& store, Messa
 
 TProxyForm::~TProxyForm() {
   if (window_ != nullptr) ::DestroyWindow(window_);
-}
-
-INT_PTR CALLBACK TProxyForm::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    ::SetWindowLongPtrA(window, DWLP_USER, lParam);
-    reinterpret_cast<TProxyForm*>(lParam)->window_ = window;
-  }
-  auto* form = reinterpret_cast<TProxyForm*>(::GetWindowLongPtrA(window, DWLP_USER));
-  if (form == nullptr) return FALSE;
-  INT_PTR result = FALSE;
-  CatchAtBoundary(form->errors_, [&] { result = form->Handle(message, wParam, lParam); });
-  return result;
 }
 
 INT_PTR TProxyForm::Handle(UINT message, WPARAM wParam, LPARAM) {
@@ -87,11 +77,9 @@ void TProxyForm::Command(int id) {
       break;
     case IDC_PROXY_SAVECLOSEBUTTON: {  // also Enter
       HWND field = ::GetDlgItem(window_, IDC_PROXY_PROXYEDIT);
-      std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(field)) + 1, '\0');
-      text.resize(static_cast<std::size_t>(::GetWindowTextA(field, text.data(), static_cast<int>(text.size()))));
       // The dialog closes after a failed write as well.
       Close();
-      editor_.SaveCLoseButtonClick(text);
+      editor_.SaveCLoseButtonClick(WindowText(field));
       break;
     }
     default:

@@ -30,7 +30,10 @@ class TProxyForm {
   void ShowModal();
 
  private:
-  static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <typename Form>
+  friend INT_PTR CALLBACK FormProcedure(HWND, UINT, WPARAM, LPARAM);
+  void Attach(HWND window) { window_ = window; }
+  ErrorHandler& Errors() { return errors_; }
   INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void FormCreate();
   void Command(int id);

@@ -11,17 +11,24 @@ set(OSTREL_WINE_ENVIRONMENT
     WINEARCH=win64
     LC_ALL=en_US.UTF-8)
 
-add_test(NAME wine_prefix_setup
-         COMMAND ${CMAKE_COMMAND} -DACTION=setup -DPREFIX=${OSTREL_WINE_PREFIX}
-                 -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
-add_test(NAME wine_prefix_cleanup
-         COMMAND ${CMAKE_COMMAND} -DACTION=cleanup -DPREFIX=${OSTREL_WINE_PREFIX}
-                 -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
-set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine_prefix)
-set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine_prefix)
-set_tests_properties(wine_prefix_setup wine_prefix_cleanup PROPERTIES
-                     ENVIRONMENT "${OSTREL_WINE_ENVIRONMENT}"
-                     ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+# Adds the fixture `name`: a fresh Wine prefix in `prefix`, made by the test `name`_setup before
+# the tests that require the fixture and removed by `name`_cleanup after them, both run without a
+# display. ARGN goes to the setup (WinePrefix.cmake).
+function(ostrel_add_wine_prefix name prefix environment)
+  add_test(NAME ${name}_setup
+           COMMAND ${CMAKE_COMMAND} -DACTION=setup -DPREFIX=${prefix} ${ARGN}
+                   -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/WinePrefix.cmake)
+  add_test(NAME ${name}_cleanup
+           COMMAND ${CMAKE_COMMAND} -DACTION=cleanup -DPREFIX=${prefix}
+                   -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/WinePrefix.cmake)
+  set_tests_properties(${name}_setup PROPERTIES FIXTURES_SETUP ${name})
+  set_tests_properties(${name}_cleanup PROPERTIES FIXTURES_CLEANUP ${name})
+  set_tests_properties(${name}_setup ${name}_cleanup PROPERTIES
+                       ENVIRONMENT "${environment}"
+                       ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+endfunction()
+
+ostrel_add_wine_prefix(wine_prefix ${OSTREL_WINE_PREFIX} "${OSTREL_WINE_ENVIRONMENT}")
 
 # Adds the test program `target` as one test run by Wine (the toolchain's emulator) inside the
 # prefix; it fails when any of its cases fails.
@@ -39,17 +46,7 @@ endfunction()
 set(OSTREL_WINE_GUI_PREFIX ${CMAKE_BINARY_DIR}/wine-gui-prefix)
 string(REPLACE "${OSTREL_WINE_PREFIX}" "${OSTREL_WINE_GUI_PREFIX}" OSTREL_WINE_GUI_ENVIRONMENT
        "${OSTREL_WINE_ENVIRONMENT}")
-add_test(NAME wine_gui_prefix_setup
-         COMMAND ${CMAKE_COMMAND} -DACTION=setup -DPREFIX=${OSTREL_WINE_GUI_PREFIX} -DWINDOWS=ON
-                 -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
-add_test(NAME wine_gui_prefix_cleanup
-         COMMAND ${CMAKE_COMMAND} -DACTION=cleanup -DPREFIX=${OSTREL_WINE_GUI_PREFIX}
-                 -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
-set_tests_properties(wine_gui_prefix_setup PROPERTIES FIXTURES_SETUP wine_gui_prefix)
-set_tests_properties(wine_gui_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine_gui_prefix)
-set_tests_properties(wine_gui_prefix_setup wine_gui_prefix_cleanup PROPERTIES
-                     ENVIRONMENT "${OSTREL_WINE_GUI_ENVIRONMENT}"
-                     ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+ostrel_add_wine_prefix(wine_gui_prefix ${OSTREL_WINE_GUI_PREFIX} "${OSTREL_WINE_GUI_ENVIRONMENT}" -DWINDOWS=ON)
 
 # Adds the window-making test program `target` as one test, run by Wine on a fresh virtual
 # display (1024x768, 96 dots per inch) in the prefix above; such programs run one at a time.

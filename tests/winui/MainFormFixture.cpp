@@ -6,12 +6,6 @@
 
 namespace ostrel::testing {
 
-std::string WindowText(HWND window) {
-  std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 std::string WindowClass(HWND window) {
   char name[256] = {};
   const int length = ::GetClassNameA(window, name, sizeof name);

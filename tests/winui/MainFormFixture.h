@@ -22,11 +22,11 @@
 #include "winui/MessageLoop.h"
 #include "winui/ProxyFormUnit.h"
 #include "winui/ResourceIds.h"
+#include "winui/WindowText.h"
 
 namespace ostrel::testing {
 
-// The text of a window.
-std::string WindowText(HWND window);
+using winui::WindowText;
 
 // The class name of a window.
 std::string WindowClass(HWND window);

@@ -22,15 +22,20 @@ TMainForm::TMainForm(HINSTANCE module, const MainEditorServices& services)
   shortcuts_ = ::LoadAcceleratorsA(module_, MAKEINTRESOURCEA(IDR_ACCELERATORS));
   if (::CreateDialogParamA(module_, MAKEINTRESOURCEA(IDD_MAINFORM), nullptr, &FormProcedure<TMainForm>,
                            reinterpret_cast<LPARAM>(this)) == nullptr ||
-      list_ == nullptr)
+      list_ == nullptr) {
+    Release();
     throw std::runtime_error("Cannot create the main window");
+  }
   CatchAtBoundary(errors_, [this] { editor_.FormCreate(); });
 }
 
-TMainForm::~TMainForm() {
+TMainForm::~TMainForm() { Release(); }
+
+void TMainForm::Release() noexcept {
   list_.reset();
   if (window_ != nullptr) ::DestroyWindow(window_);
   if (shortcuts_ != nullptr) ::DestroyAcceleratorTable(shortcuts_);
+  shortcuts_ = nullptr;
 }
 
 INT_PTR TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

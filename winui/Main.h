@@ -52,6 +52,8 @@ class TMainForm final : public EditorWindow {
   ErrorHandler& Errors() { return errors_; }
   INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void SetUp();
+  // Destroys the window (if it is still there) and the shortcuts.
+  void Release() noexcept;
   void Command(int id, int code);
   INT_PTR Notify(const NMHDR& header);
   HWND Item(int id) const { return ::GetDlgItem(window_, id); }

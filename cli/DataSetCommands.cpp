@@ -42,8 +42,7 @@ int GetCommand(CommandContext& context, const NamedDataSet& set, const std::stri
 int SetCommand(CommandContext& context, const NamedDataSet& set, const std::string& name,
                const std::string& value) {
   if (name.empty()) {
-    context.messages.Show(MsgType::Warning, "Cannot add value without name.",
-                          MsgButtons::OkCancel);
+    context.messages.Show(MsgType::Warning, "Cannot add value without name.", MsgButtons::OkCancel);
     return kExitFailure;
   }
   return ChangePair(context, set, UpperCaseAscii(name), UpperCaseAscii(value));

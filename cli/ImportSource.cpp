@@ -61,9 +61,7 @@ void ReadImportSource(const std::string& file, std::istream& in, RegFileSink& si
   const InputFile input(path);
   if (input.Get() == nullptr) CannotOpen(file, std::generic_category().message(errno));
   ReadRegFile(
-      [&input](char* buffer, std::size_t size) {
-        return std::fread(buffer, 1, size, input.Get());
-      },
+      [&input](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, input.Get()); },
       sink);
   if (std::ferror(input.Get()) != 0) throw FileError(kReadFailed);
 }

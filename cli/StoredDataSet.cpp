@@ -49,7 +49,7 @@ bool SaveProxy(CommandContext& context, const std::string& value) {
 }
 
 void ShowWriteFailure(CommandContext& context, const std::exception& failure) {
-  context.messages.Show(MsgType::Error, std::string("Error writing to registry:\r") + failure.what(),
+  context.messages.Show(MsgType::Error, std::string(kRegistryWriteFailedText) + failure.what(),
                         MsgButtons::OkCancel);
 }
 

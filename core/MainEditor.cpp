@@ -16,6 +16,7 @@
 #include "core/PairOps.h"
 #include "core/RegFileBuild.h"
 #include "core/RegistryKeyRemoval.h"
+#include "core/RegistryList.h"
 #include "core/UpperCaseAscii.h"
 
 namespace ostrel {
@@ -221,7 +222,7 @@ void MainEditor::MenuToolsRemoveRestrictions1Click() {
     RemoveRegistryKey(services_.store, kRestrictionsKeyPath);
   } catch (const ConfigError& failure) {
     services_.messages.Show(MsgType::Error,
-                            std::string("Error writing to registry:\r") + failure.what(),
+                            std::string(kRegistryWriteFailedText) + failure.what(),
                             MsgButtons::OkCancel);
     return;
   }

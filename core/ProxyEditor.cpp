@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/ProxySetting.h"
+#include "core/RegistryList.h"
 
 namespace ostrel {
 
@@ -17,7 +18,7 @@ void ProxyEditor::SaveCLoseButtonClick(const std::string& fieldText) {
   try {
     WriteProxySetting(store_, fieldText);
   } catch (const std::exception& failure) {
-    messages_.Show(MsgType::Error, std::string("Error writing to registry:\r") + failure.what(),
+    messages_.Show(MsgType::Error, std::string(kRegistryWriteFailedText) + failure.what(),
                    MsgButtons::OkCancel);
   }
 }

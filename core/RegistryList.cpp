@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char* kDeleteFailed = "Could not delete old registry settings.";
 constexpr const char* kCreateFailed = "Could not create registry key.";
-constexpr const char* kWriteFailed = "Error writing to registry:\r";
 
 // Walks the value names in `lines` from the front: a string value's name becomes its
 // NAME=VALUE line, any other name is dropped. The kept lines are packed towards the front as
@@ -94,7 +93,8 @@ void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot 
   } catch (const std::exception& failure) {
     // A registry that cannot be read at all (a damaged store file) is a read failure; the lines
     // stay as they are.
-    dialog.ShowFailure(MsgType::Warning, kRegistryReadFailedText, MsgButtons::OkCancel, failure.what());
+    dialog.ShowFailure(MsgType::Warning, kRegistryReadFailedText, MsgButtons::OkCancel,
+                       failure.what());
     return;
   }
   if (!accessor->OpenKeyReadOnly(keyPath)) return;
@@ -102,7 +102,8 @@ void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot 
     lines = accessor->GetValueNames();
     ConvertValueNames(*accessor, lines);
   } catch (const std::exception& failure) {
-    dialog.ShowFailure(MsgType::Warning, kRegistryReadFailedText, MsgButtons::OkCancel, failure.what());
+    dialog.ShowFailure(MsgType::Warning, kRegistryReadFailedText, MsgButtons::OkCancel,
+                       failure.what());
   }
   accessor->CloseKey();
 }
@@ -115,7 +116,9 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
     accessor = store.Open(root, AccessMode::Write);
     if (accessor->OpenKey(keyPath)) {
       accessor->CloseKey();
-      if (!accessor->DeleteKey(keyPath)) throw RegistryError("The key " + std::string(keyPath) + " was not deleted");
+      if (!accessor->DeleteKey(keyPath)) {
+        throw RegistryError("The key " + std::string(keyPath) + " was not deleted");
+      }
     }
   } catch (const std::exception& failure) {
     dialog.ShowFailure(MsgType::Error, kDeleteFailed, MsgButtons::OkCancel, failure.what());
@@ -145,7 +148,8 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
     accessor->CloseKey();
     accessor->Commit();
   } catch (const std::exception& failure) {
-    dialog.Show(MsgType::Error, std::string(kWriteFailed) + failure.what(), MsgButtons::OkCancel);
+    dialog.Show(MsgType::Error, std::string(kRegistryWriteFailedText) + failure.what(),
+                MsgButtons::OkCancel);
     return false;
   }
   return true;

@@ -14,6 +14,8 @@ inline constexpr std::chrono::milliseconds kSaveWait{1000};
 
 // The message shown when the registry cannot be read.
 inline constexpr const char* kRegistryReadFailedText = "Error reading from registry";
+// What begins the message of a failed registry change, before the failure's own text.
+inline constexpr const char* kRegistryWriteFailedText = "Error writing to registry:\r";
 
 // Replaces the content of `lines` by the string values of `keyPath`, one NAME=VALUE line each,
 // both upper-cased (ASCII letters only), in the registry's order; values of other types are

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "tests/cli/ConfigFixture.h"
-#include "tests/cli/ConfigStore.h"
 #include "tests/cli/ProgramRun.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestRegistryStore.h"
 
 #ifndef _WIN32
 #include <sqlite3.h>
@@ -54,31 +54,35 @@ struct CommandCase {
   std::optional<FileText> fileAfter{};   // a file the run leaves
   Match outMatch = Match::Exact;
   Match errMatch = Match::Exact;
-  bool withStore = true;                 // else OSTREL_REGISTRY_DB names the store
+  bool withStore = true;  // else OSTREL_REGISTRY_DB names the store
   bool linuxOnly = false;
 };
 
 void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
 
 // Seeded as another program might have written it: names and values not upper-cased.
-const Configuration kSeeded{StringList{"NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE", "Calc=c:\\tools\\calc.exe"},
-                            StringList{"GAMES=OFF"}, "proxy.example:8080"};
+const Configuration kSeeded{
+    StringList{"NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE", "Calc=c:\\tools\\calc.exe"},
+    StringList{"GAMES=OFF"}, "proxy.example:8080"};
 // The same as the window loads it.
-const Configuration kSample{StringList{"CALC=C:\\TOOLS\\CALC.EXE", "NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE"},
-                            StringList{"GAMES=OFF"}, "proxy.example:8080"};
+const Configuration kSample{
+    StringList{"CALC=C:\\TOOLS\\CALC.EXE", "NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE"},
+    StringList{"GAMES=OFF"}, "proxy.example:8080"};
 
-Configuration Changed(std::optional<StringList> applications, std::optional<StringList> restrictions,
-                      std::string proxy = kSample.proxy) {
+Configuration Changed(std::optional<StringList> applications,
+                      std::optional<StringList> restrictions, std::string proxy = kSample.proxy) {
   return {std::move(applications), std::move(restrictions), std::move(proxy)};
 }
 
-const std::string kApplicationsSection = R"([HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\applications])";
-const std::string kRestrictionsSection = R"([HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\restrictions])";
+const std::string kApplicationsSection =
+    R"([HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\applications])";
+const std::string kRestrictionsSection =
+    R"([HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\restrictions])";
 const std::string kProductSection = R"([HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel])";
 
-const std::string kApplicationsFile = CrLfLines({"REGEDIT4", "", kApplicationsSection,
-                                                 R"("CALC"="C:\\TOOLS\\CALC.EXE")",
-                                                 R"("NOTEPAD"="C:\\WINDOWS\\NOTEPAD.EXE")"});
+const std::string kApplicationsFile =
+    CrLfLines({"REGEDIT4", "", kApplicationsSection, R"("CALC"="C:\\TOOLS\\CALC.EXE")",
+               R"("NOTEPAD"="C:\\WINDOWS\\NOTEPAD.EXE")"});
 const std::string kAllFile = CrLfLines(
     {"REGEDIT4", "", kProductSection, R"("proxy"="proxy.example:8080")", "", kApplicationsSection,
      R"("CALC"="C:\\TOOLS\\CALC.EXE")", R"("NOTEPAD"="C:\\WINDOWS\\NOTEPAD.EXE")", "",
@@ -86,19 +90,19 @@ const std::string kAllFile = CrLfLines(
 
 // A file as an administrator might write it: a data set's section with an addition and a
 // removal, keys and values that import leaves alone, and the proxy value.
-const std::string kMixedFile = CrLfLines(
-    {"REGEDIT4", "", kApplicationsSection, R"("word"="c:\\office\\word.exe")", R"("CALC"=-)", "",
-     R"([HKEY_CURRENT_USER\Software\Other])", R"("x"="y")", "",
-     R"([-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\restrictions])", "", kProductSection,
-     R"("Proxy"="noproxy")", R"("Version"="3")"});
+const std::string kMixedFile =
+    CrLfLines({"REGEDIT4", "", kApplicationsSection, R"("word"="c:\\office\\word.exe")",
+               R"("CALC"=-)", "", R"([HKEY_CURRENT_USER\Software\Other])", R"("x"="y")", "",
+               R"([-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\restrictions])", "", kProductSection,
+               R"("Proxy"="noproxy")", R"("Version"="3")"});
 const std::string kMixedNotes = Lines({
     R"(ostrel-config: ignored [HKEY_CURRENT_USER\Software\Other]: not a key of the configuration)",
     R"(ostrel-config: ignored [-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\restrictions]: import removes no key)",
     R"(ostrel-config: ignored the value "Version" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel]: only "proxy" is taken from there)",
 });
-const Configuration kMixedImported = Changed(
-    StringList{"NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE", "WORD=C:\\OFFICE\\WORD.EXE"}, kSample.restrictions,
-    "noproxy");
+const Configuration kMixedImported =
+    Changed(StringList{"NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE", "WORD=C:\\OFFICE\\WORD.EXE"},
+            kSample.restrictions, "noproxy");
 
 std::string Usage(const std::string& problem) {
   return "ostrel-config: " + problem + "\nTry 'ostrel-config --help' for more information.\n";
@@ -118,7 +122,9 @@ std::vector<CommandCase> Cases() {
       {.name = "get_finds_a_name_in_any_letter_case",
        .args = {"get", "applications", "notepad"},
        .out = "C:\\WINDOWS\\NOTEPAD.EXE\n"},
-      {.name = "get_of_a_missing_name_exits_1", .args = {"get", "restrictions", "NOTEPAD"}, .status = 1},
+      {.name = "get_of_a_missing_name_exits_1",
+       .args = {"get", "restrictions", "NOTEPAD"},
+       .status = 1},
 
       // set and unset
       {.name = "set_adds_the_pair_upper_cased",
@@ -143,7 +149,8 @@ std::vector<CommandCase> Cases() {
       {.name = "unset_removes_the_line",
        .args = {"unset", "restrictions", "games"},
        .after = Changed(kSample.applications, StringList{})},
-      {.name = "unset_of_a_missing_name_changes_nothing", .args = {"unset", "applications", "WORD"}},
+      {.name = "unset_of_a_missing_name_changes_nothing",
+       .args = {"unset", "applications", "WORD"}},
 
       // export
       {.name = "export_writes_the_data_set_to_standard_output",
@@ -171,12 +178,13 @@ std::vector<CommandCase> Cases() {
        .after = kMixedImported},
       {.name = "import_reads_standard_input",
        .args = {"import", "-"},
-       .in = CrLfLines({"REGEDIT4", "", kRestrictionsSection, R"("GAMES"="ON")", R"("CHAT"="OFF")"}),
+       .in =
+           CrLfLines({"REGEDIT4", "", kRestrictionsSection, R"("GAMES"="ON")", R"("CHAT"="OFF")"}),
        .after = Changed(kSample.applications, StringList{"CHAT=OFF", "GAMES=ON"})},
       {.name = "import_sets_an_empty_string_and_removes_only_what_is_written_minus",
        .args = {"import", "-"},
-       .in = CrLfLines({"REGEDIT4", "", kApplicationsSection, R"("CALC"="")", R"("NOTEPAD"=-)",
-                        R"("NEW"="")"}),
+       .in = CrLfLines(
+           {"REGEDIT4", "", kApplicationsSection, R"("CALC"="")", R"("NOTEPAD"=-)", R"("NEW"="")"}),
        .after = Changed(StringList{"CALC=", "NEW="}, kSample.restrictions)},
       {.name = "import_of_a_missing_file_fails",
        .args = {"import", "{dir}/none.reg"},
@@ -210,10 +218,18 @@ std::vector<CommandCase> Cases() {
        .after = Changed(kSample.applications, std::nullopt)},
 
       // help, version and bad arguments
-      {.name = "help", .args = {"--help"}, .out = "Usage: ostrel-config ", .outMatch = Match::Prefix},
-      {.name = "version", .args = {"--version"}, .out = "ostrel-config (OstrelAdmin) " OSTREL_VERSION "\n"},
+      {.name = "help",
+       .args = {"--help"},
+       .out = "Usage: ostrel-config ",
+       .outMatch = Match::Prefix},
+      {.name = "version",
+       .args = {"--version"},
+       .out = "ostrel-config (OstrelAdmin) " OSTREL_VERSION "\n"},
       {.name = "no_command", .args = {}, .err = Usage("no command given"), .status = 2},
-      {.name = "unknown_command", .args = {"show"}, .err = Usage("unknown command 'show'"), .status = 2},
+      {.name = "unknown_command",
+       .args = {"show"},
+       .err = Usage("unknown command 'show'"),
+       .status = 2},
       {.name = "unknown_data_set",
        .args = {"list", "Applications"},
        .err = Usage("unknown data set 'Applications': use applications or restrictions"),
@@ -226,7 +242,10 @@ std::vector<CommandCase> Cases() {
        .args = {"get", "applications", "a", "b"},
        .err = Usage("too many arguments for 'get'"),
        .status = 2},
-      {.name = "unknown_option", .args = {"list", "-x", "applications"}, .err = Usage("unknown option '-x'"), .status = 2},
+      {.name = "unknown_option",
+       .args = {"list", "-x", "applications"},
+       .err = Usage("unknown option '-x'"),
+       .status = 2},
       {.name = "store_without_a_path",
        .args = {"list", "applications", "--store"},
        .err = Usage("option '--store' needs a PATH"),
@@ -282,13 +301,15 @@ std::vector<CommandCase> Cases() {
        .linuxOnly = true},
       {.name = "locked_store_set_fails_after_waiting",
        .args = {"set", "applications", "a", "b"},
-       .err = "Could not delete old registry settings.\nThe registry file {store} is locked by another program; try again when it is done\n",
+       .err =
+           "Could not delete old registry settings.\nThe registry file {store} is locked by another program; try again when it is done\n",
        .status = 2,
        .seed = Seed::Locked,
        .linuxOnly = true},
       {.name = "locked_store_import_fails",
        .args = {"import", "-"},
-       .err = "Could not delete old registry settings.\nThe registry file {store} is locked by another program; try again when it is done\n",
+       .err =
+           "Could not delete old registry settings.\nThe registry file {store} is locked by another program; try again when it is done\n",
        .status = 2,
        .in = CrLfLines({"REGEDIT4", "", kRestrictionsSection, R"("GAMES"="ON")"}),
        .seed = Seed::Locked,
@@ -311,8 +332,10 @@ std::vector<CommandCase> CasesForThisPlatform() {
 }
 
 std::string Expanded(std::string text, const std::string& dir, const std::string& store) {
-  for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{dir}", dir}, {"{store}", store}}) {
-    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size())) {
+  for (const auto& [mark, value] :
+       {std::pair<std::string, std::string>{"{dir}", dir}, {"{store}", store}}) {
+    for (std::size_t at = text.find(mark); at != std::string::npos;
+         at = text.find(mark, at + value.size())) {
       text.replace(at, mark.size(), value);
     }
   }
@@ -347,7 +370,8 @@ class StoreLock {
 };
 #endif
 
-void ExpectText(const std::string& actual, const std::string& expected, Match match, const char* what) {
+void ExpectText(const std::string& actual, const std::string& expected, Match match,
+                const char* what) {
   if (match == Match::Exact) {
     EXPECT_EQ(actual, expected) << what;
   } else {
@@ -359,14 +383,15 @@ class ConfigCommandRun : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(ConfigCommandRun, PrintsExitsAndLeavesTheRegistryAsExpected) {
   const CommandCase& c = GetParam();
-  ConfigStore registry;
+  TestRegistryStore registry;
   TempDir dir;
   TempDir scratch;
   const auto expand = [&](const std::string& text) {
     return Expanded(text, dir.Path().string(), registry.Location());
   };
 
-  if (c.seed == Seed::Sample || c.seed == Seed::Locked) StoreConfiguration(registry.Store(), kSeeded);
+  if (c.seed == Seed::Sample || c.seed == Seed::Locked)
+    StoreConfiguration(registry.Store(), kSeeded);
   const std::string garbage(200, '#');
   if (c.seed == Seed::Unreadable) WriteBytes(registry.Location(), garbage);
   for (const FileText& file : c.files) WriteBytes(expand(file.name), file.bytes);
@@ -408,7 +433,9 @@ TEST_P(ConfigCommandRun, PrintsExitsAndLeavesTheRegistryAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ConfigCommandRun, ::testing::ValuesIn(CasesForThisPlatform()),
-                         [](const ::testing::TestParamInfo<CommandCase>& run) { return run.param.name; });
+                         [](const ::testing::TestParamInfo<CommandCase>& run) {
+                           return run.param.name;
+                         });
 
 }  // namespace
 }  // namespace ostrel::testing

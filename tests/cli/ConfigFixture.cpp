@@ -23,7 +23,8 @@ std::optional<StringList> LoadDataSet(RegistryStore& store, const char* keyPath)
   return shown.Lines();
 }
 
-void StoreDataSet(RegistryStore& store, const char* keyPath, const std::optional<StringList>& lines) {
+void StoreDataSet(RegistryStore& store, const char* keyPath,
+                  const std::optional<StringList>& lines) {
   if (!lines) return;
   std::vector<StoredValue> values;
   for (const std::string& line : *lines) {

@@ -3,12 +3,11 @@
 
 #ifndef _WIN32
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -16,7 +15,7 @@
 #include <vector>
 
 #include "tests/cli/ConfigFixture.h"
-#include "tests/cli/ConfigStore.h"
+#include "tests/support/TestRegistryStore.h"
 
 extern char** environ;
 
@@ -47,7 +46,7 @@ TEST(ConfigInterrupted, AKilledSaveLeavesTheOldDataSetWhole) {
       {"set with an empty value", {"set", "restrictions", "games", ""}},
   };
   for (const auto& c : cases) {
-    ConfigStore registry;
+    TestRegistryStore registry;
     StoreConfiguration(registry.Store(),
                        {StringList{"NOTEPAD=C:\\NOTEPAD.EXE", "CALC=C:\\CALC.EXE"},
                         StringList{"GAMES=OFF"}, "p:1"});

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "tests/cli/ConfigFixture.h"
-#include "tests/cli/ConfigStore.h"
 #include "tests/cli/ProgramRun.h"
 #include "tests/core/NativeText.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestRegistryStore.h"
 
 namespace ostrel::testing {
 namespace {
@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 // Runs ostrel-config on `registry`.
 class ConfigRuns {
  public:
-  ProgramResult Run(ConfigStore& registry, std::vector<std::string> args, std::string in = {}) {
+  ProgramResult Run(TestRegistryStore& registry, std::vector<std::string> args,
+                    std::string in = {}) {
     ProgramRequest request;
     request.args = {"--store", registry.Location()};
     request.args.insert(request.args.end(), args.begin(), args.end());
@@ -43,12 +44,12 @@ const Configuration kAwkward{
 
 TEST(ConfigRoundTrip, ExportAllImportedIntoAnEmptyStoreExportsTheSameFile) {
   ConfigRuns runs;
-  ConfigStore source;
+  TestRegistryStore source;
   StoreConfiguration(source.Store(), kAwkward);
   const ProgramResult exported = runs.Run(source, {"export", "all"});
   ASSERT_EQ(exported.status, 0) << exported.err;
 
-  ConfigStore target;
+  TestRegistryStore target;
   const ProgramResult imported = runs.Run(target, {"import", "-"}, exported.out);
   ASSERT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.err, "");
@@ -88,7 +89,7 @@ class ImportThenDiff : public ::testing::TestWithParam<ImportCase> {};
 // After an import, diff of the same file finds nothing, and a second import changes nothing.
 TEST_P(ImportThenDiff, IsSilent) {
   ConfigRuns runs;
-  ConfigStore registry;
+  TestRegistryStore registry;
   StoreConfiguration(registry.Store(), kAwkward);
   const ProgramResult before = runs.Run(registry, {"diff", "-"}, GetParam().file);
   EXPECT_EQ(before.status, 1) << "the file changes nothing to begin with";
@@ -113,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"removals_and_other_keys",
                    CrLfLines({"REGEDIT4", "", kApplications, R"("EQUALS"=-)", R"("EMPTY"="")", "",
                               R"([HKEY_CURRENT_USER\Software\Other])", R"("x"="y")"})},
-        ImportCase{"a_name_twice", CrLfLines({"REGEDIT4", "", kApplications, R"("A"="1")",
-                                              R"("a"="2")"})},
+        ImportCase{"a_name_twice",
+                   CrLfLines({"REGEDIT4", "", kApplications, R"("A"="1")", R"("a"="2")"})},
         ImportCase{"the_proxy_only",
                    CrLfLines({"REGEDIT4", "", R"([HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\])",
                               R"("proxy"="noproxy")"})},

@@ -38,7 +38,7 @@ TEST_F(MainEditorStart, LoadsBothDataSetsAndShowsTheApplicationsSorted) {
              StringValue("", "x"), StringValue("calc", "calc.exe")});
   PutValues(registry.Store(), kRestrictionsKeyPath, {StringValue("Games", "no")});
   Open();
-  if (EditorTestStore::KeepsCreationOrder()) {
+  if (TestRegistryStore::KeepsCreationOrder()) {
     EXPECT_EQ(Applications().Lines,
               (Lines{"NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE", "=X", "CALC=CALC.EXE"}))
         << "Lines keep the registry's order";

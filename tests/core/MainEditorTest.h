@@ -11,7 +11,7 @@
 #include "core/MainEditor.h"
 #include "core/ShownList.h"
 #include "core/StringList.h"
-#include "tests/core/EditorTestStore.h"
+#include "tests/support/TestRegistryStore.h"
 #include "tests/support/FaultInjectingStore.h"
 #include "tests/support/FixedProgramFolder.h"
 #include "tests/support/RecordingAboutBox.h"
@@ -65,7 +65,7 @@ class MainEditorTest : public ::testing::Test {
   // Asks the next questions' answers.
   void Answer(std::initializer_list<MsgAnswer> answers) { messages.answers = answers; }
 
-  EditorTestStore registry;
+  TestRegistryStore registry;
   FaultInjectingStore store{registry.Store()};
   RecordingMessageDialog messages;
   RecordingErrorHandler errors;

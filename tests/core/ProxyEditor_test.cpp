@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DataSets.h"
-#include "tests/core/EditorTestStore.h"
+#include "tests/support/TestRegistryStore.h"
 #include "tests/support/FaultInjectingStore.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/RegistryContents.h"
@@ -24,7 +24,7 @@ std::optional<StoredValue> StoredProxy(RegistryStore& store) {
 
 class ProxyEditorTest : public ::testing::Test {
  protected:
-  EditorTestStore registry;
+  TestRegistryStore registry;
   FaultInjectingStore store{registry.Store()};
   RecordingMessageDialog messages;
   ProxyEditor editor{store, messages};

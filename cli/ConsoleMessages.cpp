@@ -17,13 +17,6 @@ MsgAnswer ConsoleMessages::Show(MsgType type, const std::string& text, MsgButton
   return EnterAnswer(buttons);
 }
 
-MsgAnswer ConsoleMessages::ShowFailure(MsgType type, const std::string& text, MsgButtons buttons,
-                                       const std::string& reason) {
-  const MsgAnswer answer = Show(type, text, buttons);
-  if (!reason.empty()) Print(reason);
-  return answer;
-}
-
 void ConsoleMessages::Print(std::string_view text) {
   for (const char c : text) err_.put(c == '\r' ? '\n' : c);
   err_.put('\n');

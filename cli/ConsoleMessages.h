@@ -9,15 +9,13 @@
 namespace ostrel::cli {
 
 // The message dialog of the command line: every message goes to standard error as the window
-// words it, its CR line breaks as line breaks, and a failure's reason on the lines after it.
+// words it (a failure's reason after a CR), its CR line breaks as line breaks.
 // Nobody is there to answer, so it answers as Enter would (OK, or Yes).
 class ConsoleMessages final : public MessageDialog {
  public:
   explicit ConsoleMessages(std::ostream& err) : err_(err) {}
 
   MsgAnswer Show(MsgType type, const std::string& text, MsgButtons buttons) override;
-  MsgAnswer ShowFailure(MsgType type, const std::string& text, MsgButtons buttons,
-                        const std::string& reason) override;
 
   // Writes `text` as lines of standard error.
   void Print(std::string_view text);

@@ -1,5 +1,7 @@
 #include "winui/ShownListBox.h"
 
+#include "core/ShownLineText.h"
+
 namespace ostrel::winui {
 
 ShownListBox::ShownListBox(HWND listBox, ShownList& lines) : listBox_(listBox), lines_(lines) {
@@ -42,7 +44,8 @@ void ShownListBox::Draw(const DRAWITEMSTRUCT& item) const {
   ::FillRect(dc, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   const auto row = static_cast<int>(item.itemID);
   if (row >= 0 && row < lines_.Count()) {
-    const std::string& line = lines_.Line(row);
+    // The beginning of a very long line: more than a row shows, and DrawTextA can lay it out.
+    const std::string_view line = ShownLineText(lines_.Line(row));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     RECT text = item.rcItem;

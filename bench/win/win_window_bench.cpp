@@ -201,7 +201,6 @@ int main(int argc, char** argv) {
     const std::string name = count == 0 ? "empty registry" : std::to_string(count) + " applications";
     Row(("program window, " + name).c_str(), window, bare, "bare window, one line");
     Row(("program window, " + name).c_str(), window, core, "core load and sort");
-    Row(("  less the core's part, " + name).c_str(), window - core, bare, "bare window, one line");
   }
   RemoveBenchKey();
 

@@ -3,6 +3,7 @@
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
 #include "cli/StoredDataSet.h"
+#include "core/MainEditor.h"
 #include "core/PairOps.h"
 #include "core/ShownList.h"
 #include "core/UpperCaseAscii.h"
@@ -42,7 +43,7 @@ int GetCommand(CommandContext& context, const NamedDataSet& set, const std::stri
 int SetCommand(CommandContext& context, const NamedDataSet& set, const std::string& name,
                const std::string& value) {
   if (name.empty()) {
-    context.messages.Show(MsgType::Warning, "Cannot add value without name.", MsgButtons::OkCancel);
+    context.messages.Show(MsgType::Warning, kAddWithoutNameText, MsgButtons::OkCancel);
     return kExitFailure;
   }
   return ChangePair(context, set, UpperCaseAscii(name), UpperCaseAscii(value));

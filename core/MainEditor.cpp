@@ -84,8 +84,7 @@ void MainEditor::TabControlChange(int newTab) {
 
 FieldUpdate MainEditor::AddButtonClick(const std::string& nameText, const std::string& valueText) {
   if (nameText.empty()) {
-    services_.messages.Show(MsgType::Warning, "Cannot add value without name.",
-                            MsgButtons::OkCancel);
+    services_.messages.Show(MsgType::Warning, kAddWithoutNameText, MsgButtons::OkCancel);
     return {};
   }
   SetPairValue(shown_, UpperCaseAscii(nameText), UpperCaseAscii(valueText));

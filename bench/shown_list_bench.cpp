@@ -141,7 +141,7 @@ void ShownListRemove(benchmark::State& state) {
   for (auto _ : state) {
     const int row = static_cast<int>(random() % static_cast<unsigned>(count));
     state.PauseTiming();
-    const std::string line = list.Line(row);
+    const std::string line(list.Line(row));
     state.ResumeTiming();
     list.Remove(row);
     state.PauseTiming();

@@ -78,12 +78,12 @@ FileTextEncoding ChooseEncoding(const std::vector<RegFileSection>& sections) {
 
 RegFileSection SectionOf(std::string_view keyPath, const ShownList& lines) {
   return {std::string(keyPath), static_cast<std::size_t>(lines.Count()),
-          [&lines](std::size_t i) -> const std::string& { return lines.Line(static_cast<int>(i)); }};
+          [&lines](std::size_t i) { return lines.Line(static_cast<int>(i)); }};
 }
 
 RegFileSection SectionOf(std::string_view keyPath, const StringList& lines) {
   return {std::string(keyPath), lines.size(),
-          [&lines](std::size_t i) -> const std::string& { return lines[i]; }};
+          [&lines](std::size_t i) { return std::string_view(lines[i]); }};
 }
 
 RegFile BuildRegFile(const std::vector<RegFileSection>& sections, MessageDialog& dialog) {

@@ -26,7 +26,7 @@ struct RegFile {
 struct RegFileSection {
   std::string keyPath;
   std::size_t count = 0;
-  std::function<const std::string&(std::size_t)> line;
+  std::function<std::string_view(std::size_t)> line;
 };
 
 // The section of the shown list's lines, in the order shown, or of a plain list's, in its order.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,16 @@ struct ValueInfo {
 };
 
 enum class AccessMode { Read, Write };
+
+// One value of a key as ReadValues hands it over; the texts stay valid during the call only.
+struct ValueView {
+  std::string_view name;
+  std::uint32_t type = 0;
+  std::string_view data;  // raw
+};
+
+using ValueTypeFilter = std::function<bool(std::uint32_t type)>;
+using ValueVisitor = std::function<void(const ValueView& value)>;
 
 // One registry operation's access to the registry, with at most one current (open) key.
 // An accessor is made for one operation and released when the operation ends; releasing it
@@ -54,6 +65,17 @@ class RegistryAccessor {
 
   // The raw data of a value of the current key. Throws RegistryError when it cannot be read.
   virtual std::string ReadData(std::string_view name) = 0;
+
+  // Hands every value of the current key whose type `wanted` accepts to `visit`, in the
+  // registry's order, with its data; a value whose type cannot be queried is passed over, and
+  // the data of unwanted values is not read. Throws RegistryError when the values cannot be
+  // read: those before the failure have been handed over, and `unread` then holds the names of
+  // the values from the failed one on, as far as they are known.
+  //
+  // This default lists the names, then queries the type and reads the data of each value; a
+  // store that can read them together does so.
+  virtual void ReadValues(const ValueTypeFilter& wanted, const ValueVisitor& visit,
+                          std::vector<std::string>& unread);
 
   // Creates `path` together with every missing parent. True when it exists afterwards. A store
   // that can say why it failed (no rights, a damaged or locked file) throws RegistryError with

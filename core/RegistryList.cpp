@@ -1,6 +1,7 @@
 #include "core/RegistryList.h"
 
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,31 +20,6 @@ namespace {
 
 constexpr const char* kDeleteFailed = "Could not delete old registry settings.";
 constexpr const char* kCreateFailed = "Could not create registry key.";
-
-// Walks the value names in `lines` from the front: a string value's name becomes its
-// NAME=VALUE line, any other name is dropped. The kept lines are packed towards the front as
-// the walk goes, so dropping costs nothing; when a read fails, the names not walked yet are
-// moved up behind the lines done, as if each drop had removed its line at once.
-void ConvertValueNames(RegistryAccessor& accessor, StringList& lines) {
-  std::size_t done = 0;
-  std::size_t next = 0;
-  try {
-    for (; next < lines.size(); ++next) {
-      const std::string& name = lines[next];
-      const std::optional<ValueInfo> info = accessor.GetDataInfo(name);
-      if (!info || !IsStringValueType(info->type)) continue;
-      std::string line = UpperCaseAscii(name);
-      line += '=';
-      line += UpperCaseAscii(StringValueText(accessor.ReadData(name)));
-      lines[done++] = std::move(line);
-    }
-  } catch (...) {
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(done),
-                lines.begin() + static_cast<std::ptrdiff_t>(next));
-    throw;
-  }
-  lines.resize(done);
-}
 
 // A pair line's name: the text before its first "=", and empty for a line without any "=", which
 // therefore names the key's default value.
@@ -98,10 +74,28 @@ void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot 
     return;
   }
   if (!accessor->OpenKeyReadOnly(keyPath)) return;
+  // Each string value becomes its NAME=VALUE line as it is read, values of other types are
+  // passed over.
+  StringList read;
+  std::vector<std::string> unread;
   try {
-    lines = accessor->GetValueNames();
-    ConvertValueNames(*accessor, lines);
+    accessor->ReadValues(IsStringValueType, [&read](const ValueView& value) {
+      const std::string_view text = StringValueText(value.data);
+      std::string line;
+      line.reserve(value.name.size() + 1 + text.size());
+      line.append(value.name).append("=").append(text);
+      UpperCaseAsciiInPlace(line);
+      read.push_back(std::move(line));
+    }, unread);
+    lines = std::move(read);
   } catch (const std::exception& failure) {
+    // Lines as far as they got: those read, then the bare names of the values not read. Values
+    // that could not even be listed leave the lines as they were.
+    if (!read.empty() || !unread.empty()) {
+      read.insert(read.end(), std::make_move_iterator(unread.begin()),
+                  std::make_move_iterator(unread.end()));
+      lines = std::move(read);
+    }
     dialog.ShowFailure(MsgType::Warning, kRegistryReadFailedText, MsgButtons::OkCancel,
                        failure.what());
   }

@@ -9,9 +9,10 @@ bool IsStringValueType(std::uint32_t type) {
 }
 
 std::string StringValueText(std::string data) {
-  const auto end = data.find('\0');
-  if (end != std::string::npos) data.resize(end);
+  data.resize(StringValueText(std::string_view(data)).size());
   return data;
 }
+
+std::string_view StringValueText(std::string_view data) { return data.substr(0, data.find('\0')); }
 
 }  // namespace ostrel

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ostrel {
 
@@ -10,5 +11,6 @@ bool IsStringValueType(std::uint32_t type);
 
 // A string value's text: its data up to the first zero byte; no data is the empty text.
 std::string StringValueText(std::string data);
+std::string_view StringValueText(std::string_view data);
 
 }  // namespace ostrel

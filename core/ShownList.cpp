@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -79,19 +80,30 @@ int Order(const KeyWords& ka, std::string_view a, const KeyWords& kb, std::strin
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-// Entries, blocks and the index take 8 + 56 bytes (served in 64 by the allocator) and about
-// 20 bytes of table per line on 64-bit Linux, beside the line's own text.
+// An entry takes 32 bytes with the line's text right behind, and the blocks and the index
+// about 8 + 20 bytes per line on 64-bit Linux.
 constexpr std::size_t kBlockFill = 1024;  // entries per block when a list is filled
 constexpr std::size_t kBlockMax = 2048;   // a block beyond this is split in halves
 constexpr std::size_t kBlockMin = 256;    // a block below this is merged into a neighbour
 
+// One line of the list, its text in the same allocation right behind it, so that a line costs
+// one allocation and no string object.
 struct Entry {
-  std::string line;
   Entry* sameHash = nullptr;  // the next entry whose name has the same hash
   KeyWords key;
+  std::uint32_t size = 0;
+
+  std::string_view Line() const { return {reinterpret_cast<const char*>(this + 1), size}; }
 };
 
-using EntryPtr = std::unique_ptr<Entry>;
+struct EntryRelease {
+  void operator()(Entry* entry) const {
+    entry->~Entry();
+    ::operator delete(entry);
+  }
+};
+
+using EntryPtr = std::unique_ptr<Entry, EntryRelease>;
 using Block = std::vector<EntryPtr>;
 
 // Filling walks the input lines in shown order, that is at random: fetching ahead hides most of
@@ -112,25 +124,25 @@ std::uint32_t HashName(std::string_view folded) {
 }
 
 // The pair name of `line`, when it has an "=".
-std::optional<std::string_view> NameOf(const std::string& line) {
+std::optional<std::string_view> NameOf(std::string_view line) {
   const std::size_t eq = line.find('=');
-  if (eq == std::string::npos) return std::nullopt;
-  return std::string_view(line).substr(0, eq);
+  if (eq == std::string_view::npos) return std::nullopt;
+  return line.substr(0, eq);
 }
 
-EntryPtr MakeEntry(std::string line, KeyWords key) {
-  auto entry = std::make_unique<Entry>();
-  entry->line = std::move(line);
+EntryPtr MakeEntry(std::string_view line, KeyWords key) {
+  if (line.size() > UINT32_MAX) throw std::length_error("ShownList: line too long");
+  void* memory = ::operator new(sizeof(Entry) + line.size());
+  EntryPtr entry(new (memory) Entry);
   entry->key = key;
+  entry->size = static_cast<std::uint32_t>(line.size());
+  if (!line.empty()) std::memcpy(entry.get() + 1, line.data(), line.size());
   return entry;
 }
 
-EntryPtr MakeEntry(std::string line) {
-  const KeyWords key = KeyWords::Of(line);
-  return MakeEntry(std::move(line), key);
-}
+EntryPtr MakeEntry(std::string_view line) { return MakeEntry(line, KeyWords::Of(line)); }
 
-int Order(const Entry& a, const Entry& b) { return Order(a.key, a.line, b.key, b.line); }
+int Order(const Entry& a, const Entry& b) { return Order(a.key, a.Line(), b.key, b.Line()); }
 
 // The entries of lines with an "=", by the hash of their folded name: open addressing with
 // linear probing over one slot per hash, each slot heading a chain of the entries of that
@@ -150,7 +162,7 @@ class NameIndex {
   }
 
   // The hash under which the line is kept, when it has a name.
-  static std::optional<std::uint32_t> HashOf(const std::string& line) {
+  static std::optional<std::uint32_t> HashOf(std::string_view line) {
     const auto name = NameOf(line);
     if (!name) return std::nullopt;
     return HashName(FoldCase(*name));
@@ -158,7 +170,7 @@ class NameIndex {
 
   // Adds `entry` when its line has a name.
   void Insert(Entry* entry) {
-    if (const auto hash = HashOf(entry->line)) Insert(entry, *hash);
+    if (const auto hash = HashOf(entry->Line())) Insert(entry, *hash);
   }
 
   // Adds `entry`, whose line has a name of hash `hash`.
@@ -177,7 +189,7 @@ class NameIndex {
   }
 
   void Erase(Entry* entry) {
-    if (const auto hash = HashOf(entry->line)) Erase(entry, *hash);
+    if (const auto hash = HashOf(entry->Line())) Erase(entry, *hash);
   }
 
   // Takes out `entry`, whose line has a name of hash `hash`.
@@ -411,20 +423,20 @@ ShownList::~ShownList() = default;
 
 int ShownList::Count() const { return impl_->count; }
 
-const std::string& ShownList::Line(int row) const {
+std::string_view ShownList::Line(int row) const {
   impl_->CheckRow(row);
   const Impl::Place place = impl_->Locate(row);
-  return impl_->blocks[place.block][place.offset]->line;
+  return impl_->blocks[place.block][place.offset]->Line();
 }
 
-int ShownList::Add(std::string_view line) { return impl_->Insert(MakeEntry(std::string(line))); }
+int ShownList::Add(std::string_view line) { return impl_->Insert(MakeEntry(line)); }
 
 void ShownList::Remove(int row) { impl_->Take(row); }
 
 int ShownList::Replace(int row, std::string_view line) {
   impl_->CheckRow(row);
   // `line` may be the text of the line being replaced: copy it before that line goes.
-  EntryPtr entry = MakeEntry(std::string(line));
+  EntryPtr entry = MakeEntry(line);
   impl_->Take(row);
   return impl_->Insert(std::move(entry));
 }
@@ -566,18 +578,18 @@ namespace {
 // comparison is needed.
 class MergeHead {
  public:
-  void Set(const KeyWords& key, const std::string& line) {
+  void Set(const KeyWords& key, std::string_view line) {
     key_ = &key;
-    line_ = &line;
+    line_ = line;
     prefix_.clear();
     length_ = 0;
   }
   const KeyWords& Key() const { return *key_; }
-  const std::string& Line() const { return *line_; }
+  std::string_view Line() const { return line_; }
   // The first `length` bytes of the line's collation key, all of it when it is shorter.
   std::string_view Prefix(std::size_t length) {
     if (length_ < length) {
-      prefix_ = CollationKeyPrefix(*line_, length);
+      prefix_ = CollationKeyPrefix(line_, length);
       length_ = length;
     }
     return std::string_view(prefix_).substr(0, length);
@@ -585,7 +597,7 @@ class MergeHead {
 
  private:
   const KeyWords* key_ = nullptr;
-  const std::string* line_ = nullptr;
+  std::string_view line_;
   std::string prefix_;
   std::size_t length_ = 0;
 };
@@ -642,8 +654,8 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
   auto keyOf = [&](const Member& m) {
     return m.existing != nullptr ? m.existing->key : incoming[m.added].key;
   };
-  auto lineOf = [&](const Member& m) -> const std::string& {
-    return m.existing != nullptr ? m.existing->line : lines[m.added];
+  auto lineOf = [&](const Member& m) {
+    return m.existing != nullptr ? m.existing->Line() : std::string_view(lines[m.added]);
   };
   auto first = [&] {
     return std::min_element(members.begin(), members.end(), [&](const Member& a, const Member& b) {
@@ -668,7 +680,7 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
       const std::string_view name = nameOf(group.firstSetting);
       std::string folded;
       names.ForEachOfHash(group.hash, [&](Entry& entry) {
-        const std::string_view lineName = *NameOf(entry.line);
+        const std::string_view lineName = *NameOf(entry.Line());
         if (lineName != name) {
           if (folded.empty()) folded = FoldCase(name);
           if (FoldCase(lineName) != folded) return;
@@ -733,7 +745,7 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
     MergeHead staying;
     auto takeNext = [&] {
       const FillRecord& record = records[next++];
-      EntryPtr entry = MakeEntry(std::move(lines[record.index]), record.key);
+      EntryPtr entry = MakeEntry(lines[record.index], record.key);
       names.Insert(entry.get(), record.hash);
       append(std::move(entry));
       if (next < records.size()) comingIn.Set(records[next].key, lines[records[next].index]);
@@ -744,7 +756,7 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
         if (entry->sameHash == &leavingMark) continue;
         if (next < records.size()) {
           // Lines of the same bytes keep the old one first, as adding one would.
-          staying.Set(entry->key, entry->line);
+          staying.Set(entry->key, entry->Line());
           while (next < records.size() && MergeOrder(comingIn, staying) < 0) takeNext();
         }
         append(std::move(entry));
@@ -802,7 +814,7 @@ StringList ShownList::Lines() const {
   StringList lines;
   lines.reserve(static_cast<std::size_t>(impl_->count));
   for (const Block& block : impl_->blocks) {
-    for (const EntryPtr& entry : block) lines.push_back(entry->line);
+    for (const EntryPtr& entry : block) lines.emplace_back(entry->Line());
   }
   return lines;
 }
@@ -812,7 +824,7 @@ int ShownList::FindPairName(std::string_view name) const {
   const Entry* first = nullptr;
   impl_->names.ForEachOfHash(HashName(folded), [&](const Entry& entry) {
     if (first != nullptr && Order(entry, *first) >= 0) return;
-    const std::string_view lineName = *NameOf(entry.line);
+    const std::string_view lineName = *NameOf(entry.Line());
     if (lineName == name || FoldCase(lineName) == folded) first = &entry;
   });
   return first == nullptr ? -1 : impl_->RowOf(impl_->FirstPlaceOf(*first));

@@ -47,7 +47,7 @@ class ShownList {
   // The line at `row`, 0 <= row < Count(); it stays valid until that line is removed or replaced,
   // or the list is refilled or cleared. Rows outside the list throw std::out_of_range, here and
   // in Remove and Replace.
-  const std::string& Line(int row) const;
+  std::string_view Line(int row) const;
 
   // Puts `line` in its sorted place and returns its row.
   int Add(std::string_view line);

@@ -59,6 +59,9 @@ struct SqliteRegistryAccessor::Session {
     listValues.emplace(connection,
                        "SELECT name, folded, type, CAST(data AS BLOB) FROM reg_values "
                        "WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
+    readValues.emplace(connection,
+                       "SELECT name, type, CAST(data AS BLOB) FROM reg_values "
+                       "WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
     lastValue.emplace(connection,
                       "SELECT id FROM reg_values WHERE id BETWEEN ?1 AND ?2 ORDER BY id DESC LIMIT 1");
   }
@@ -78,7 +81,7 @@ struct SqliteRegistryAccessor::Session {
 
   SqliteConnection connection;
   std::optional<SqliteTransaction> transaction;
-  std::optional<SqliteStatement> findKey, keyExists, listValues, lastValue;
+  std::optional<SqliteStatement> findKey, keyExists, listValues, readValues, lastValue;
   std::optional<SqliteStatement> insertKey, storeValue, deleteTreeValues, deleteTreeKeys;
 };
 
@@ -318,6 +321,19 @@ std::string SqliteRegistryAccessor::ReadData(std::string_view name) {
   const SqliteKeyValues::Value* value = CurrentValues().Find(name);
   if (value == nullptr) throw RegistryError("Invalid registry value '" + Text(name) + "'");
   return value->data;
+}
+
+void SqliteRegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueVisitor& visit,
+                                        std::vector<std::string>& unread) {
+  unread.clear();
+  if (!current_ || !session_) throw RegistryError("No registry key is open");
+  StatementUse read(*session_->readValues);
+  read->BindInt(1, *current_ * kValueIdsPerKey).BindInt(2, (*current_ + 1) * kValueIdsPerKey - 1);
+  while (read->Step()) {
+    const auto type = static_cast<std::uint32_t>(read->ColumnInt(1));
+    if (!wanted(type)) continue;
+    visit(ValueView{read->ColumnView(0), type, read->ColumnView(2)});
+  }
 }
 
 bool SqliteRegistryAccessor::CreateKey(std::string_view path) {

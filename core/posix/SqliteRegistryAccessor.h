@@ -30,6 +30,9 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   std::vector<std::string> GetValueNames() override;
   std::optional<ValueInfo> GetDataInfo(std::string_view name) override;
   std::string ReadData(std::string_view name) override;
+  // Reads the key's rows in one pass, straight from the query.
+  void ReadValues(const ValueTypeFilter& wanted, const ValueVisitor& visit,
+                  std::vector<std::string>& unread) override;
   bool CreateKey(std::string_view path) override;
   void WriteString(std::string_view path, std::string_view name, std::string_view value) override;
   void WriteData(std::string_view name, std::uint32_t type, std::string_view data) override;

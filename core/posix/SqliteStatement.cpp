@@ -62,11 +62,13 @@ std::int64_t SqliteStatement::ColumnInt(int column) const {
   return sqlite3_column_int64(statement_, column);
 }
 
-std::string SqliteStatement::ColumnBytes(int column) const {
+std::string SqliteStatement::ColumnBytes(int column) const { return std::string(ColumnView(column)); }
+
+std::string_view SqliteStatement::ColumnView(int column) const {
   const void* data = sqlite3_column_blob(statement_, column);
   const int size = sqlite3_column_bytes(statement_, column);
   if (data == nullptr || size <= 0) return {};
-  return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  return std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
 }  // namespace ostrel

@@ -39,6 +39,8 @@ class SqliteStatement {
   std::int64_t ColumnInt(int column) const;
   // Text or blob bytes of a column, NUL bytes included.
   std::string ColumnBytes(int column) const;
+  // The same bytes where SQLite holds them: valid until the next step or reset.
+  std::string_view ColumnView(int column) const;
 
  private:
   void CheckBind(int rc);

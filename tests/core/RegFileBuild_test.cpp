@@ -69,7 +69,7 @@ TEST(BuildRegFile, WarnsForEveryLineWithoutANameWhateverTheAnswer) {
       {"PLAIN", R"("""PLAIN")"}};
   StringList expected = {"REGEDIT4", "",
                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\restrictions]"};
-  for (int row = 0; row < list.Count(); ++row) expected.push_back(entryOf.at(list.Line(row)));
+  for (int row = 0; row < list.Count(); ++row) expected.push_back(entryOf.at(std::string(list.Line(row))));
   EXPECT_EQ(file, expected);  // in the order shown
   // The escaped text follows the warning's colon directly, in the order shown.
   std::vector<std::string> warnings;

@@ -1,7 +1,9 @@
 // Times saving (WriteRegistryList, without its pause) and loading (ReadRegistryList) of 10,000
 // and 100,000 values through the Windows registry backend, in a key of its own below
-// HKEY_LOCAL_MACHINE\SOFTWARE that it removes afterwards. Prints the fastest and the median of
-// a few rounds for each size.
+// HKEY_LOCAL_MACHINE\SOFTWARE that it removes afterwards, each beside its floor in the same
+// rounds: a bare loop of RegSetValueExA on one open key, and a bare loop of RegEnumValueA with
+// each value's data. Targets: both within 1.3 times their floor. Prints the fastest and the
+// median of a few rounds for each size, and the ratios of the medians.
 //
 //   win_registry_bench.exe [rounds]
 #include <windows.h>
@@ -61,6 +63,65 @@ void RemoveBenchKey() {
   ::RegCloseKey(software);
 }
 
+// The floor of a save: the same values written by RegSetValueExA into one open key, emptied
+// beforehand (untimed).
+double BareSetValueLoop(const ostrel::StringList& lines) {
+  HKEY parent = nullptr;
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\OstrelAdminBench", 0,
+                      KEY_ALL_ACCESS | KEY_WOW64_32KEY, &parent) == ERROR_SUCCESS) {
+    ::RegDeleteTreeA(parent, "Floor");
+    ::RegCloseKey(parent);
+  }
+  HKEY key = nullptr;
+  if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\OstrelAdminBench\\Floor", 0, nullptr,
+                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+    return -1;
+  }
+  const Clock::time_point start = Clock::now();
+  std::string name;
+  for (const std::string& line : lines) {
+    const std::size_t eq = line.find('=');
+    name.assign(line, 0, eq);
+    // The value with its zero byte, as a string value is stored.
+    ::RegSetValueExA(key, name.c_str(), 0, REG_SZ,
+                     reinterpret_cast<const BYTE*>(line.c_str() + eq + 1),
+                     static_cast<DWORD>(line.size() - eq));
+  }
+  const double ms = Milliseconds(Clock::now() - start);
+  ::RegCloseKey(key);
+  return ms;
+}
+
+// The floor of a load: every value of the floor's key, name and data, by RegEnumValueA.
+double BareEnumValueLoop(std::size_t expected) {
+  const Clock::time_point start = Clock::now();
+  HKEY key = nullptr;
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\OstrelAdminBench\\Floor", 0,
+                      KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) {
+    return -1;
+  }
+  DWORD values = 0;
+  ::RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                     nullptr, nullptr, nullptr);
+  ostrel::StringList lines;
+  char name[256];
+  char data[1024];
+  for (DWORD i = 0; i < values; ++i) {
+    DWORD nameLength = sizeof name;
+    DWORD dataSize = sizeof data;
+    DWORD type = 0;
+    if (::RegEnumValueA(key, i, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data),
+                        &dataSize) != ERROR_SUCCESS) {
+      break;
+    }
+    lines.push_back(std::string(name, nameLength) + "=" + std::string(data, dataSize));
+  }
+  ::RegCloseKey(key);
+  const double ms = Milliseconds(Clock::now() - start);
+  return lines.size() == expected ? ms : -1;
+}
+
 struct Figures {
   double fastest;
   double median;
@@ -77,8 +138,9 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   ostrel::WinRegistryStore store(kBenchParent);
   CountingDialog dialog;
-  std::printf("%-10s %14s %14s %14s %14s\n", "values", "save fastest", "save median",
-              "load fastest", "load median");
+  std::printf("%-8s %12s %12s %12s %10s %12s %12s %12s %10s\n", "values", "save fastest",
+              "save median", "floor median", "ratio", "load fastest", "load median",
+              "floor median", "ratio");
   for (const int count : {10000, 100000}) {
     // Each save replaces the key's values by as many others, as a save after editing does.
     const ostrel::StringList first = MakeLines(count, "A");
@@ -90,6 +152,8 @@ int main(int argc, char** argv) {
     bool ok = save(second);
     std::vector<double> saves;
     std::vector<double> loads;
+    std::vector<double> setFloors;
+    std::vector<double> enumFloors;
     for (int round = 0; round < rounds && ok; ++round) {
       const ostrel::StringList& lines = round % 2 == 0 ? first : second;
       const Clock::time_point start = Clock::now();
@@ -102,6 +166,10 @@ int main(int argc, char** argv) {
                                loaded);
       loads.push_back(Milliseconds(Clock::now() - loadStart));
       ok = ok && loaded.size() == lines.size();
+
+      setFloors.push_back(BareSetValueLoop(lines));
+      enumFloors.push_back(BareEnumValueLoop(lines.size()));
+      ok = ok && setFloors.back() >= 0 && enumFloors.back() >= 0;
     }
     if (!ok || dialog.shown != 0) {
       std::fprintf(stderr, "a save or load of %d values failed\n", count);
@@ -110,8 +178,12 @@ int main(int argc, char** argv) {
     }
     const Figures saved = Summarise(saves);
     const Figures loaded = Summarise(loads);
-    std::printf("%-10d %11.1f ms %11.1f ms %11.1f ms %11.1f ms\n", count, saved.fastest,
-                saved.median, loaded.fastest, loaded.median);
+    const Figures setFloor = Summarise(setFloors);
+    const Figures enumFloor = Summarise(enumFloors);
+    std::printf("%-8d %9.1f ms %9.1f ms %9.1f ms %9.2fx %9.1f ms %9.1f ms %9.1f ms %9.2fx\n",
+                count, saved.fastest, saved.median, setFloor.median,
+                saved.median / setFloor.median, loaded.fastest, loaded.median, enumFloor.median,
+                loaded.median / enumFloor.median);
   }
   RemoveBenchKey();
   return 0;

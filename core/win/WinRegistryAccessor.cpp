@@ -1,5 +1,6 @@
 #include "core/win/WinRegistryAccessor.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -108,22 +109,81 @@ std::string WinRegistryAccessor::ReadData(std::string_view name) {
   ThrowGetDataFailed(name);
 }
 
-bool WinRegistryAccessor::CreateKey(std::string_view path) {
-  if (mode_ != AccessMode::Write || HasZeroByte(path)) return false;
-  KeyHandle key;
-  return key.Create(root_, FullPath(path), KEY_ALL_ACCESS | kView) == ERROR_SUCCESS;
+void WinRegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueVisitor& visit,
+                                     std::vector<std::string>& unread) {
+  unread.clear();
+  if (!current_) throw RegistryError("Failed to list the values of a registry key");
+  DWORD values = 0;
+  DWORD longestName = 0;
+  DWORD longestData = 0;
+  if (::RegQueryInfoKeyA(current_.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         &values, &longestName, &longestData, nullptr,
+                         nullptr) != ERROR_SUCCESS) {
+    throw RegistryError("Failed to list the values of a registry key");
+  }
+  // The reported longest name counts characters, and values may grow meanwhile: a buffer that
+  // is too small grows, and the value is read again.
+  constexpr DWORD kFirstDataBuffer = 1 << 16;
+  std::string name(static_cast<std::size_t>(longestName) + 1, '\0');
+  std::string data((std::min)(longestData, kFirstDataBuffer) + 1, '\0');
+  for (DWORD index = 0; index < values; ++index) {
+    for (int attempt = 0;; ++attempt) {
+      DWORD nameLength = static_cast<DWORD>(name.size());
+      DWORD dataSize = static_cast<DWORD>(data.size());
+      DWORD type = 0;
+      const LONG result =
+          ::RegEnumValueA(current_.Get(), index, name.data(), &nameLength, nullptr, &type,
+                          reinterpret_cast<BYTE*>(data.data()), &dataSize);
+      if (result == ERROR_SUCCESS) {
+        if (wanted(type)) {
+          visit(ValueView{std::string_view(name.data(), nameLength), type,
+                          std::string_view(data.data(), dataSize)});
+        }
+        break;
+      }
+      if (result == ERROR_NO_MORE_ITEMS) return;  // values went away meanwhile
+      if (result != ERROR_MORE_DATA || attempt == 8 || name.size() > 0x100000) {
+        throw RegistryError("Failed to list the values of a registry key");
+      }
+      // Either the name or the data did not fit; the data's size is known when it was the data.
+      if (dataSize > data.size()) {
+        data.resize(dataSize);
+      } else {
+        name.resize(name.size() * 2);
+        data.resize(data.size() * 2);
+      }
+    }
+  }
 }
+
+HKEY WinRegistryAccessor::WritableKey(std::string_view path) {
+  if (writtenKey_ && writtenPath_ == path) return writtenKey_.Get();
+  writtenKey_.Reset();
+  if (mode_ != AccessMode::Write || HasZeroByte(path) ||
+      writtenKey_.Create(root_, FullPath(path), KEY_ALL_ACCESS | kView) != ERROR_SUCCESS) {
+    return nullptr;
+  }
+  writtenPath_ = path;
+  return writtenKey_.Get();
+}
+
+bool WinRegistryAccessor::CreateKey(std::string_view path) { return WritableKey(path) != nullptr; }
 
 void WinRegistryAccessor::WriteString(std::string_view path, std::string_view name,
                                       std::string_view value) {
-  KeyHandle key;
-  if (mode_ != AccessMode::Write || HasZeroByte(path) ||
-      key.Create(root_, FullPath(path), KEY_ALL_ACCESS | kView) != ERROR_SUCCESS) {
-    throw RegistryError("Failed to create key " + std::string(path));
-  }
+  HKEY key = WritableKey(path);
+  if (key == nullptr) throw RegistryError("Failed to create key " + std::string(path));
   std::string data(value);
   data.push_back('\0');
-  if (SetValue(key.Get(), name, REG_SZ, data) != ERROR_SUCCESS) ThrowSetDataFailed(name);
+  LONG result = SetValue(key, name, REG_SZ, data);
+  if (result == ERROR_KEY_DELETED) {
+    // Another program deleted the key since it was opened: made again, as a first write would.
+    writtenKey_.Reset();
+    key = WritableKey(path);
+    if (key == nullptr) throw RegistryError("Failed to create key " + std::string(path));
+    result = SetValue(key, name, REG_SZ, data);
+  }
+  if (result != ERROR_SUCCESS) ThrowSetDataFailed(name);
 }
 
 void WinRegistryAccessor::WriteData(std::string_view name, std::uint32_t type,
@@ -146,6 +206,8 @@ bool WinRegistryAccessor::DeleteKey(std::string_view path) {
   const std::string leaf = split == std::string::npos ? full : full.substr(split + 1);
   KeyHandle parent;
   if (parent.Open(root_, parentPath, KEY_READ | kView) != ERROR_SUCCESS) return false;
+  // The kept key may be the one deleted or lie below it.
+  writtenKey_.Reset();
   return DeleteKeyTree(parent.Get(), leaf, kView);
 }
 

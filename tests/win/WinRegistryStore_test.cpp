@@ -105,6 +105,66 @@ TEST_F(WinRegistryStoreTest, ValuesOfEverySizeAreReadWhole) {
   }
 }
 
+TEST_F(WinRegistryStoreTest, ValuesAreReadWithTheirDataInOnePass) {
+  // Data around the first read's buffer and beyond it, a long name, and values of a type that is
+  // not asked for, which are passed over.
+  struct Value {
+    std::string name;
+    std::uint32_t type;
+    std::string data;
+  };
+  std::vector<Value> values;
+  for (const std::size_t size : {0u, 1u, 257u, 65536u, 70000u}) {
+    std::string data(size, 'x');
+    for (std::size_t i = 0; i < size; i += 7) data[i] = static_cast<char>('a' + i % 26);
+    values.push_back({"B" + std::to_string(size), RegType::Binary, data});
+    // The registry ends string data with a zero byte.
+    if (size > 0) data.back() = '\0';
+    values.push_back({"S" + std::to_string(size), RegType::String, data});
+  }
+  values.push_back({std::string(3000, 'n'), RegType::ExpandString, "long"s + '\0'});
+  {
+    auto writer = Writer();
+    ASSERT_TRUE(writer->CreateKey("\\K"));
+    ASSERT_TRUE(writer->OpenKey("\\K"));
+    for (const Value& v : values) writer->WriteData(v.name, v.type, v.data);
+  }
+  auto reader = Reader();
+  ASSERT_TRUE(reader->OpenKeyReadOnly("\\K"));
+  std::vector<std::string> seen;
+  std::vector<std::string> unread;
+  reader->ReadValues(
+      [](std::uint32_t type) { return type != RegType::Binary; },
+      [&](const ValueView& value) {
+        const auto expected = std::find_if(values.begin(), values.end(),
+                                           [&](const Value& v) { return v.name == value.name; });
+        ASSERT_NE(expected, values.end()) << value.name;
+        EXPECT_EQ(value.type, expected->type) << value.name;
+        EXPECT_TRUE(value.data == expected->data) << value.name << ": " << value.data.size();
+        seen.emplace_back(value.name);
+      },
+      unread);
+  EXPECT_EQ(seen.size(), 6u);
+  EXPECT_TRUE(unread.empty());
+}
+
+TEST_F(WinRegistryStoreTest, WritesGoOnWhenAnotherProgramDeletedTheKeyMeanwhile) {
+  // A save keeps the key it writes to open between values.
+  auto writer = Writer();
+  writer->WriteString("\\K", "A", "1");
+  RawDeleteTree(key_.Path() + "\\K", /*view32=*/true);
+  ASSERT_FALSE(RawKeyExists(key_.Path() + "\\K"));
+  writer->WriteString("\\K", "B", "2");
+  EXPECT_EQ(ReadString("\\K", "B"), "2"s + '\0');
+  // A deletion through the accessor itself, then a write: the key is made again.
+  EXPECT_TRUE(writer->DeleteKey("\\K"));
+  writer->WriteString("\\K", "C", "3");
+  EXPECT_EQ(ReadString("\\K", "C"), "3"s + '\0');
+  auto reader = Reader();
+  ASSERT_TRUE(reader->OpenKeyReadOnly("\\K"));
+  EXPECT_EQ(reader->GetValueNames(), std::vector<std::string>{"C"});
+}
+
 TEST_F(WinRegistryStoreTest, LongNamesAreListedWhole) {
   // Longer than any first guess of a name buffer, in letters that take one byte each.
   const std::string longName(3000, 'n');

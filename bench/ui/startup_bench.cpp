@@ -1,18 +1,23 @@
 // Time from the program's start to its window shown and painted, on Qt's offscreen platform
-// (unless QT_QPA_PLATFORM says otherwise): the real program with an empty registry and with
-// 100,000 applications, against a bare Qt window holding one list view (empty, and showing one
-// line of text, which costs loading a font like any window with text). Each iteration starts
-// a new process; its time runs from the spawn until the process reports its window shown.
+// (unless QT_QPA_PLATFORM says otherwise; under xvfb-run, QT_QPA_PLATFORM=xcb): the real
+// program with an empty registry, against a bare Qt window holding one list view (empty, and
+// showing one line of text, which costs loading a font like any window with text); and with
+// 100,000 and 1,000,000 applications against its floor at the same size, started in turn in
+// the same run: the bare window, a raw SELECT of the same rows and a fill of the shown list
+// with them (target: within 1.3 times). Each start is a new process; its time runs from the
+// spawn until the process reports its window shown.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/ui/RegistrySeed.h"
 
@@ -56,6 +61,31 @@ double SecondsUntilShown(const char* mode) {
   return std::chrono::duration<double>(shown - start).count();
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The program's starts and its floor's, in turn, over one store of `applications`.
+void ProgramAgainstFloor(benchmark::State& state, int applications) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const ostrel::bench::SeededStoreFile store(applications);
+  ::setenv("OSTREL_REGISTRY_DB", store.File().c_str(), 1);
+  SecondsUntilShown("program");  // warm the file cache
+  std::vector<double> program, floor;
+  for (auto _ : state) {
+    program.push_back(SecondsUntilShown("program") * 1000);
+    floor.push_back(SecondsUntilShown("floor") * 1000);
+    state.SetIterationTime(program.back() / 1000);
+  }
+  state.counters["program_ms"] = Median(program);
+  state.counters["floor_ms"] = Median(floor);
+  state.counters["program_per_floor"] = Median(program) / Median(floor);
+}
+
+void Program100kApplications(benchmark::State& state) { ProgramAgainstFloor(state, 100000); }
+void Program1MApplications(benchmark::State& state) { ProgramAgainstFloor(state, 1000000); }
+
 void Startup(benchmark::State& state, const char* mode, int applications) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   const ostrel::bench::SeededStoreFile store(applications);
@@ -67,7 +97,6 @@ void Startup(benchmark::State& state, const char* mode, int applications) {
 void BareQtWindow(benchmark::State& state) { Startup(state, "bare", 0); }
 void BareQtWindowWithText(benchmark::State& state) { Startup(state, "bare-text", 0); }
 void ProgramEmptyRegistry(benchmark::State& state) { Startup(state, "program", 0); }
-void Program100kApplications(benchmark::State& state) { Startup(state, "program", 100000); }
 
 }  // namespace
 
@@ -76,4 +105,5 @@ void Program100kApplications(benchmark::State& state) { Startup(state, "program"
 BENCHMARK(BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BareQtWindowWithText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(ProgramEmptyRegistry)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(Program100kApplications)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(Program100kApplications)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(Program1MApplications)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

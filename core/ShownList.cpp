@@ -515,8 +515,8 @@ void SortRecords(std::vector<FillRecord>& records, const StringList& lines) {
 }
 
 // Where SetPairValues gathers the settings of one folded name: groups numbered in the order
-// their names first come, found by the hash of the folded name. A group keeps the folded name
-// of its first setting only while it is being gathered, where two names of one hash meet.
+// their names first come, found by the hash of the folded name; where two names of one hash
+// meet, their folded names are made again to tell them apart.
 class SettingGroups {
  public:
   static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -530,27 +530,30 @@ class SettingGroups {
   explicit SettingGroups(std::size_t settings) : next_(settings, kNone) {
     std::size_t slots = 16;
     while (slots < 2 * settings) slots *= 2;
-    slots_.assign(slots, 0);
+    slots_.assign(slots, Slot{});
     groups_.reserve(settings);
   }
 
-  // Puts setting `setting`, the latest so far, into the group of `folded`; `foldedOf` gives
-  // the folded name of an earlier setting.
-  template <typename FoldedOf>
-  void Add(const std::string& folded, std::uint32_t setting, FoldedOf&& foldedOf) {
-    const std::uint32_t hash = HashName(folded);
+  // Asks the processor to fetch the slot where `hash` is looked for first.
+  void Prefetch(std::uint32_t hash) const { PrefetchMemory(&slots_[Home(hash)]); }
+
+  // Puts setting `setting`, the latest so far, into the group of its folded name, of hash
+  // `hash`; `sameName(earlier)` says whether setting `earlier` has the same folded name.
+  template <typename SameName>
+  void Add(std::uint32_t hash, std::uint32_t setting, SameName&& sameName) {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = static_cast<std::size_t>((hash * UINT64_C(0x9E3779B97F4A7C15)) >> 32) & mask;
-    for (; slots_[i] != 0; i = (i + 1) & mask) {
-      Group& group = groups_[slots_[i] - 1];
-      if (group.hash == hash && foldedOf(group.firstSetting) == folded) {
+    std::size_t i = Home(hash);
+    for (; slots_[i].group != 0; i = (i + 1) & mask) {
+      if (slots_[i].hash != hash) continue;
+      Group& group = groups_[slots_[i].group - 1];
+      if (sameName(group.firstSetting)) {
         next_[group.lastSetting] = setting;
         group.lastSetting = setting;
         return;
       }
     }
     groups_.push_back({hash, setting, setting});
-    slots_[i] = static_cast<std::uint32_t>(groups_.size());
+    slots_[i] = {hash, static_cast<std::uint32_t>(groups_.size())};
   }
 
   const std::vector<Group>& All() const { return groups_; }
@@ -559,7 +562,16 @@ class SettingGroups {
   std::uint32_t Next(std::uint32_t setting) const { return next_[setting]; }
 
  private:
-  std::vector<std::uint32_t> slots_;  // group number + 1, 0 for a free slot
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t group = 0;  // number + 1, 0 for a free slot
+  };
+  std::size_t Home(std::uint32_t hash) const {
+    return static_cast<std::size_t>((hash * UINT64_C(0x9E3779B97F4A7C15)) >> 32) &
+           (slots_.size() - 1);
+  }
+
+  std::vector<Slot> slots_;
   std::vector<Group> groups_;
   std::vector<std::uint32_t> next_;
 };
@@ -631,12 +643,26 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
     const std::string_view name = settings[i].name;
     return name.substr(0, name.find('='));
   };
-  SettingGroups groups(settings.size());
+  // First every hash, then the groups, fetching each slot ahead.
+  constexpr std::uint32_t kNoName = 0;  // HashName is never zero
+  std::vector<std::uint32_t> hashes(settings.size(), kNoName);
   for (std::size_t i = 0; i < settings.size(); ++i) {
     if (settings[i].value.empty() && settings[i].name.find('=') != std::string::npos) continue;
-    groups.Add(FoldCase(nameOf(static_cast<std::uint32_t>(i))), static_cast<std::uint32_t>(i),
-               [&](std::uint32_t earlier) { return FoldCase(nameOf(earlier)); });
+    hashes[i] = HashName(FoldCase(nameOf(static_cast<std::uint32_t>(i))));
   }
+  SettingGroups groups(settings.size());
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    if (i + kAhead < settings.size() && hashes[i + kAhead] != kNoName) {
+      groups.Prefetch(hashes[i + kAhead]);
+    }
+    if (hashes[i] == kNoName) continue;
+    const auto setting = static_cast<std::uint32_t>(i);
+    groups.Add(hashes[i], setting, [&](std::uint32_t earlier) {
+      return FoldCase(nameOf(earlier)) == FoldCase(nameOf(setting));
+    });
+  }
+  hashes = {};
 
   // Each group's settings in file order over the lines of that name. The lines coming in are
   // made at once, but those that a later setting replaces or removes go no further; the lines
@@ -674,7 +700,10 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
     }
   };
   try {
-    for (const SettingGroups::Group& group : groups.All()) {
+    const std::vector<SettingGroups::Group>& all = groups.All();
+    for (std::size_t g = 0; g < all.size(); ++g) {
+      if (g + kAhead < all.size()) names.Prefetch(all[g + kAhead].hash);
+      const SettingGroups::Group& group = all[g];
       members.clear();
       hash = group.hash;
       const std::string_view name = nameOf(group.firstSetting);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RawSqliteLines.h"
 #include "core/MessageDialog.h"
 #include "core/RegistryList.h"
 #include "core/posix/SqliteRegistryStore.h"
@@ -99,17 +100,7 @@ class RawStore {
     sqlite3_stmt* select = Prepare(
         "SELECT name, CAST(data AS BLOB) FROM reg_values WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
     BindRange(select);
-    StringList lines;
-    while (sqlite3_step(select) == SQLITE_ROW) {
-      const auto* name = static_cast<const char*>(sqlite3_column_blob(select, 0));
-      const auto nameSize = static_cast<std::size_t>(sqlite3_column_bytes(select, 0));
-      const auto* data = static_cast<const char*>(sqlite3_column_blob(select, 1));
-      const auto dataSize = static_cast<std::size_t>(sqlite3_column_bytes(select, 1));
-      std::string line;
-      line.reserve(nameSize + dataSize);
-      line.append(name, nameSize).append("=").append(data, dataSize > 0 ? dataSize - 1 : 0);
-      lines.push_back(std::move(line));
-    }
+    StringList lines = bench::StepIntoLines(select);
     sqlite3_finalize(select);
     return lines;
   }

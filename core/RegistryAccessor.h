@@ -82,10 +82,11 @@ class RegistryAccessor {
   // that reason instead of returning false.
   virtual bool CreateKey(std::string_view path) = 0;
 
-  // Opens `path` (creating it when missing), stores `value` as the REG_SZ value `name` (its bytes
-  // and one zero byte) and closes it again. Throws RegistryError "Failed to create key %s" with
-  // `path` as passed in, or "Failed to set data for '%s'" with `name`; a store that knows the
-  // reason adds it after a CR.
+  // Opens `path` (creating it when missing) and stores `value` as the REG_SZ value `name` (its
+  // bytes and one zero byte); the current key stays as it was. A save writes many values to one
+  // path: the accessor may keep that key at hand for the next write, until it is released or
+  // deletes a key. Throws RegistryError "Failed to create key %s" with `path` as passed in, or
+  // "Failed to set data for '%s'" with `name`; a store that knows the reason adds it after a CR.
   virtual void WriteString(std::string_view path, std::string_view name, std::string_view value) = 0;
 
   // Stores raw data of any type as the value `name` of the current key. Throws RegistryError

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/RawSqliteLines.h"
 #include "core/ShownList.h"
 #include "ui/Main.h"
 #include "ui/ProgramWindows.h"
@@ -35,7 +36,6 @@ namespace {
 
 // Every value of the store file as a NAME=VALUE line, read by one raw SELECT.
 ostrel::StringList SelectAllValues() {
-  ostrel::StringList lines;
   const char* file = std::getenv("OSTREL_REGISTRY_DB");
   sqlite3* db = nullptr;
   if (file == nullptr || sqlite3_open_v2(file, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -46,16 +46,7 @@ ostrel::StringList SelectAllValues() {
                          &select, nullptr) != SQLITE_OK) {
     std::_Exit(4);
   }
-  while (sqlite3_step(select) == SQLITE_ROW) {
-    const auto* name = static_cast<const char*>(sqlite3_column_blob(select, 0));
-    const auto nameSize = static_cast<std::size_t>(sqlite3_column_bytes(select, 0));
-    const auto* data = static_cast<const char*>(sqlite3_column_blob(select, 1));
-    const auto dataSize = static_cast<std::size_t>(sqlite3_column_bytes(select, 1));
-    std::string line;
-    line.reserve(nameSize + dataSize);
-    line.append(name, nameSize).append("=").append(data, dataSize > 0 ? dataSize - 1 : 0);
-    lines.push_back(std::move(line));
-  }
+  ostrel::StringList lines = ostrel::bench::StepIntoLines(select);
   sqlite3_finalize(select);
   sqlite3_close(db);
   return lines;

@@ -96,7 +96,7 @@ std::vector<std::string> MainFormTest::ListLines() const {
   const ShownList& shown = form->Editor().Shown();
   std::vector<std::string> lines;
   const auto count = static_cast<int>(::SendMessageA(Item(IDC_LISTBOX), LB_GETCOUNT, 0, 0));
-  for (int row = 0; row < count && row < shown.Count(); ++row) lines.push_back(shown.Line(row));
+  for (int row = 0; row < count && row < shown.Count(); ++row) lines.emplace_back(shown.Line(row));
   EXPECT_EQ(count, shown.Count()) << "the list box shows as many lines as the list holds";
   return lines;
 }

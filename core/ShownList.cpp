@@ -23,7 +23,9 @@
 // - The order is a list of blocks of entry pointers, each block sorted and every entry of a
 //   block ordered before every entry of the next. BlockRows counts the rows of the blocks, so a
 //   row is found in logarithmic time; an insertion or a removal moves at most one block's
-//   pointers and updates the count in logarithmic time.
+//   pointers and updates the count in logarithmic time. The key words of each block's last entry
+//   lie side by side, so that finding a line's block reads one array; blocks are small, so that
+//   the search within one, whose every step reads an entry, takes few steps.
 // - Two lines are ordered by their key prefixes; only when those tie and are cut short does the
 //   full comparison (CompareTextIgnoreCase) run. Lines that compare equal are ordered by bytes.
 // - Lines with an "=" are in a hash table keyed by the hash of their folded name; a name is found
@@ -82,9 +84,9 @@ int Order(const KeyWords& ka, std::string_view a, const KeyWords& kb, std::strin
 
 // An entry takes 32 bytes with the line's text right behind, and the blocks and the index
 // about 8 + 20 bytes per line on 64-bit Linux.
-constexpr std::size_t kBlockFill = 1024;  // entries per block when a list is filled
-constexpr std::size_t kBlockMax = 2048;   // a block beyond this is split in halves
-constexpr std::size_t kBlockMin = 256;    // a block below this is merged into a neighbour
+constexpr std::size_t kBlockFill = 128;  // entries per block when a list is filled
+constexpr std::size_t kBlockMax = 256;   // a block beyond this is split in halves
+constexpr std::size_t kBlockMin = 32;    // a block below this is merged into a neighbour
 
 // One line of the list, its text in the same allocation right behind it, so that a line costs
 // one allocation and no string object.
@@ -114,6 +116,29 @@ inline void PrefetchMemory(const void* address) {
 #else
   static_cast<void>(address);
 #endif
+}
+
+// The offset of the first entry of `block` for which `before` is false, `before` being true for
+// a beginning of the block and false for the rest, as std::partition_point. Each step asks for
+// the entries that the step after it may read, so that the waits for memory overlap instead of
+// following one another.
+template <typename Before>
+std::size_t PartitionPoint(const Block& block, Before&& before) {
+  std::size_t low = 0;
+  std::size_t size = block.size();
+  while (size > 0) {
+    const std::size_t half = size / 2;
+    const std::size_t upper = size - half - 1;  // entries after the one compared
+    if (half > 0) PrefetchMemory(block[low + half / 2].get());
+    if (upper > 0) PrefetchMemory(block[low + half + 1 + upper / 2].get());
+    if (before(*block[low + half])) {
+      low += half + 1;
+      size = upper;
+    } else {
+      size = half;
+    }
+  }
+  return low;
 }
 
 // Never zero, so that zero can stand for no name.
@@ -155,7 +180,9 @@ class NameIndex {
     used_ = 0;
   }
 
-  void Reserve(std::size_t hashes) {
+  // Makes room for `more` hashes beside those held.
+  void Reserve(std::size_t more) {
+    const std::size_t hashes = used_ + more;
     std::size_t wanted = heads_.size();
     while (wanted * kMaxLoadPercent / 100 < hashes) wanted *= 2;
     if (wanted > heads_.size()) Rehash(wanted);
@@ -281,6 +308,9 @@ class NameIndex {
 
 struct ShownList::Impl {
   std::vector<Block> blocks;
+  // The key words of each block's last entry, side by side, so that finding a line's block
+  // reads one array instead of three scattered allocations per step.
+  std::vector<KeyWords> lastKeys;
   BlockRows rows;  // the row of each block's first entry
   int count = 0;
   NameIndex names;
@@ -298,34 +328,62 @@ struct ShownList::Impl {
     return rows.Start(place.block) + static_cast<int>(place.offset);
   }
 
-  // After blocks were added or taken away.
+  // After blocks were added or taken away, and their last keys kept up.
   void Renumber() {
     std::vector<std::size_t> sizes(blocks.size());
     for (std::size_t b = 0; b < blocks.size(); ++b) sizes[b] = blocks[b].size();
     rows.Reset(sizes);
   }
 
+  // After the blocks were made anew.
+  void Reindex() {
+    lastKeys.resize(blocks.size());
+    for (std::size_t b = 0; b < blocks.size(); ++b) lastKeys[b] = blocks[b].back()->key;
+    Renumber();
+  }
+
+  // Block `block` was split, its upper part now the block after it.
+  void KeepSplitKeys(std::size_t block) {
+    lastKeys.insert(lastKeys.begin() + static_cast<std::ptrdiff_t>(block) + 1,
+                    blocks[block + 1].back()->key);
+    lastKeys[block] = blocks[block].back()->key;
+  }
+
+  // The first block whose last entry is not ordered before `entry` (or, with `orEqual`, not
+  // before or equal to it); the last block when there is none.
+  std::size_t BlockFor(const Entry& entry, bool orEqual) const {
+    std::size_t low = 0;
+    std::size_t high = blocks.size() - 1;
+    while (low < high) {
+      const std::size_t mid = low + (high - low) / 2;
+      const KeyWords& last = lastKeys[mid];
+      bool before;
+      if (last != entry.key) {
+        before = last < entry.key;
+      } else {
+        const int c = Order(*blocks[mid].back(), entry);
+        before = orEqual ? c <= 0 : c < 0;
+      }
+      if (before) {
+        low = mid + 1;
+      } else {
+        high = mid;
+      }
+    }
+    return low;
+  }
+
   // Where `entry` goes: after every line ordered before it or equal to it.
   Place InsertionPlace(const Entry& entry) const {
     if (blocks.empty()) return {0, 0};
-    const auto block = std::partition_point(blocks.begin(), blocks.end() - 1, [&](const Block& b) {
-      return Order(*b.back(), entry) <= 0;
-    });
-    const auto offset = std::partition_point(
-        block->begin(), block->end(), [&](const EntryPtr& e) { return Order(*e, entry) <= 0; });
-    return {static_cast<std::size_t>(block - blocks.begin()),
-            static_cast<std::size_t>(offset - block->begin())};
+    const std::size_t b = BlockFor(entry, true);
+    return {b, PartitionPoint(blocks[b], [&](const Entry& e) { return Order(e, entry) <= 0; })};
   }
 
   // The place of the first line of the same bytes as `entry`, which is in the list.
   Place FirstPlaceOf(const Entry& entry) const {
-    const auto block = std::partition_point(blocks.begin(), blocks.end() - 1, [&](const Block& b) {
-      return Order(*b.back(), entry) < 0;
-    });
-    const auto offset = std::partition_point(
-        block->begin(), block->end(), [&](const EntryPtr& e) { return Order(*e, entry) < 0; });
-    return {static_cast<std::size_t>(block - blocks.begin()),
-            static_cast<std::size_t>(offset - block->begin())};
+    const std::size_t b = BlockFor(entry, false);
+    return {b, PartitionPoint(blocks[b], [&](const Entry& e) { return Order(e, entry) < 0; })};
   }
 
   int Insert(EntryPtr entry) {
@@ -344,11 +402,13 @@ struct ShownList::Impl {
       block.resize(kBlockMax / 2);
       blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(place.block) + 1,
                     std::move(upper));
+      KeepSplitKeys(place.block);
       Renumber();
     } else if (firstBlock) {
-      Renumber();
+      Reindex();
     } else {
       rows.Grow(place.block, 1);
+      if (place.offset + 1 == block.size()) lastKeys[place.block] = block.back()->key;
     }
     if (observer != nullptr) observer->ShownListInserted(row);
     return row;
@@ -366,6 +426,7 @@ struct ShownList::Impl {
     --count;
     if (block.empty()) {
       blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(place.block));
+      lastKeys.erase(lastKeys.begin() + static_cast<std::ptrdiff_t>(place.block));
       Renumber();
     } else if (block.size() < kBlockMin && blocks.size() > 1) {
       // Merge with the smaller neighbour; split again when that makes the block too big.
@@ -379,17 +440,21 @@ struct ShownList::Impl {
       first.insert(first.end(), std::make_move_iterator(second.begin()),
                    std::make_move_iterator(second.end()));
       blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(low) + 1);
+      lastKeys.erase(lastKeys.begin() + static_cast<std::ptrdiff_t>(low) + 1);
       Block& merged = blocks[low];
+      lastKeys[low] = merged.back()->key;
       if (merged.size() > kBlockMax) {
         const std::size_t half = merged.size() / 2;
         Block upper(std::make_move_iterator(merged.begin() + static_cast<std::ptrdiff_t>(half)),
                     std::make_move_iterator(merged.end()));
         merged.resize(half);
         blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(low) + 1, std::move(upper));
+        KeepSplitKeys(low);
       }
       Renumber();
     } else {
       rows.Grow(place.block, -1);
+      if (place.offset == block.size()) lastKeys[place.block] = block.back()->key;
     }
     if (observer != nullptr) observer->ShownListRemoved(row);
     return entry;
@@ -397,6 +462,7 @@ struct ShownList::Impl {
 
   void ClearContent() {
     blocks.clear();
+    lastKeys.clear();
     rows.Reset({});
     count = 0;
     names.Clear();
@@ -760,6 +826,7 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
   // From here on the old blocks are taken apart: a failure leaves an empty list.
   try {
     SortRecords(records, lines);
+    names.Reserve(records.size());
     std::vector<Block> merged;
     merged.reserve((static_cast<std::size_t>(count) + records.size()) / kBlockFill + 1);
     auto append = [&](EntryPtr entry) {
@@ -772,7 +839,13 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
     std::size_t next = 0;
     MergeHead comingIn;
     MergeHead staying;
+    // The new lines are taken in shown order, that is at random: fetch ahead, as filling does.
     auto takeNext = [&] {
+      if (next + 2 * kAhead < records.size()) PrefetchMemory(&lines[records[next + 2 * kAhead].index]);
+      if (next + kAhead < records.size()) {
+        PrefetchMemory(lines[records[next + kAhead].index].data());
+        names.Prefetch(records[next + kAhead].hash);
+      }
       const FillRecord& record = records[next++];
       EntryPtr entry = MakeEntry(lines[record.index], record.key);
       names.Insert(entry.get(), record.hash);
@@ -799,7 +872,7 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
   }
   count = 0;
   for (const Block& block : blocks) count += static_cast<int>(block.size());
-  Renumber();
+  Reindex();
 }
 
 void ShownList::Assign(const StringList& lines) {
@@ -835,7 +908,7 @@ void ShownList::Assign(const StringList& lines) {
       impl_->blocks.back().push_back(std::move(entry));
     }
     impl_->count = static_cast<int>(sorted.size());
-    impl_->Renumber();
+    impl_->Reindex();
   });
 }
 

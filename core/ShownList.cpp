@@ -96,6 +96,7 @@ struct Entry {
   std::uint32_t size = 0;
 
   std::string_view Line() const { return {reinterpret_cast<const char*>(this + 1), size}; }
+  char* Text() { return reinterpret_cast<char*>(this + 1); }
 };
 
 struct EntryRelease {
@@ -155,17 +156,34 @@ std::optional<std::string_view> NameOf(std::string_view line) {
   return line.substr(0, eq);
 }
 
-EntryPtr MakeEntry(std::string_view line, KeyWords key) {
-  if (line.size() > UINT32_MAX) throw std::length_error("ShownList: line too long");
-  void* memory = ::operator new(sizeof(Entry) + line.size());
+// An entry with room for a line of `size` bytes, its text and key still to be written.
+EntryPtr NewEntry(std::size_t size) {
+  if (size > UINT32_MAX) throw std::length_error("ShownList: line too long");
+  void* memory = ::operator new(sizeof(Entry) + size);
   EntryPtr entry(new (memory) Entry);
+  entry->size = static_cast<std::uint32_t>(size);
+  return entry;
+}
+
+EntryPtr MakeEntry(std::string_view line, KeyWords key) {
+  EntryPtr entry = NewEntry(line.size());
   entry->key = key;
-  entry->size = static_cast<std::uint32_t>(line.size());
-  if (!line.empty()) std::memcpy(entry.get() + 1, line.data(), line.size());
+  if (!line.empty()) std::memcpy(entry->Text(), line.data(), line.size());
   return entry;
 }
 
 EntryPtr MakeEntry(std::string_view line) { return MakeEntry(line, KeyWords::Of(line)); }
+
+// The entry of the line NAME=VALUE.
+EntryPtr MakePairEntry(std::string_view name, std::string_view value) {
+  EntryPtr entry = NewEntry(name.size() + 1 + value.size());
+  char* text = entry->Text();
+  if (!name.empty()) std::memcpy(text, name.data(), name.size());
+  text[name.size()] = '=';
+  if (!value.empty()) std::memcpy(text + name.size() + 1, value.data(), value.size());
+  entry->key = KeyWords::Of(entry->Line());
+  return entry;
+}
 
 int Order(const Entry& a, const Entry& b) { return Order(a.key, a.Line(), b.key, b.Line()); }
 
@@ -525,11 +543,13 @@ struct FillRecord {
 // this many chunks; beyond, by the full comparison.
 constexpr std::size_t kChunksCompared = 8;
 
-void SortRuns(FillRecord* first, FillRecord* last, const StringList& lines, std::size_t chunk);
+template <typename Lines>
+void SortRuns(FillRecord* first, FillRecord* last, const Lines& lines, std::size_t chunk);
 
 // Sorts [first, last), whose key words (of chunk `chunk` - 1) are equal and cut short, by the
 // rest of their keys. Their words are restored afterwards.
-void SortTies(FillRecord* first, FillRecord* last, const StringList& lines, std::size_t chunk) {
+template <typename Lines>
+void SortTies(FillRecord* first, FillRecord* last, const Lines& lines, std::size_t chunk) {
   const KeyWords shared = first->key;
   if (chunk == kChunksCompared) {
     std::sort(first, last, [&](const FillRecord& a, const FillRecord& b) {
@@ -555,7 +575,8 @@ void SortTies(FillRecord* first, FillRecord* last, const StringList& lines, std:
 }
 
 // Orders each run of equal key words within [first, last), which is sorted by key words.
-void SortRuns(FillRecord* first, FillRecord* last, const StringList& lines, std::size_t chunk) {
+template <typename Lines>
+void SortRuns(FillRecord* first, FillRecord* last, const Lines& lines, std::size_t chunk) {
   while (first != last) {
     FillRecord* end = first + 1;
     while (end != last && end->key == first->key) ++end;
@@ -573,8 +594,9 @@ void SortRuns(FillRecord* first, FillRecord* last, const StringList& lines, std:
   }
 }
 
-// Puts the records of `lines` in shown order.
-void SortRecords(std::vector<FillRecord>& records, const StringList& lines) {
+// Puts the records of `lines` (strings or string views) in shown order.
+template <typename Lines>
+void SortRecords(std::vector<FillRecord>& records, const Lines& lines) {
   std::sort(records.begin(), records.end(),
             [](const FillRecord& a, const FillRecord& b) { return a.key < b.key; });
   SortRuns(records.data(), records.data() + records.size(), lines, 0);
@@ -734,8 +756,10 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
   // made at once, but those that a later setting replaces or removes go no further; the lines
   // of the list that leave are taken out of the name index at once and marked. A setting acts
   // on the first line of its name in shown order.
-  StringList lines;                  // coming in
-  std::vector<FillRecord> incoming;  // of lines[i]; a zero index for a line dropped again
+  std::vector<EntryPtr> made;               // coming in, in the order of their settings
+  std::vector<std::string_view> lines;      // their lines
+  std::vector<FillRecord> incoming;         // of made[i]; a zero index for a line dropped again
+  made.reserve(settings.size());
   lines.reserve(settings.size());
   incoming.reserve(settings.size());
   struct Member {
@@ -747,7 +771,7 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
     return m.existing != nullptr ? m.existing->key : incoming[m.added].key;
   };
   auto lineOf = [&](const Member& m) {
-    return m.existing != nullptr ? m.existing->Line() : std::string_view(lines[m.added]);
+    return m.existing != nullptr ? m.existing->Line() : lines[m.added];
   };
   auto first = [&] {
     return std::min_element(members.begin(), members.end(), [&](const Member& a, const Member& b) {
@@ -793,14 +817,12 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
           }
           continue;
         }
-        std::string line = std::move(setting.name);
-        line += '=';
-        line += setting.value;
+        EntryPtr entry = MakePairEntry(setting.name, setting.value);
         // Indexes count from 1, so that 0 can mark a dropped line.
-        incoming.push_back({KeyWords::Of(line), static_cast<std::uint32_t>(lines.size() + 1),
-                            group.hash});
-        lines.push_back(std::move(line));
-        const Member added{nullptr, lines.size() - 1};
+        incoming.push_back({entry->key, static_cast<std::uint32_t>(made.size() + 1), group.hash});
+        lines.push_back(entry->Line());
+        made.push_back(std::move(entry));
+        const Member added{nullptr, made.size() - 1};
         if (addsOnly || members.empty()) {
           members.push_back(added);
         } else {
@@ -841,13 +863,13 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
     MergeHead staying;
     // The new lines are taken in shown order, that is at random: fetch ahead, as filling does.
     auto takeNext = [&] {
-      if (next + 2 * kAhead < records.size()) PrefetchMemory(&lines[records[next + 2 * kAhead].index]);
+      if (next + 2 * kAhead < records.size()) PrefetchMemory(&made[records[next + 2 * kAhead].index]);
       if (next + kAhead < records.size()) {
-        PrefetchMemory(lines[records[next + kAhead].index].data());
+        PrefetchMemory(made[records[next + kAhead].index].get());
         names.Prefetch(records[next + kAhead].hash);
       }
       const FillRecord& record = records[next++];
-      EntryPtr entry = MakeEntry(lines[record.index], record.key);
+      EntryPtr entry = std::move(made[record.index]);
       names.Insert(entry.get(), record.hash);
       append(std::move(entry));
       if (next < records.size()) comingIn.Set(records[next].key, lines[records[next].index]);

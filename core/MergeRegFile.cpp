@@ -1,9 +1,8 @@
 #include "core/MergeRegFile.h"
 
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "core/PairSettings.h"
 #include "core/RegFileReader.h"
 #include "core/ShownList.h"
 
@@ -12,13 +11,13 @@ namespace ostrel {
 void MergeRegFile(const std::string& fileName, std::string_view keyPath, ShownList& list) {
   // The section's entries are kept until the file has been read to its end, so that a file that
   // fails halfway changes nothing.
-  std::vector<PairSetting> settings;
+  PairSettings settings;
   const std::string section = "HKEY_LOCAL_MACHINE" + std::string(keyPath);
   const bool read = ReadRegFileSectionAt(fileName, section, [&settings](const RegFileEntry& entry) {
-    settings.push_back({entry.name, entry.value});
+    settings.Add(entry.name, entry.value);
   });
   if (!read) return;
-  list.SetPairValues(std::move(settings));
+  list.SetPairValues(settings);
 }
 
 }  // namespace ostrel

@@ -26,6 +26,8 @@ std::string DecodeRegString(std::string_view line, std::size_t& pos) {
   std::size_t from = pos + 1;  // past the opening quote
   std::size_t i = from;
   std::size_t quote = std::min(line.find('"', i), line.size());
+  // The text up to the first quote is at most what comes out, and mostly all of it.
+  out.reserve(quote - from);
   for (;;) {
     const std::size_t backslash = line.find('\\', i);
     if (backslash >= quote) break;

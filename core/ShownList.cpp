@@ -18,14 +18,13 @@
 // How the shown list is kept, for a million lines and more:
 //
 // - Every line lives in its own Entry, which stays at one address while the line is in the list.
-//   Beside the text it holds the first bytes of the line's collation key, computed once, when
-//   the line comes in.
-// - The order is a list of blocks of entry pointers, each block sorted and every entry of a
-//   block ordered before every entry of the next. BlockRows counts the rows of the blocks, so a
-//   row is found in logarithmic time; an insertion or a removal moves at most one block's
-//   pointers and updates the count in logarithmic time. The key words of each block's last entry
-//   lie side by side, so that finding a line's block reads one array; blocks are small, so that
-//   the search within one, whose every step reads an entry, takes few steps.
+// - The order is a list of blocks of slots, each block sorted and every slot of a block ordered
+//   before every slot of the next. A slot is an entry's pointer beside the first bytes of its
+//   line's collation key, computed once, when the line comes in, so that searching a block
+//   reads the block alone. BlockRows counts the rows of the blocks, so a row is found in
+//   logarithmic time; an insertion or a removal moves at most one block's slots and updates the
+//   count in logarithmic time. The key words of each block's last slot lie side by side, so that
+//   finding a line's block reads one array.
 // - Two lines are ordered by their key prefixes; only when those tie and are cut short does the
 //   full comparison (CompareTextIgnoreCase) run. Lines that compare equal are ordered by bytes.
 // - Lines with an "=" are in a hash table keyed by the hash of their folded name; a name is found
@@ -82,8 +81,8 @@ int Order(const KeyWords& ka, std::string_view a, const KeyWords& kb, std::strin
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-// An entry takes 32 bytes with the line's text right behind, and the blocks and the index
-// about 8 + 20 bytes per line on 64-bit Linux.
+// An entry takes 16 bytes with the line's text right behind, and the blocks and the index
+// about 24 + 20 bytes per line on 64-bit Linux.
 constexpr std::size_t kBlockFill = 128;  // entries per block when a list is filled
 constexpr std::size_t kBlockMax = 256;   // a block beyond this is split in halves
 constexpr std::size_t kBlockMin = 32;    // a block below this is merged into a neighbour
@@ -92,7 +91,6 @@ constexpr std::size_t kBlockMin = 32;    // a block below this is merged into a 
 // one allocation and no string object.
 struct Entry {
   Entry* sameHash = nullptr;  // the next entry whose name has the same hash
-  KeyWords key;
   std::uint32_t size = 0;
 
   std::string_view Line() const { return {reinterpret_cast<const char*>(this + 1), size}; }
@@ -107,39 +105,30 @@ struct EntryRelease {
 };
 
 using EntryPtr = std::unique_ptr<Entry, EntryRelease>;
-using Block = std::vector<EntryPtr>;
+
+// A line's place in a block: its key words beside its entry, so that searching a block reads
+// the block's own array and an entry only where keys tie.
+struct Slot {
+  KeyWords key;
+  EntryPtr entry;
+
+  std::string_view Line() const { return entry->Line(); }
+};
+
+using Block = std::vector<Slot>;
 
 // Filling walks the input lines in shown order, that is at random: fetching ahead hides most of
 // the waiting for memory.
 inline void PrefetchMemory(const void* address) {
-#if defined(__GNUC__) || defined(__clang__)
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+  // Not __builtin_prefetch: the compiler drops that where it sees the same memory read later,
+  // even when the prefetch is what lets the reads in between overlap with the wait.
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#elif defined(__GNUC__) || defined(__clang__)
   __builtin_prefetch(address);
 #else
   static_cast<void>(address);
 #endif
-}
-
-// The offset of the first entry of `block` for which `before` is false, `before` being true for
-// a beginning of the block and false for the rest, as std::partition_point. Each step asks for
-// the entries that the step after it may read, so that the waits for memory overlap instead of
-// following one another.
-template <typename Before>
-std::size_t PartitionPoint(const Block& block, Before&& before) {
-  std::size_t low = 0;
-  std::size_t size = block.size();
-  while (size > 0) {
-    const std::size_t half = size / 2;
-    const std::size_t upper = size - half - 1;  // entries after the one compared
-    if (half > 0) PrefetchMemory(block[low + half / 2].get());
-    if (upper > 0) PrefetchMemory(block[low + half + 1 + upper / 2].get());
-    if (before(*block[low + half])) {
-      low += half + 1;
-      size = upper;
-    } else {
-      size = half;
-    }
-  }
-  return low;
 }
 
 // Never zero, so that zero can stand for no name.
@@ -156,7 +145,7 @@ std::optional<std::string_view> NameOf(std::string_view line) {
   return line.substr(0, eq);
 }
 
-// An entry with room for a line of `size` bytes, its text and key still to be written.
+// An entry with room for a line of `size` bytes, its text still to be written.
 EntryPtr NewEntry(std::size_t size) {
   if (size > UINT32_MAX) throw std::length_error("ShownList: line too long");
   void* memory = ::operator new(sizeof(Entry) + size);
@@ -165,14 +154,14 @@ EntryPtr NewEntry(std::size_t size) {
   return entry;
 }
 
-EntryPtr MakeEntry(std::string_view line, KeyWords key) {
+EntryPtr MakeEntry(std::string_view line) {
   EntryPtr entry = NewEntry(line.size());
-  entry->key = key;
   if (!line.empty()) std::memcpy(entry->Text(), line.data(), line.size());
   return entry;
 }
 
-EntryPtr MakeEntry(std::string_view line) { return MakeEntry(line, KeyWords::Of(line)); }
+// The slot of a line coming in.
+Slot MakeSlot(std::string_view line) { return {KeyWords::Of(line), MakeEntry(line)}; }
 
 // The entry of the line NAME=VALUE.
 EntryPtr MakePairEntry(std::string_view name, std::string_view value) {
@@ -181,11 +170,14 @@ EntryPtr MakePairEntry(std::string_view name, std::string_view value) {
   if (!name.empty()) std::memcpy(text, name.data(), name.size());
   text[name.size()] = '=';
   if (!value.empty()) std::memcpy(text + name.size() + 1, value.data(), value.size());
-  entry->key = KeyWords::Of(entry->Line());
   return entry;
 }
 
-int Order(const Entry& a, const Entry& b) { return Order(a.key, a.Line(), b.key, b.Line()); }
+// Reads the slot's entry only when the key words tie.
+int Order(const Slot& a, const KeyWords& kb, std::string_view b) {
+  if (a.key != kb) return a.key < kb ? -1 : 1;
+  return Order(a.key, a.Line(), kb, b);
+}
 
 // The entries of lines with an "=", by the hash of their folded name: open addressing with
 // linear probing over one slot per hash, each slot heading a chain of the entries of that
@@ -327,7 +319,7 @@ class NameIndex {
 struct ShownList::Impl {
   std::vector<Block> blocks;
   // The key words of each block's last entry, side by side, so that finding a line's block
-  // reads one array instead of three scattered allocations per step.
+  // reads one array instead of a block's allocation per step.
   std::vector<KeyWords> lastKeys;
   BlockRows rows;  // the row of each block's first entry
   int count = 0;
@@ -356,30 +348,30 @@ struct ShownList::Impl {
   // After the blocks were made anew.
   void Reindex() {
     lastKeys.resize(blocks.size());
-    for (std::size_t b = 0; b < blocks.size(); ++b) lastKeys[b] = blocks[b].back()->key;
+    for (std::size_t b = 0; b < blocks.size(); ++b) lastKeys[b] = blocks[b].back().key;
     Renumber();
   }
 
   // Block `block` was split, its upper part now the block after it.
   void KeepSplitKeys(std::size_t block) {
     lastKeys.insert(lastKeys.begin() + static_cast<std::ptrdiff_t>(block) + 1,
-                    blocks[block + 1].back()->key);
-    lastKeys[block] = blocks[block].back()->key;
+                    blocks[block + 1].back().key);
+    lastKeys[block] = blocks[block].back().key;
   }
 
-  // The first block whose last entry is not ordered before `entry` (or, with `orEqual`, not
-  // before or equal to it); the last block when there is none.
-  std::size_t BlockFor(const Entry& entry, bool orEqual) const {
+  // The first block whose last entry is not ordered before the line `line` of key words `key`
+  // (or, with `orEqual`, not before or equal to it); the last block when there is none.
+  std::size_t BlockFor(const KeyWords& key, std::string_view line, bool orEqual) const {
     std::size_t low = 0;
     std::size_t high = blocks.size() - 1;
     while (low < high) {
       const std::size_t mid = low + (high - low) / 2;
       const KeyWords& last = lastKeys[mid];
       bool before;
-      if (last != entry.key) {
-        before = last < entry.key;
+      if (last != key) {
+        before = last < key;
       } else {
-        const int c = Order(*blocks[mid].back(), entry);
+        const int c = Order(blocks[mid].back(), key, line);
         before = orEqual ? c <= 0 : c < 0;
       }
       if (before) {
@@ -391,28 +383,37 @@ struct ShownList::Impl {
     return low;
   }
 
-  // Where `entry` goes: after every line ordered before it or equal to it.
-  Place InsertionPlace(const Entry& entry) const {
+  // The first place in the list whose line is not ordered before the line `line` of key words
+  // `key` (or, with `orEqual`, not before or equal to it).
+  Place PlaceFor(const KeyWords& key, std::string_view line, bool orEqual) const {
     if (blocks.empty()) return {0, 0};
-    const std::size_t b = BlockFor(entry, true);
-    return {b, PartitionPoint(blocks[b], [&](const Entry& e) { return Order(e, entry) <= 0; })};
+    const std::size_t b = BlockFor(key, line, orEqual);
+    const Block& block = blocks[b];
+    // The search's steps read the block at random: ask for all of it at once, so that the
+    // waits for memory overlap.
+    const char* const begin = reinterpret_cast<const char*>(block.data());
+    const char* const end = begin + block.size() * sizeof(Slot);
+    for (const char* at = begin; at < end; at += 64) PrefetchMemory(at);
+    const auto at = std::partition_point(block.begin(), block.end(), [&](const Slot& s) {
+      const int c = Order(s, key, line);
+      return orEqual ? c <= 0 : c < 0;
+    });
+    return {b, static_cast<std::size_t>(at - block.begin())};
   }
 
-  // The place of the first line of the same bytes as `entry`, which is in the list.
-  Place FirstPlaceOf(const Entry& entry) const {
-    const std::size_t b = BlockFor(entry, false);
-    return {b, PartitionPoint(blocks[b], [&](const Entry& e) { return Order(e, entry) < 0; })};
-  }
-
-  int Insert(EntryPtr entry) {
-    const Place place = InsertionPlace(*entry);
+  int Insert(Slot slot) {
+    // The name's slot in the index is fetched while the place is searched for.
+    const auto hash = NameIndex::HashOf(slot.Line());
+    if (hash) names.Prefetch(*hash);
+    // After every line ordered before it or equal to it.
+    const Place place = PlaceFor(slot.key, slot.Line(), true);
     const int row = blocks.empty() ? 0 : RowOf(place);
     if (observer != nullptr) observer->ShownListAboutToInsert(row);
-    names.Insert(entry.get());
+    if (hash) names.Insert(slot.entry.get(), *hash);
     const bool firstBlock = blocks.empty();
     if (firstBlock) blocks.emplace_back();
     Block& block = blocks[place.block];
-    block.insert(block.begin() + static_cast<std::ptrdiff_t>(place.offset), std::move(entry));
+    block.insert(block.begin() + static_cast<std::ptrdiff_t>(place.offset), std::move(slot));
     ++count;
     if (block.size() > kBlockMax) {
       Block upper(std::make_move_iterator(block.begin() + kBlockMax / 2),
@@ -426,19 +427,19 @@ struct ShownList::Impl {
       Reindex();
     } else {
       rows.Grow(place.block, 1);
-      if (place.offset + 1 == block.size()) lastKeys[place.block] = block.back()->key;
+      if (place.offset + 1 == block.size()) lastKeys[place.block] = block.back().key;
     }
     if (observer != nullptr) observer->ShownListInserted(row);
     return row;
   }
 
-  // Takes the entry at `row` out of the list and hands it over.
-  EntryPtr Take(int row) {
+  // Takes the line at `row` out of the list.
+  void Take(int row) {
     CheckRow(row);
     const Place place = Locate(row);
     if (observer != nullptr) observer->ShownListAboutToRemove(row);
     Block& block = blocks[place.block];
-    EntryPtr entry = std::move(block[place.offset]);
+    const EntryPtr entry = std::move(block[place.offset].entry);
     block.erase(block.begin() + static_cast<std::ptrdiff_t>(place.offset));
     names.Erase(entry.get());
     --count;
@@ -460,7 +461,7 @@ struct ShownList::Impl {
       blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(low) + 1);
       lastKeys.erase(lastKeys.begin() + static_cast<std::ptrdiff_t>(low) + 1);
       Block& merged = blocks[low];
-      lastKeys[low] = merged.back()->key;
+      lastKeys[low] = merged.back().key;
       if (merged.size() > kBlockMax) {
         const std::size_t half = merged.size() / 2;
         Block upper(std::make_move_iterator(merged.begin() + static_cast<std::ptrdiff_t>(half)),
@@ -472,10 +473,9 @@ struct ShownList::Impl {
       Renumber();
     } else {
       rows.Grow(place.block, -1);
-      if (place.offset == block.size()) lastKeys[place.block] = block.back()->key;
+      if (place.offset == block.size()) lastKeys[place.block] = block.back().key;
     }
     if (observer != nullptr) observer->ShownListRemoved(row);
-    return entry;
   }
 
   void ClearContent() {
@@ -486,7 +486,7 @@ struct ShownList::Impl {
     names.Clear();
   }
 
-  void SetPairValues(std::vector<PairSetting>& settings);
+  void SetPairValues(const PairSettings& settings);
 
   template <typename Change>
   void Reset(Change&& change) {
@@ -510,19 +510,19 @@ int ShownList::Count() const { return impl_->count; }
 std::string_view ShownList::Line(int row) const {
   impl_->CheckRow(row);
   const Impl::Place place = impl_->Locate(row);
-  return impl_->blocks[place.block][place.offset]->Line();
+  return impl_->blocks[place.block][place.offset].Line();
 }
 
-int ShownList::Add(std::string_view line) { return impl_->Insert(MakeEntry(line)); }
+int ShownList::Add(std::string_view line) { return impl_->Insert(MakeSlot(line)); }
 
 void ShownList::Remove(int row) { impl_->Take(row); }
 
 int ShownList::Replace(int row, std::string_view line) {
   impl_->CheckRow(row);
   // `line` may be the text of the line being replaced: copy it before that line goes.
-  EntryPtr entry = MakeEntry(line);
+  Slot slot = MakeSlot(line);
   impl_->Take(row);
-  return impl_->Insert(std::move(entry));
+  return impl_->Insert(std::move(slot));
 }
 
 void ShownList::Clear() {
@@ -666,7 +666,7 @@ class SettingGroups {
 
 }  // namespace
 
-void ShownList::SetPairValues(std::vector<PairSetting> settings) {
+void ShownList::SetPairValues(const PairSettings& settings) {
   impl_->Reset([&] { impl_->SetPairValues(settings); });
 }
 
@@ -722,26 +722,28 @@ Entry leavingMark;
 
 }  // namespace
 
-void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
-  if (settings.size() >= SettingGroups::kNone) throw std::length_error("ShownList: too many settings");
+void ShownList::Impl::SetPairValues(const PairSettings& settings) {
+  if (settings.Size() >= SettingGroups::kNone) throw std::length_error("ShownList: too many settings");
   // Settings act on the lines whose folded name is their own; a name with "=" names no line,
   // so its setting only adds a line, which the group of that line's name then holds.
   // The name of the lines that a setting acts on or adds.
   auto nameOf = [&](std::uint32_t i) {
-    const std::string_view name = settings[i].name;
+    const std::string_view name = settings.Name(i);
     return name.substr(0, name.find('='));
   };
   // First every hash, then the groups, fetching each slot ahead.
   constexpr std::uint32_t kNoName = 0;  // HashName is never zero
-  std::vector<std::uint32_t> hashes(settings.size(), kNoName);
-  for (std::size_t i = 0; i < settings.size(); ++i) {
-    if (settings[i].value.empty() && settings[i].name.find('=') != std::string::npos) continue;
-    hashes[i] = HashName(FoldCase(nameOf(static_cast<std::uint32_t>(i))));
+  std::vector<std::uint32_t> hashes(settings.Size(), kNoName);
+  std::string foldedName;
+  for (std::size_t i = 0; i < settings.Size(); ++i) {
+    if (settings.Value(i).empty() && settings.Name(i).find('=') != std::string_view::npos) continue;
+    FoldCaseInto(nameOf(static_cast<std::uint32_t>(i)), foldedName);
+    hashes[i] = HashName(foldedName);
   }
-  SettingGroups groups(settings.size());
+  SettingGroups groups(settings.Size());
   constexpr std::size_t kAhead = 8;
-  for (std::size_t i = 0; i < settings.size(); ++i) {
-    if (i + kAhead < settings.size() && hashes[i + kAhead] != kNoName) {
+  for (std::size_t i = 0; i < settings.Size(); ++i) {
+    if (i + kAhead < settings.Size() && hashes[i + kAhead] != kNoName) {
       groups.Prefetch(hashes[i + kAhead]);
     }
     if (hashes[i] == kNoName) continue;
@@ -759,21 +761,24 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
   std::vector<EntryPtr> made;               // coming in, in the order of their settings
   std::vector<std::string_view> lines;      // their lines
   std::vector<FillRecord> incoming;         // of made[i]; a zero index for a line dropped again
-  made.reserve(settings.size());
-  lines.reserve(settings.size());
-  incoming.reserve(settings.size());
+  made.reserve(settings.Size());
+  lines.reserve(settings.Size());
+  incoming.reserve(settings.Size());
   struct Member {
     Entry* existing;    // or nullptr for lines[added]
     std::size_t added;
   };
   std::vector<Member> members;
+  // The list keeps the key words of its lines in its blocks alone: those of a line of the list
+  // are made again here, which only a name of several lines asks for.
   auto keyOf = [&](const Member& m) {
-    return m.existing != nullptr ? m.existing->key : incoming[m.added].key;
+    return m.existing != nullptr ? KeyWords::Of(m.existing->Line()) : incoming[m.added].key;
   };
   auto lineOf = [&](const Member& m) {
     return m.existing != nullptr ? m.existing->Line() : lines[m.added];
   };
   auto first = [&] {
+    if (members.size() == 1) return members.begin();
     return std::min_element(members.begin(), members.end(), [&](const Member& a, const Member& b) {
       return Order(keyOf(a), lineOf(a), keyOf(b), lineOf(b)) < 0;
     });
@@ -807,9 +812,10 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
         members.push_back({&entry, 0});
       });
       for (std::uint32_t i = group.firstSetting; i != SettingGroups::kNone; i = groups.Next(i)) {
-        PairSetting& setting = settings[i];
-        const bool addsOnly = setting.name.find('=') != std::string::npos;
-        if (setting.value.empty()) {
+        const std::string_view settingName = settings.Name(i);
+        const std::string_view value = settings.Value(i);
+        const bool addsOnly = settingName.find('=') != std::string_view::npos;
+        if (value.empty()) {
           if (!members.empty()) {
             const auto at = first();
             drop(*at);
@@ -817,9 +823,10 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
           }
           continue;
         }
-        EntryPtr entry = MakePairEntry(setting.name, setting.value);
+        EntryPtr entry = MakePairEntry(settingName, value);
         // Indexes count from 1, so that 0 can mark a dropped line.
-        incoming.push_back({entry->key, static_cast<std::uint32_t>(made.size() + 1), group.hash});
+        incoming.push_back({KeyWords::Of(entry->Line()), static_cast<std::uint32_t>(made.size() + 1),
+                            group.hash});
         lines.push_back(entry->Line());
         made.push_back(std::move(entry));
         const Member added{nullptr, made.size() - 1};
@@ -851,12 +858,12 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
     names.Reserve(records.size());
     std::vector<Block> merged;
     merged.reserve((static_cast<std::size_t>(count) + records.size()) / kBlockFill + 1);
-    auto append = [&](EntryPtr entry) {
+    auto append = [&](Slot slot) {
       if (merged.empty() || merged.back().size() == kBlockFill) {
         merged.emplace_back();
         merged.back().reserve(kBlockFill);
       }
-      merged.back().push_back(std::move(entry));
+      merged.back().push_back(std::move(slot));
     };
     std::size_t next = 0;
     MergeHead comingIn;
@@ -871,19 +878,19 @@ void ShownList::Impl::SetPairValues(std::vector<PairSetting>& settings) {
       const FillRecord& record = records[next++];
       EntryPtr entry = std::move(made[record.index]);
       names.Insert(entry.get(), record.hash);
-      append(std::move(entry));
+      append({record.key, std::move(entry)});
       if (next < records.size()) comingIn.Set(records[next].key, lines[records[next].index]);
     };
     if (!records.empty()) comingIn.Set(records[0].key, lines[records[0].index]);
     for (Block& block : blocks) {
-      for (EntryPtr& entry : block) {
-        if (entry->sameHash == &leavingMark) continue;
+      for (Slot& slot : block) {
+        if (slot.entry->sameHash == &leavingMark) continue;
         if (next < records.size()) {
           // Lines of the same bytes keep the old one first, as adding one would.
-          staying.Set(entry->key, entry->Line());
+          staying.Set(slot.key, slot.Line());
           while (next < records.size() && MergeOrder(comingIn, staying) < 0) takeNext();
         }
-        append(std::move(entry));
+        append(std::move(slot));
       }
     }
     while (next < records.size()) takeNext();
@@ -925,9 +932,9 @@ void ShownList::Assign(const StringList& lines) {
         impl_->blocks.emplace_back();
         impl_->blocks.back().reserve(std::min(kBlockFill, sorted.size() - i));
       }
-      EntryPtr entry = MakeEntry(lines[sorted[i].index], sorted[i].key);
+      EntryPtr entry = MakeEntry(lines[sorted[i].index]);
       if (sorted[i].hash != 0) impl_->names.Insert(entry.get(), sorted[i].hash);
-      impl_->blocks.back().push_back(std::move(entry));
+      impl_->blocks.back().push_back({sorted[i].key, std::move(entry)});
     }
     impl_->count = static_cast<int>(sorted.size());
     impl_->Reindex();
@@ -938,20 +945,27 @@ StringList ShownList::Lines() const {
   StringList lines;
   lines.reserve(static_cast<std::size_t>(impl_->count));
   for (const Block& block : impl_->blocks) {
-    for (const EntryPtr& entry : block) lines.emplace_back(entry->Line());
+    for (const Slot& slot : block) lines.emplace_back(slot.Line());
   }
   return lines;
 }
 
 int ShownList::FindPairName(std::string_view name) const {
   const std::string folded = FoldCase(name);
-  const Entry* first = nullptr;
+  std::optional<std::string_view> first;
+  KeyWords firstKey;
   impl_->names.ForEachOfHash(HashName(folded), [&](const Entry& entry) {
-    if (first != nullptr && Order(entry, *first) >= 0) return;
-    const std::string_view lineName = *NameOf(entry.Line());
-    if (lineName == name || FoldCase(lineName) == folded) first = &entry;
+    const std::string_view line = entry.Line();
+    const std::string_view lineName = *NameOf(line);
+    if (lineName != name && FoldCase(lineName) != folded) return;
+    const KeyWords key = KeyWords::Of(line);
+    if (!first || Order(key, line, firstKey, *first) < 0) {
+      first = line;
+      firstKey = key;
+    }
   });
-  return first == nullptr ? -1 : impl_->RowOf(impl_->FirstPlaceOf(*first));
+  // The first line of the same bytes, in shown order.
+  return first ? impl_->RowOf(impl_->PlaceFor(firstKey, *first, false)) : -1;
 }
 
 void ShownList::SetObserver(ShownListObserver* observer) { impl_->observer = observer; }

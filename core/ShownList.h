@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "core/PairSettings.h"
 #include "core/StringList.h"
 
 namespace ostrel {
@@ -21,12 +21,6 @@ class ShownListObserver {
 
  protected:
   ~ShownListObserver() = default;
-};
-
-// One name and the value to give it, as SetPairValue takes them: an empty value removes.
-struct PairSetting {
-  std::string name;
-  std::string value;
 };
 
 // The working copy of the visible data set, as the main window's list shows it: lines kept in
@@ -67,7 +61,7 @@ class ShownList {
   // What SetPairValue(*this, name, value) for each setting in turn would make of the list, in
   // one pass: a later setting of a name wins, and a name is matched as IndexOfPairName matches
   // it, against the lines as the settings before it left them. Told as a reset.
-  void SetPairValues(std::vector<PairSetting> settings);
+  void SetPairValues(const PairSettings& settings);
 
   // Copies of the lines in the order shown.
   StringList Lines() const;

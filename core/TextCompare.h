@@ -14,6 +14,9 @@ namespace ostrel {
 // forms are equal byte for byte.
 std::string FoldCase(std::string_view text);
 
+// FoldCase(text) into `out`, whose room serves again: for folding many texts in turn.
+void FoldCaseInto(std::string_view text, std::string& out);
+
 // Whether `a` and `b` are equal when letter case is ignored.
 bool SameTextIgnoreCase(std::string_view a, std::string_view b);
 

@@ -266,17 +266,20 @@ Collator& TheCollator() {
   return collator;
 }
 
-std::string FoldAsciiOnly(std::string_view text) {
-  std::string out;
-  AppendLowerAscii(out, text);
-  return out;
-}
-
 }  // namespace
 
 std::string FoldCase(std::string_view text) {
-  if (text.size() > kLargestIcuText || IsAscii(text)) return FoldAsciiOnly(text);
   std::string out;
+  FoldCaseInto(text, out);
+  return out;
+}
+
+void FoldCaseInto(std::string_view text, std::string& out) {
+  out.clear();
+  if (text.size() > kLargestIcuText || IsAscii(text)) {
+    AppendLowerAscii(out, text);
+    return;
+  }
   out.reserve(text.size() + 8);
   CaseFolder& folder = Folder();
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
@@ -295,7 +298,6 @@ std::string FoldCase(std::string_view text) {
     runStart = i;
   }
   folder.AppendFolded(out, text.substr(static_cast<std::size_t>(runStart)));
-  return out;
 }
 
 bool SameTextIgnoreCase(std::string_view a, std::string_view b) {

@@ -68,6 +68,8 @@ std::string SortKey(std::string_view text) {
 
 std::string FoldCase(std::string_view text) { return SortKey(text); }
 
+void FoldCaseInto(std::string_view text, std::string& out) { out = SortKey(text); }
+
 bool SameTextIgnoreCase(std::string_view a, std::string_view b) {
   return CompareTextIgnoreCase(a, b) == 0;
 }

@@ -289,17 +289,24 @@ TEST(ShownList, MatchesTheReferenceUnderRandomChanges) {
 
 // The one-pass merge of settings against SetPairValue applied setting by setting: the same
 // lines in the same order.
-StringList SetOneByOne(const StringList& start, const std::vector<PairSetting>& settings) {
+struct Setting {
+  std::string name;
+  std::string value;
+};
+
+StringList SetOneByOne(const StringList& start, const std::vector<Setting>& settings) {
   ShownList list;
   list.Assign(start);
-  for (const PairSetting& s : settings) SetPairValue(list, s.name, s.value);
+  for (const Setting& s : settings) SetPairValue(list, s.name, s.value);
   return list.Lines();
 }
 
-StringList SetInOnePass(const StringList& start, std::vector<PairSetting> settings) {
+StringList SetInOnePass(const StringList& start, const std::vector<Setting>& settings) {
+  PairSettings all;
+  for (const Setting& s : settings) all.Add(s.name, s.value);
   ShownList list;
   list.Assign(start);
-  list.SetPairValues(std::move(settings));
+  list.SetPairValues(all);
   return list.Lines();
 }
 
@@ -307,7 +314,7 @@ TEST(ShownListSetPairValues, GivesTheLinesOfSettingEachPairInTurn) {
   const struct {
     const char* what;
     StringList start;
-    std::vector<PairSetting> settings;
+    std::vector<Setting> settings;
     StringList expected;
   } cases[] = {
       {"into an empty list, later settings win", {},
@@ -359,7 +366,7 @@ TEST(ShownListSetPairValues, MatchesSettingOneByOneUnderRandomSettings) {
     for (std::size_t i = 0; i < lines; ++i) {
       start.push_back(pick(8) == 0 ? text(3) : text(3) + "=" + text(2));
     }
-    std::vector<PairSetting> settings;
+    std::vector<Setting> settings;
     for (std::size_t i = 0, n = lines / 2 + pick(40); i < n; ++i) {
       // Names of lines in the list, now and then in other letter case, or new ones.
       std::string name = !start.empty() && pick(2) == 0 ? PairName(start[pick(start.size())])

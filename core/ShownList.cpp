@@ -51,7 +51,8 @@ struct KeyWords {
   // The words of the `chunk`th run of kKeyBytes bytes of the key of `line`; the first by
   // default. A later chunk is only asked for when every chunk before it was whole.
   static KeyWords Of(std::string_view line, std::size_t chunk = 0) {
-    const std::string key = CollationKeyPrefix(line, kKeyBytes * (chunk + 1));
+    thread_local std::string key;  // its room serves every line
+    CollationKeyPrefixInto(line, kKeyBytes * (chunk + 1), key);
     const std::size_t start = std::min(key.size(), kKeyBytes * chunk);
     const std::size_t length = std::min(key.size() - start, kKeyBytes);
     unsigned char bytes[kKeyBytes + 1] = {};
@@ -689,7 +690,7 @@ class MergeHead {
   // The first `length` bytes of the line's collation key, all of it when it is shorter.
   std::string_view Prefix(std::size_t length) {
     if (length_ < length) {
-      prefix_ = CollationKeyPrefix(line_, length);
+      CollationKeyPrefixInto(line_, length, prefix_);
       length_ = length;
     }
     return std::string_view(prefix_).substr(0, length);

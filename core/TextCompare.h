@@ -30,4 +30,7 @@ std::string CollationKey(std::string_view text);
 // whole key where the platform can stop early.
 std::string CollationKeyPrefix(std::string_view text, std::size_t length);
 
+// CollationKeyPrefix(text, length) into `out`, whose room serves again.
+void CollationKeyPrefixInto(std::string_view text, std::size_t length, std::string& out);
+
 }  // namespace ostrel

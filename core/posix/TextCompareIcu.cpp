@@ -167,10 +167,9 @@ class Collator {
   }
 
   // The sort key of `text`, cut after `maxLength` bytes.
-  std::string Key(std::string_view text, std::size_t maxLength) {
-    std::string key;
-    if (asciiPrefix_->Prefix(text, maxLength, key)) return key;
-    return IcuKey(text, maxLength);
+  void Key(std::string_view text, std::size_t maxLength, std::string& key) {
+    if (asciiPrefix_->Prefix(text, maxLength, key)) return;
+    key = IcuKey(text, maxLength);
   }
 
  private:
@@ -310,11 +309,17 @@ int CompareTextIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 std::string CollationKey(std::string_view text) {
-  return TheCollator().Key(text.substr(0, kLargestIcuText), std::string::npos);
+  return CollationKeyPrefix(text, std::string::npos);
 }
 
 std::string CollationKeyPrefix(std::string_view text, std::size_t length) {
-  return TheCollator().Key(text.substr(0, kLargestIcuText), length);
+  std::string key;
+  CollationKeyPrefixInto(text, length, key);
+  return key;
+}
+
+void CollationKeyPrefixInto(std::string_view text, std::size_t length, std::string& out) {
+  TheCollator().Key(text.substr(0, kLargestIcuText), length, out);
 }
 
 }  // namespace ostrel

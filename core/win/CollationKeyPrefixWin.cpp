@@ -12,4 +12,8 @@ std::string CollationKeyPrefix(std::string_view text, std::size_t length) {
   return key;
 }
 
+void CollationKeyPrefixInto(std::string_view text, std::size_t length, std::string& out) {
+  out = CollationKeyPrefix(text, length);
+}
+
 }  // namespace ostrel

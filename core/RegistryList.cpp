@@ -2,10 +2,11 @@
 
 #include <exception>
 #include <iterator>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,13 +30,26 @@ std::string_view NameOfLine(std::string_view line) {
 }
 
 // For every line, the value that PairValue(lines, name of the line) finds: the value of the first
-// line bearing that name, letter case ignored. Each name is folded once and looked up once.
+// line bearing that name, letter case ignored. Each name is folded once into a buffer that serves
+// again and looked up once in a table of the first lines by the hash of their folded names; a
+// name is folded a second time only where two hashes meet.
 std::vector<std::string_view> FirstValues(const StringList& lines) {
-  std::vector<std::string> folded(lines.size());
-  std::unordered_map<std::string_view, std::size_t> bearer;  // folded name -> first line with it
-  bearer.reserve(lines.size());
   std::vector<std::string_view> values(lines.size());
+  std::size_t slots = 16;
+  while (slots < 2 * lines.size()) slots *= 2;
+  struct Slot {
+    std::size_t hash = 0;
+    std::size_t line = 0;  // + 1; 0 for a free slot
+  };
+  std::vector<Slot> table(slots);
+  auto valueOf = [&](std::size_t line) {
+    const std::string_view text = lines[line];
+    return text.substr(text.find('=') + 1);
+  };
+  std::string folded;
+  std::string other;
   std::vector<std::size_t> withoutEquals;
+  std::optional<std::size_t> emptyName;  // the first line beginning with "="
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     const auto eq = line.find('=');
@@ -45,16 +59,27 @@ std::vector<std::string_view> FirstValues(const StringList& lines) {
       withoutEquals.push_back(i);
       continue;
     }
-    folded[i] = FoldCase(line.substr(0, eq));
-    const std::string_view first = lines[bearer.try_emplace(folded[i], i).first->second];
-    values[i] = first.substr(first.find('=') + 1);
-  }
-  if (!withoutEquals.empty()) {
-    const auto found = bearer.find(std::string_view());
-    if (found != bearer.end()) {
-      const std::string_view first = lines[found->second];
-      for (const std::size_t i : withoutEquals) values[i] = first.substr(first.find('=') + 1);
+    FoldCaseInto(line.substr(0, eq), folded);
+    if (folded.empty() && !emptyName) emptyName = i;
+    const std::size_t hash = std::hash<std::string_view>{}(folded);
+    std::size_t at = hash & (slots - 1);
+    for (;; at = (at + 1) & (slots - 1)) {
+      Slot& slot = table[at];
+      if (slot.line == 0) {
+        slot = {hash, i + 1};
+        values[i] = valueOf(i);
+        break;
+      }
+      if (slot.hash != hash) continue;
+      FoldCaseInto(NameOfLine(lines[slot.line - 1]), other);
+      if (other == folded) {
+        values[i] = valueOf(slot.line - 1);
+        break;
+      }
     }
+  }
+  if (emptyName) {
+    for (const std::size_t i : withoutEquals) values[i] = valueOf(*emptyName);
   }
   return values;
 }

@@ -262,9 +262,9 @@ void SqliteRegistryAccessor::StoreValue(Session& session, std::int64_t key, std:
   if (nextValueId_ >= (key + 1) * kValueIdsPerKey) {
     throw RegistryError("The registry key has too many values");
   }
-  const std::string folded = FoldCase(name);
+  FoldCaseInto(name, foldedName_);
   StatementUse store(*session.storeValue);
-  store->BindInt(1, key).BindText(2, name).BindText(3, folded).BindInt(4, type);
+  store->BindInt(1, key).BindText(2, name).BindText(3, foldedName_).BindInt(4, type);
   store->BindBlob(5, data).BindInt(6, nextValueId_);
   store->Run();
   ++nextValueId_;

@@ -74,6 +74,7 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   std::string lastMadePath_;  // as passed in, of the key MakeKey() found or made last
   std::optional<std::int64_t> lastMadeKey_;
   std::string stringData_;  // WriteString's text with its zero byte
+  std::string foldedName_;  // the folded name of the value being stored
   std::int64_t nextValueKey_ = 0;  // the key whose next value id is nextValueId_, 0 for none
   std::int64_t nextValueId_ = 0;
 };

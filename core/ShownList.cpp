@@ -84,9 +84,9 @@ int Order(const KeyWords& ka, std::string_view a, const KeyWords& kb, std::strin
 
 // An entry takes 16 bytes with the line's text right behind, and the blocks and the index
 // about 24 + 20 bytes per line on 64-bit Linux.
-constexpr std::size_t kBlockFill = 128;  // entries per block when a list is filled
-constexpr std::size_t kBlockMax = 256;   // a block beyond this is split in halves
-constexpr std::size_t kBlockMin = 32;    // a block below this is merged into a neighbour
+constexpr std::size_t kBlockFill = 64;  // slots per block when a list is filled
+constexpr std::size_t kBlockMax = 128;  // a block beyond this is split in halves
+constexpr std::size_t kBlockMin = 16;   // a block below this is merged into a neighbour
 
 // One line of the list, its text in the same allocation right behind it, so that a line costs
 // one allocation and no string object.

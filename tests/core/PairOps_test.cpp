@@ -28,6 +28,25 @@ TEST(UpperCaseAscii, ChangesOnlyAsciiLetters) {
   EXPECT_EQ(UpperCaseAscii("`az{@AZ["), "`AZ{@AZ[");
 }
 
+// Every byte value at every place of a text longer than a machine word, beside bytes of every
+// kind, so that no byte changes its neighbours.
+TEST(UpperCaseAscii, ChangesEachByteOnItsOwn) {
+  auto upper = [](std::string text) {
+    for (char& c : text) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+  };
+  const std::string neighbours = "a\x7F\x80{`zZ\xFF\xE1q@";
+  for (int value = 0; value < 256; ++value) {
+    for (std::size_t place = 0; place <= 2 * neighbours.size(); ++place) {
+      std::string text = neighbours + neighbours;
+      text.insert(place, 1, static_cast<char>(value));
+      ASSERT_EQ(UpperCaseAscii(text), upper(text)) << value << " at " << place;
+    }
+  }
+}
+
 // The same behaviour is required of both kinds of list; each test runs over both.
 template <typename List>
 class PairOpsOnList : public ::testing::Test {};

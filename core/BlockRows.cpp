@@ -13,6 +13,11 @@ void BlockRows::Reset(const std::vector<std::size_t>& sizes) {
   while (highBit_ * 2 < tree_.size()) highBit_ *= 2;
 }
 
+void BlockRows::Clear() {
+  tree_.clear();
+  highBit_ = 0;
+}
+
 void BlockRows::Grow(std::size_t block, int delta) {
   for (std::size_t i = block + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += delta;
 }

@@ -16,8 +16,14 @@ class BlockRows {
     std::size_t offset;
   };
 
-  // Starts over with blocks of these sizes.
+  // Starts over with blocks of these sizes; without allocating when Reserve made room for them.
   void Reset(const std::vector<std::size_t>& sizes);
+
+  // Starts over with no blocks, without allocating.
+  void Clear();
+
+  // Makes room for `blocks` blocks.
+  void Reserve(std::size_t blocks) { tree_.reserve(blocks + 1); }
 
   // Block `block` has grown by `delta` lines (shrunk when negative).
   void Grow(std::size_t block, int delta);

@@ -323,6 +323,7 @@ struct ShownList::Impl {
   // reads one array instead of a block's allocation per step.
   std::vector<KeyWords> lastKeys;
   BlockRows rows;  // the row of each block's first entry
+  std::vector<std::size_t> blockSizes;  // what Renumber counts the rows from
   int count = 0;
   NameIndex names;
   ShownListObserver* observer = nullptr;
@@ -339,11 +340,20 @@ struct ShownList::Impl {
     return rows.Start(place.block) + static_cast<int>(place.offset);
   }
 
-  // After blocks were added or taken away, and their last keys kept up.
+  // After blocks were added or taken away, and their last keys kept up. Needs no memory beyond
+  // what ReserveBlocks made room for.
   void Renumber() {
-    std::vector<std::size_t> sizes(blocks.size());
-    for (std::size_t b = 0; b < blocks.size(); ++b) sizes[b] = blocks[b].size();
-    rows.Reset(sizes);
+    blockSizes.resize(blocks.size());
+    for (std::size_t b = 0; b < blocks.size(); ++b) blockSizes[b] = blocks[b].size();
+    rows.Reset(blockSizes);
+  }
+
+  // Room for `wanted` blocks in the arrays that follow the blocks, growing as a vector grows.
+  void ReserveBlocks(std::size_t wanted) {
+    if (blocks.capacity() < wanted) blocks.reserve(std::max(wanted, 2 * blocks.capacity()));
+    if (lastKeys.capacity() < wanted) lastKeys.reserve(blocks.capacity());
+    if (blockSizes.capacity() < wanted) blockSizes.reserve(blocks.capacity());
+    rows.Reserve(blocks.capacity());
   }
 
   // After the blocks were made anew.
@@ -392,9 +402,9 @@ struct ShownList::Impl {
     const Block& block = blocks[b];
     // The search's steps read the block at random: ask for all of it at once, so that the
     // waits for memory overlap.
-    const char* const begin = reinterpret_cast<const char*>(block.data());
-    const char* const end = begin + block.size() * sizeof(Slot);
-    for (const char* at = begin; at < end; at += 64) PrefetchMemory(at);
+    const char* const memory = reinterpret_cast<const char*>(block.data());
+    const std::size_t bytes = block.size() * sizeof(Slot);
+    for (std::size_t offset = 0; offset < bytes; offset += 64) PrefetchMemory(memory + offset);
     const auto at = std::partition_point(block.begin(), block.end(), [&](const Slot& s) {
       const int c = Order(s, key, line);
       return orEqual ? c <= 0 : c < 0;
@@ -409,19 +419,34 @@ struct ShownList::Impl {
     // After every line ordered before it or equal to it.
     const Place place = PlaceFor(slot.key, slot.Line(), true);
     const int row = blocks.empty() ? 0 : RowOf(place);
-    if (observer != nullptr) observer->ShownListAboutToInsert(row);
-    if (hash) names.Insert(slot.entry.get(), *hash);
+    // Whatever can fail comes before the first change, so that a failure leaves the list as it
+    // was: room in the name index and in the block, and for a new block (the first one, or the
+    // upper half of a block that gets too big) its own room and that of the blocks' arrays.
+    if (hash) names.Reserve(1);
     const bool firstBlock = blocks.empty();
-    if (firstBlock) blocks.emplace_back();
+    Block fresh;
+    if (firstBlock || blocks[place.block].size() == kBlockMax) {
+      fresh.reserve(firstBlock ? kBlockFill : kBlockMax + 1 - kBlockMax / 2);
+      ReserveBlocks(blocks.size() + 1);
+    }
+    if (!firstBlock) {
+      Block& block = blocks[place.block];
+      if (block.size() == block.capacity()) block.reserve(std::min(2 * block.size(), kBlockMax + 1));
+    }
+
+    if (observer != nullptr) observer->ShownListAboutToInsert(row);
+    if (firstBlock) blocks.push_back(std::move(fresh));
     Block& block = blocks[place.block];
+    Entry* const entry = slot.entry.get();
     block.insert(block.begin() + static_cast<std::ptrdiff_t>(place.offset), std::move(slot));
+    if (hash) names.Insert(entry, *hash);
     ++count;
     if (block.size() > kBlockMax) {
-      Block upper(std::make_move_iterator(block.begin() + kBlockMax / 2),
-                  std::make_move_iterator(block.end()));
+      fresh.assign(std::make_move_iterator(block.begin() + kBlockMax / 2),
+                   std::make_move_iterator(block.end()));
       block.resize(kBlockMax / 2);
       blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(place.block) + 1,
-                    std::move(upper));
+                    std::move(fresh));
       KeepSplitKeys(place.block);
       Renumber();
     } else if (firstBlock) {
@@ -438,6 +463,23 @@ struct ShownList::Impl {
   void Take(int row) {
     CheckRow(row);
     const Place place = Locate(row);
+    // As for an insertion, whatever can fail comes first: room for merging a block that gets
+    // too small into its smaller neighbour, and for splitting the two again when that makes a
+    // block too big.
+    const bool merges = blocks[place.block].size() - 1 < kBlockMin &&
+                        blocks[place.block].size() > 1 && blocks.size() > 1;
+    std::size_t low = place.block;
+    Block upper;
+    if (merges) {
+      if (low + 1 == blocks.size() ||
+          (low > 0 && blocks[low - 1].size() < blocks[low + 1].size())) {
+        --low;
+      }
+      const std::size_t mergedSize = blocks[low].size() + blocks[low + 1].size() - 1;
+      if (blocks[low].capacity() < mergedSize) blocks[low].reserve(mergedSize);
+      if (mergedSize > kBlockMax) upper.reserve(mergedSize - mergedSize / 2);
+    }
+
     if (observer != nullptr) observer->ShownListAboutToRemove(row);
     Block& block = blocks[place.block];
     const EntryPtr entry = std::move(block[place.offset].entry);
@@ -448,13 +490,7 @@ struct ShownList::Impl {
       blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(place.block));
       lastKeys.erase(lastKeys.begin() + static_cast<std::ptrdiff_t>(place.block));
       Renumber();
-    } else if (block.size() < kBlockMin && blocks.size() > 1) {
-      // Merge with the smaller neighbour; split again when that makes the block too big.
-      std::size_t low = place.block;
-      if (low + 1 == blocks.size() ||
-          (low > 0 && blocks[low - 1].size() < blocks[low + 1].size())) {
-        --low;
-      }
+    } else if (merges) {
       Block& first = blocks[low];
       Block& second = blocks[low + 1];
       first.insert(first.end(), std::make_move_iterator(second.begin()),
@@ -465,8 +501,8 @@ struct ShownList::Impl {
       lastKeys[low] = merged.back().key;
       if (merged.size() > kBlockMax) {
         const std::size_t half = merged.size() / 2;
-        Block upper(std::make_move_iterator(merged.begin() + static_cast<std::ptrdiff_t>(half)),
-                    std::make_move_iterator(merged.end()));
+        upper.assign(std::make_move_iterator(merged.begin() + static_cast<std::ptrdiff_t>(half)),
+                     std::make_move_iterator(merged.end()));
         merged.resize(half);
         blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(low) + 1, std::move(upper));
         KeepSplitKeys(low);
@@ -482,10 +518,13 @@ struct ShownList::Impl {
   void ClearContent() {
     blocks.clear();
     lastKeys.clear();
-    rows.Reset({});
+    rows.Clear();
     count = 0;
     names.Clear();
   }
+
+  // The content of Assign, into an empty list.
+  void Fill(const StringList& lines);
 
   void SetPairValues(const PairSettings& settings);
 
@@ -768,21 +807,24 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
   struct Member {
     Entry* existing;    // or nullptr for lines[added]
     std::size_t added;
+    std::optional<KeyWords> key;  // made when first asked for
   };
   std::vector<Member> members;
   // The list keeps the key words of its lines in its blocks alone: those of a line of the list
-  // are made again here, which only a name of several lines asks for.
-  auto keyOf = [&](const Member& m) {
-    return m.existing != nullptr ? KeyWords::Of(m.existing->Line()) : incoming[m.added].key;
+  // are made again here, once, when a name of several lines asks for them.
+  auto keyOf = [&](Member& m) -> const KeyWords& {
+    if (!m.key) m.key = KeyWords::Of(m.existing->Line());
+    return *m.key;
   };
   auto lineOf = [&](const Member& m) {
     return m.existing != nullptr ? m.existing->Line() : lines[m.added];
   };
   auto first = [&] {
-    if (members.size() == 1) return members.begin();
-    return std::min_element(members.begin(), members.end(), [&](const Member& a, const Member& b) {
-      return Order(keyOf(a), lineOf(a), keyOf(b), lineOf(b)) < 0;
-    });
+    auto best = members.begin();
+    for (auto m = best + 1; m < members.end(); ++m) {
+      if (Order(keyOf(*m), lineOf(*m), keyOf(*best), lineOf(*best)) < 0) best = m;
+    }
+    return best;
   };
   std::size_t leaving = 0;
   std::uint32_t hash = 0;  // of the group at work
@@ -810,7 +852,7 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
           if (folded.empty()) folded = FoldCase(name);
           if (FoldCase(lineName) != folded) return;
         }
-        members.push_back({&entry, 0});
+        members.push_back({&entry, 0, std::nullopt});
       });
       for (std::uint32_t i = group.firstSetting; i != SettingGroups::kNone; i = groups.Next(i)) {
         const std::string_view settingName = settings.Name(i);
@@ -830,7 +872,7 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
                             group.hash});
         lines.push_back(entry->Line());
         made.push_back(std::move(entry));
-        const Member added{nullptr, made.size() - 1};
+        const Member added{nullptr, made.size() - 1, incoming.back().key};
         if (addsOnly || members.empty()) {
           members.push_back(added);
         } else {
@@ -908,38 +950,47 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
 void ShownList::Assign(const StringList& lines) {
   impl_->Reset([&] {
     impl_->ClearContent();
-    // Sort records, then make the entries in shown order, so that they lie in memory as they
-    // are walked. The name hashes are taken in the same pass over the lines as the keys.
-    std::vector<FillRecord> sorted;
-    sorted.reserve(lines.size());
-    std::size_t named = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const auto hash = NameIndex::HashOf(lines[i]);
-      sorted.push_back({KeyWords::Of(lines[i]), static_cast<std::uint32_t>(i), hash.value_or(0)});
-      if (hash) ++named;
+    try {
+      impl_->Fill(lines);
+    } catch (...) {
+      impl_->ClearContent();  // not a part of the lines
+      throw;
     }
-    SortRecords(sorted, lines);
-
-    impl_->names.Reserve(named);
-    impl_->blocks.reserve((sorted.size() + kBlockFill - 1) / kBlockFill);
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-      if (i + 2 * kAhead < sorted.size()) PrefetchMemory(&lines[sorted[i + 2 * kAhead].index]);
-      if (i + kAhead < sorted.size()) {
-        PrefetchMemory(lines[sorted[i + kAhead].index].data());
-        if (sorted[i + kAhead].hash != 0) impl_->names.Prefetch(sorted[i + kAhead].hash);
-      }
-      if (i % kBlockFill == 0) {
-        impl_->blocks.emplace_back();
-        impl_->blocks.back().reserve(std::min(kBlockFill, sorted.size() - i));
-      }
-      EntryPtr entry = MakeEntry(lines[sorted[i].index]);
-      if (sorted[i].hash != 0) impl_->names.Insert(entry.get(), sorted[i].hash);
-      impl_->blocks.back().push_back({sorted[i].key, std::move(entry)});
-    }
-    impl_->count = static_cast<int>(sorted.size());
-    impl_->Reindex();
   });
+}
+
+void ShownList::Impl::Fill(const StringList& lines) {
+  // Sort records, then make the entries in shown order, so that they lie in memory as they are
+  // walked. The name hashes are taken in the same pass over the lines as the keys.
+  std::vector<FillRecord> sorted;
+  sorted.reserve(lines.size());
+  std::size_t named = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto hash = NameIndex::HashOf(lines[i]);
+    sorted.push_back({KeyWords::Of(lines[i]), static_cast<std::uint32_t>(i), hash.value_or(0)});
+    if (hash) ++named;
+  }
+  SortRecords(sorted, lines);
+
+  names.Reserve(named);
+  blocks.reserve((sorted.size() + kBlockFill - 1) / kBlockFill);
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (i + 2 * kAhead < sorted.size()) PrefetchMemory(&lines[sorted[i + 2 * kAhead].index]);
+    if (i + kAhead < sorted.size()) {
+      PrefetchMemory(lines[sorted[i + kAhead].index].data());
+      if (sorted[i + kAhead].hash != 0) names.Prefetch(sorted[i + kAhead].hash);
+    }
+    if (i % kBlockFill == 0) {
+      blocks.emplace_back();
+      blocks.back().reserve(std::min(kBlockFill, sorted.size() - i));
+    }
+    EntryPtr entry = MakeEntry(lines[sorted[i].index]);
+    if (sorted[i].hash != 0) names.Insert(entry.get(), sorted[i].hash);
+    blocks.back().push_back({sorted[i].key, std::move(entry)});
+  }
+  count = static_cast<int>(sorted.size());
+  Reindex();
 }
 
 StringList ShownList::Lines() const {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <new>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "core/PairOps.h"
 #include "core/TextCompare.h"
+#include "tests/core/FailingAllocation.h"
 #include "tests/core/NativeText.h"
 
 namespace ostrel {
@@ -401,6 +404,69 @@ TEST(ShownListSetPairValues, IsToldAsOneReset) {
   EXPECT_EQ(list.FindPairName("B"), 0);
   EXPECT_EQ(list.Add("A=0"), 0);
   list.SetObserver(nullptr);
+}
+
+// An allocation that fails anywhere in an add or a removal leaves the list as it was, one that
+// fails in a fill leaves it empty, and either way the list goes on working: later adds and
+// removals give the rows a sorted copy gives. A list of some blocks, with adds into one place,
+// so that they split blocks, and removals in two, so that they merge blocks.
+TEST(ShownListFailedAllocation, LeavesTheListWhole) {
+  auto line = [](int i) { return "N" + std::to_string(10000 + (i * 7919) % 90000) + "=" + std::to_string(i); };
+  auto before = [](const std::string& a, const std::string& b) {
+    const int c = CompareTextIgnoreCase(a, b);
+    return c != 0 ? c < 0 : a < b;
+  };
+  StringList start;
+  for (int i = 0; i < 600; ++i) start.push_back(line(i));
+  const struct {
+    const char* what;
+    std::function<void(ShownList&, int)> change;
+    bool keepsTheLines;  // else empty
+  } changes[] = {
+      {"add", [](ShownList& l, int i) { l.Add("N50000=" + std::to_string(i)); }, true},
+      {"remove", [](ShownList& l, int i) { l.Remove(i % 2 == 0 ? 0 : l.Count() / 2); }, true},
+      {"assign", [&](ShownList& l, int) { l.Assign(start); }, false},
+  };
+  for (const auto& c : changes) {
+    ShownList list;
+    list.Assign(start);
+    int failures = 0;
+    // Each change fails at its first allocation, then at its second, and so on, until it is
+    // made.
+    for (int i = 0; i < (c.keepsTheLines ? 500 : 1) && list.Count() > 0; ++i) {
+      for (long allocation = 0;; ++allocation) {
+        const StringList held = list.Lines();
+        FailingAllocation failing(allocation);
+        try {
+          c.change(list, i);
+        } catch (const std::bad_alloc&) {
+        }
+        if (!failing.Failed()) break;
+        ++failures;
+        ASSERT_EQ(list.Lines(), c.keepsTheLines ? held : StringList()) << c.what << " " << i;
+        if (!c.keepsTheLines) list.Assign(start);
+      }
+    }
+    EXPECT_GT(failures, 0) << c.what;
+
+    StringList expected = list.Lines();
+    ASSERT_TRUE(std::is_sorted(expected.begin(), expected.end(), before)) << c.what;
+    std::mt19937 random(7);
+    for (int k = 0; k < 2000; ++k) {
+      if (random() % 3 != 0 || expected.empty()) {
+        const std::string added = line(static_cast<int>(random() % 5000));
+        const auto at = std::upper_bound(expected.begin(), expected.end(), added, before);
+        ASSERT_EQ(list.Add(added), at - expected.begin()) << c.what << " " << k;
+        expected.insert(at, added);
+      } else {
+        const auto row = static_cast<int>(random() % expected.size());
+        list.Remove(row);
+        expected.erase(expected.begin() + row);
+      }
+    }
+    EXPECT_EQ(list.Lines(), expected) << c.what;
+    EXPECT_EQ(list.Count(), static_cast<int>(expected.size())) << c.what;
+  }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace ostrel {
 // forms are equal byte for byte.
 std::string FoldCase(std::string_view text);
 
-// FoldCase(text) into `out`, whose room serves again: for folding many texts in turn.
+// FoldCase(text) into `out`, whose room serves again where it can: for folding many texts in turn.
 void FoldCaseInto(std::string_view text, std::string& out);
 
 // Whether `a` and `b` are equal when letter case is ignored.
@@ -30,7 +30,7 @@ std::string CollationKey(std::string_view text);
 // whole key where the platform can stop early.
 std::string CollationKeyPrefix(std::string_view text, std::size_t length);
 
-// CollationKeyPrefix(text, length) into `out`, whose room serves again.
+// CollationKeyPrefix(text, length) into `out`, whose room serves again where it can.
 void CollationKeyPrefixInto(std::string_view text, std::size_t length, std::string& out);
 
 }  // namespace ostrel

@@ -206,11 +206,6 @@ class NameIndex {
     return HashName(FoldCase(*name));
   }
 
-  // Adds `entry` when its line has a name.
-  void Insert(Entry* entry) {
-    if (const auto hash = HashOf(entry->Line())) Insert(entry, *hash);
-  }
-
   // Adds `entry`, whose line has a name of hash `hash`.
   void Insert(Entry* entry, std::uint32_t hash) {
     std::size_t i = Find(hash);
@@ -224,10 +219,6 @@ class NameIndex {
     }
     entry->sameHash = heads_[i];
     heads_[i] = entry;
-  }
-
-  void Erase(Entry* entry) {
-    if (const auto hash = HashOf(entry->Line())) Erase(entry, *hash);
   }
 
   // Takes out `entry`, whose line has a name of hash `hash`.
@@ -463,9 +454,10 @@ struct ShownList::Impl {
   void Take(int row) {
     CheckRow(row);
     const Place place = Locate(row);
-    // As for an insertion, whatever can fail comes first: room for merging a block that gets
-    // too small into its smaller neighbour, and for splitting the two again when that makes a
-    // block too big.
+    // As for an insertion, whatever can fail comes first: the name's hash (folding may
+    // allocate), room for merging a block that gets too small into its smaller neighbour, and
+    // for splitting the two again when that makes a block too big.
+    const auto hash = NameIndex::HashOf(blocks[place.block][place.offset].Line());
     const bool merges = blocks[place.block].size() - 1 < kBlockMin &&
                         blocks[place.block].size() > 1 && blocks.size() > 1;
     std::size_t low = place.block;
@@ -484,7 +476,7 @@ struct ShownList::Impl {
     Block& block = blocks[place.block];
     const EntryPtr entry = std::move(block[place.offset].entry);
     block.erase(block.begin() + static_cast<std::ptrdiff_t>(place.offset));
-    names.Erase(entry.get());
+    if (hash) names.Erase(entry.get(), *hash);
     --count;
     if (block.empty()) {
       blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(place.block));

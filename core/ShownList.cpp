@@ -930,13 +930,13 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
     }
     while (next < records.size()) takeNext();
     blocks = std::move(merged);
+    count = 0;
+    for (const Block& block : blocks) count += static_cast<int>(block.size());
+    Reindex();
   } catch (...) {
     ClearContent();
     throw;
   }
-  count = 0;
-  for (const Block& block : blocks) count += static_cast<int>(block.size());
-  Reindex();
 }
 
 void ShownList::Assign(const StringList& lines) {

@@ -2,15 +2,16 @@
 
 #include <exception>
 #include <iterator>
-#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/ConfigError.h"
+#include "core/FoldedNameGroups.h"
 #include "core/RegistryStringValue.h"
 #include "core/TextCompare.h"
 #include "core/UpperCaseAscii.h"
@@ -30,22 +31,17 @@ std::string_view NameOfLine(std::string_view line) {
 }
 
 // For every line, the value that PairValue(lines, name of the line) finds: the value of the first
-// line bearing that name, letter case ignored. Each name is folded once into a buffer that serves
-// again and looked up once in a table of the first lines by the hash of their folded names; a
-// name is folded a second time only where two hashes meet.
+// line bearing that name, letter case ignored. Each name is folded once, into a buffer that
+// serves again, and the lines are gathered by the hashes of their folded names; a name is folded
+// a second time only where two hashes meet.
 std::vector<std::string_view> FirstValues(const StringList& lines) {
+  if (lines.size() >= FoldedNameGroups::kNone) throw std::length_error("Too many values");
   std::vector<std::string_view> values(lines.size());
-  std::size_t slots = 16;
-  while (slots < 2 * lines.size()) slots *= 2;
-  struct Slot {
-    std::size_t hash = 0;
-    std::size_t line = 0;  // + 1; 0 for a free slot
-  };
-  std::vector<Slot> table(slots);
   auto valueOf = [&](std::size_t line) {
     const std::string_view text = lines[line];
     return text.substr(text.find('=') + 1);
   };
+  FoldedNameGroups groups(lines.size());
   std::string folded;
   std::string other;
   std::vector<std::size_t> withoutEquals;
@@ -61,22 +57,13 @@ std::vector<std::string_view> FirstValues(const StringList& lines) {
     }
     FoldCaseInto(line.substr(0, eq), folded);
     if (folded.empty() && !emptyName) emptyName = i;
-    const std::size_t hash = std::hash<std::string_view>{}(folded);
-    std::size_t at = hash & (slots - 1);
-    for (;; at = (at + 1) & (slots - 1)) {
-      Slot& slot = table[at];
-      if (slot.line == 0) {
-        slot = {hash, i + 1};
-        values[i] = valueOf(i);
-        break;
-      }
-      if (slot.hash != hash) continue;
-      FoldCaseInto(NameOfLine(lines[slot.line - 1]), other);
-      if (other == folded) {
-        values[i] = valueOf(slot.line - 1);
-        break;
-      }
-    }
+    auto sameName = [&](std::uint32_t earlier) {
+      FoldCaseInto(NameOfLine(lines[earlier]), other);
+      return other == folded;
+    };
+    const std::uint32_t first =
+        groups.Add(HashFoldedName(folded), static_cast<std::uint32_t>(i), sameName);
+    values[i] = valueOf(first);
   }
   if (emptyName) {
     for (const std::size_t i : withoutEquals) values[i] = valueOf(*emptyName);

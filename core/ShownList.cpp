@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/BlockRows.h"
+#include "core/FoldedNameGroups.h"
+#include "core/PrefetchMemory.h"
 #include "core/TextCompare.h"
 
 // How the shown list is kept, for a million lines and more:
@@ -118,27 +120,6 @@ struct Slot {
 
 using Block = std::vector<Slot>;
 
-// Filling walks the input lines in shown order, that is at random: fetching ahead hides most of
-// the waiting for memory.
-inline void PrefetchMemory(const void* address) {
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
-  // Not __builtin_prefetch: the compiler drops that where it sees the same memory read later,
-  // even when the prefetch is what lets the reads in between overlap with the wait.
-  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
-#elif defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(address);
-#else
-  static_cast<void>(address);
-#endif
-}
-
-// Never zero, so that zero can stand for no name.
-std::uint32_t HashName(std::string_view folded) {
-  const std::size_t h = std::hash<std::string_view>{}(folded);
-  const auto hash = static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
-  return hash == 0 ? 1 : hash;
-}
-
 // The pair name of `line`, when it has an "=".
 std::optional<std::string_view> NameOf(std::string_view line) {
   const std::size_t eq = line.find('=');
@@ -203,7 +184,7 @@ class NameIndex {
   static std::optional<std::uint32_t> HashOf(std::string_view line) {
     const auto name = NameOf(line);
     if (!name) return std::nullopt;
-    return HashName(FoldCase(*name));
+    return HashFoldedName(FoldCase(*name));
   }
 
   // Adds `entry`, whose line has a name of hash `hash`.
@@ -422,7 +403,9 @@ struct ShownList::Impl {
     }
     if (!firstBlock) {
       Block& block = blocks[place.block];
-      if (block.size() == block.capacity()) block.reserve(std::min(2 * block.size(), kBlockMax + 1));
+      if (block.size() == block.capacity()) {
+        block.reserve(std::min(2 * block.size(), kBlockMax + 1));
+      }
     }
 
     if (observer != nullptr) observer->ShownListAboutToInsert(row);
@@ -634,68 +617,6 @@ void SortRecords(std::vector<FillRecord>& records, const Lines& lines) {
   SortRuns(records.data(), records.data() + records.size(), lines, 0);
 }
 
-// Where SetPairValues gathers the settings of one folded name: groups numbered in the order
-// their names first come, found by the hash of the folded name; where two names of one hash
-// meet, their folded names are made again to tell them apart.
-class SettingGroups {
- public:
-  static constexpr std::uint32_t kNone = UINT32_MAX;
-
-  struct Group {
-    std::uint32_t hash;
-    std::uint32_t firstSetting;
-    std::uint32_t lastSetting;
-  };
-
-  explicit SettingGroups(std::size_t settings) : next_(settings, kNone) {
-    std::size_t slots = 16;
-    while (slots < 2 * settings) slots *= 2;
-    slots_.assign(slots, Slot{});
-    groups_.reserve(settings);
-  }
-
-  // Asks the processor to fetch the slot where `hash` is looked for first.
-  void Prefetch(std::uint32_t hash) const { PrefetchMemory(&slots_[Home(hash)]); }
-
-  // Puts setting `setting`, the latest so far, into the group of its folded name, of hash
-  // `hash`; `sameName(earlier)` says whether setting `earlier` has the same folded name.
-  template <typename SameName>
-  void Add(std::uint32_t hash, std::uint32_t setting, SameName&& sameName) {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = Home(hash);
-    for (; slots_[i].group != 0; i = (i + 1) & mask) {
-      if (slots_[i].hash != hash) continue;
-      Group& group = groups_[slots_[i].group - 1];
-      if (sameName(group.firstSetting)) {
-        next_[group.lastSetting] = setting;
-        group.lastSetting = setting;
-        return;
-      }
-    }
-    groups_.push_back({hash, setting, setting});
-    slots_[i] = {hash, static_cast<std::uint32_t>(groups_.size())};
-  }
-
-  const std::vector<Group>& All() const { return groups_; }
-
-  // The setting after `setting` in its group, kNone after the last.
-  std::uint32_t Next(std::uint32_t setting) const { return next_[setting]; }
-
- private:
-  struct Slot {
-    std::uint32_t hash = 0;
-    std::uint32_t group = 0;  // number + 1, 0 for a free slot
-  };
-  std::size_t Home(std::uint32_t hash) const {
-    return static_cast<std::size_t>((hash * UINT64_C(0x9E3779B97F4A7C15)) >> 32) &
-           (slots_.size() - 1);
-  }
-
-  std::vector<Slot> slots_;
-  std::vector<Group> groups_;
-  std::vector<std::uint32_t> next_;
-};
-
 }  // namespace
 
 void ShownList::SetPairValues(const PairSettings& settings) {
@@ -755,7 +676,9 @@ Entry leavingMark;
 }  // namespace
 
 void ShownList::Impl::SetPairValues(const PairSettings& settings) {
-  if (settings.Size() >= SettingGroups::kNone) throw std::length_error("ShownList: too many settings");
+  if (settings.Size() >= FoldedNameGroups::kNone) {
+    throw std::length_error("ShownList: too many settings");
+  }
   // Settings act on the lines whose folded name is their own; a name with "=" names no line,
   // so its setting only adds a line, which the group of that line's name then holds.
   // The name of the lines that a setting acts on or adds.
@@ -764,15 +687,15 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
     return name.substr(0, name.find('='));
   };
   // First every hash, then the groups, fetching each slot ahead.
-  constexpr std::uint32_t kNoName = 0;  // HashName is never zero
+  constexpr std::uint32_t kNoName = 0;  // HashFoldedName is never zero
   std::vector<std::uint32_t> hashes(settings.Size(), kNoName);
   std::string foldedName;
   for (std::size_t i = 0; i < settings.Size(); ++i) {
     if (settings.Value(i).empty() && settings.Name(i).find('=') != std::string_view::npos) continue;
     FoldCaseInto(nameOf(static_cast<std::uint32_t>(i)), foldedName);
-    hashes[i] = HashName(foldedName);
+    hashes[i] = HashFoldedName(foldedName);
   }
-  SettingGroups groups(settings.Size());
+  FoldedNameGroups groups(settings.Size());
   constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < settings.Size(); ++i) {
     if (i + kAhead < settings.Size() && hashes[i + kAhead] != kNoName) {
@@ -830,13 +753,13 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
     }
   };
   try {
-    const std::vector<SettingGroups::Group>& all = groups.All();
+    const std::vector<FoldedNameGroups::Group>& all = groups.All();
     for (std::size_t g = 0; g < all.size(); ++g) {
       if (g + kAhead < all.size()) names.Prefetch(all[g + kAhead].hash);
-      const SettingGroups::Group& group = all[g];
+      const FoldedNameGroups::Group& group = all[g];
       members.clear();
       hash = group.hash;
-      const std::string_view name = nameOf(group.firstSetting);
+      const std::string_view name = nameOf(group.firstItem);
       std::string folded;
       names.ForEachOfHash(group.hash, [&](Entry& entry) {
         const std::string_view lineName = *NameOf(entry.Line());
@@ -846,7 +769,7 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
         }
         members.push_back({&entry, 0, std::nullopt});
       });
-      for (std::uint32_t i = group.firstSetting; i != SettingGroups::kNone; i = groups.Next(i)) {
+      for (std::uint32_t i = group.firstItem; i != FoldedNameGroups::kNone; i = groups.Next(i)) {
         const std::string_view settingName = settings.Name(i);
         const std::string_view value = settings.Value(i);
         const bool addsOnly = settingName.find('=') != std::string_view::npos;
@@ -860,8 +783,8 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
         }
         EntryPtr entry = MakePairEntry(settingName, value);
         // Indexes count from 1, so that 0 can mark a dropped line.
-        incoming.push_back({KeyWords::Of(entry->Line()), static_cast<std::uint32_t>(made.size() + 1),
-                            group.hash});
+        incoming.push_back(
+            {KeyWords::Of(entry->Line()), static_cast<std::uint32_t>(made.size() + 1), group.hash});
         lines.push_back(entry->Line());
         made.push_back(std::move(entry));
         const Member added{nullptr, made.size() - 1, incoming.back().key};
@@ -905,7 +828,9 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
     MergeHead staying;
     // The new lines are taken in shown order, that is at random: fetch ahead, as filling does.
     auto takeNext = [&] {
-      if (next + 2 * kAhead < records.size()) PrefetchMemory(&made[records[next + 2 * kAhead].index]);
+      if (next + 2 * kAhead < records.size()) {
+        PrefetchMemory(&made[records[next + 2 * kAhead].index]);
+      }
       if (next + kAhead < records.size()) {
         PrefetchMemory(made[records[next + kAhead].index].get());
         names.Prefetch(records[next + kAhead].hash);
@@ -998,7 +923,7 @@ int ShownList::FindPairName(std::string_view name) const {
   const std::string folded = FoldCase(name);
   std::optional<std::string_view> first;
   KeyWords firstKey;
-  impl_->names.ForEachOfHash(HashName(folded), [&](const Entry& entry) {
+  impl_->names.ForEachOfHash(HashFoldedName(folded), [&](const Entry& entry) {
     const std::string_view line = entry.Line();
     const std::string_view lineName = *NameOf(line);
     if (lineName != name && FoldCase(lineName) != folded) return;

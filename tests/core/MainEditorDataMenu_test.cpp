@@ -61,8 +61,7 @@ TEST_F(MainEditorDataMenu, ClearEmptiesTheWorkingCopyOnlyWhenConfirmed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     messages.shown.clear();
-    DeleteTree(registry.Store(), kApplicationsKeyPath);
-    if (!c.stored.empty()) PutValues(registry.Store(), kApplicationsKeyPath, c.stored);
+    StoreKey(kApplicationsKeyPath, c.stored);
     Open();
     if (c.edit) AddPair("new", "1");
     Answer({c.answer});

@@ -38,8 +38,7 @@ TEST_F(MainEditorPairEditing, AddToListUpperCasesAndSetsThePairInItsSortedPlace)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     messages.shown.clear();
-    DeleteTree(registry.Store(), kApplicationsKeyPath);
-    if (!c.stored.empty()) PutValues(registry.Store(), kApplicationsKeyPath, c.stored);
+    StoreKey(kApplicationsKeyPath, c.stored);
     Open();
     EXPECT_EQ(AddPair(c.name, c.value), kFieldsEmptiedFocusInName);
     EXPECT_EQ(Shown(), c.shown);
@@ -94,8 +93,7 @@ TEST_F(MainEditorPairEditing, DeleteWithoutASelectionDoesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    DeleteTree(registry.Store(), kApplicationsKeyPath);
-    if (!c.stored.empty()) PutValues(registry.Store(), kApplicationsKeyPath, c.stored);
+    StoreKey(kApplicationsKeyPath, c.stored);
     Open();
     const Lines before = Shown();
     EXPECT_EQ(Editor().DelButtonClick(c.row), FieldUpdate{});
@@ -159,8 +157,7 @@ TEST_F(MainEditorPairEditing, LoadFromRegistryAsksOnlyWhenModified) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     messages.shown.clear();
-    DeleteTree(registry.Store(), kApplicationsKeyPath);
-    PutValues(registry.Store(), kApplicationsKeyPath, {StringValue("saved", "1")});
+    StoreKey(kApplicationsKeyPath, {StringValue("saved", "1")});
     Open();
     if (c.edit) AddPair("edited", "1");
     PutValues(registry.Store(), kApplicationsKeyPath, {StringValue("fresh", "1")});

@@ -217,9 +217,8 @@ TEST_F(MainEditorToolsMenu, MenuRestrictionsClearEmptiesTheRestrictionsAndMarksT
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    DeleteTree(registry.Store(), kRestrictionsKeyPath);
     PutValues(registry.Store(), kApplicationsKeyPath, {StringValue("app", "1")});
-    if (!c.stored.empty()) PutValues(registry.Store(), kRestrictionsKeyPath, c.stored);
+    StoreKey(kRestrictionsKeyPath, c.stored);
     Open();
     if (c.tab != 0) SwitchTab(c.tab);
     Editor().MenuRestrictionsClearClick();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,11 @@ class MainEditorTest : public ::testing::Test {
     for (int row = 0; row < shown.Count(); ++row)
       if (shown.Line(row) == line) return row;
     return -1;
+  }
+  // The key `path` holding exactly `values`, or no such key for none.
+  void StoreKey(std::string_view path, const std::vector<StoredValue>& values) {
+    DeleteTree(registry.Store(), path);
+    if (!values.empty()) PutValues(registry.Store(), path, values);
   }
   // Asks the next questions' answers.
   void Answer(std::initializer_list<MsgAnswer> answers) { messages.answers = answers; }

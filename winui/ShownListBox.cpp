@@ -1,16 +1,74 @@
 #include "winui/ShownListBox.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cwchar>
+#include <string>
+#include <string_view>
+
 #include "core/shownlist/ShownLineText.h"
 
 namespace ostrel::winui {
 
-ShownListBox::ShownListBox(HWND listBox, ShownList& lines) : listBox_(listBox), lines_(lines) {
-  ::SendMessageA(listBox_, LB_SETITEMHEIGHT, 0, LineHeight());
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+
+// The program's text (the ANSI code page) as UTF-16.
+std::wstring ToWide(std::string_view text) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());  // a shown line's text is short
+  const int size = ::MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
+  if (size <= 0) return {};
+  std::wstring out(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, text.data(), length, out.data(), size);
+  return out;
+}
+
+// `text` as UTF-16 into `out`: at most `room` - 1 characters and a null.
+void CopyWide(std::string_view text, wchar_t* out, int room) {
+  if (out == nullptr || room <= 0) return;
+  const std::wstring wide = ToWide(text);
+  const std::size_t length = std::min(wide.size(), static_cast<std::size_t>(room - 1));
+  std::copy_n(wide.data(), length, out);
+  out[length] = L'\0';
+}
+
+std::string FromWide(const wchar_t* text, int length) {
+  if (length <= 0) return {};
+  const int size = ::WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string out(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace
+
+ShownListBox::ShownListBox(HWND listView, ShownList& lines) : list_(listView), lines_(lines) {
+  LVCOLUMNW column{};
+  column.mask = LVCF_WIDTH;
+  column.cx = 0;
+  ::SendMessageW(list_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  // Notifications in UTF-16, whatever the parent's own text is.
+  ::SendMessageW(list_, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(::GetParent(list_)), NF_REQUERY);
+  ::SetWindowSubclass(list_, &ListProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  // A change of size makes the list view measure its lines again.
+  RECT frame{};
+  ::GetWindowRect(list_, &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+  ::SetWindowPos(list_, nullptr, 0, 0, width, height + 1, flags);
+  ::SetWindowPos(list_, nullptr, 0, 0, width, height, flags);
   lines_.SetObserver(this);
   ShownListReset();
 }
 
-ShownListBox::~ShownListBox() { lines_.SetObserver(nullptr); }
+ShownListBox::~ShownListBox() {
+  lines_.SetObserver(nullptr);
+  ::RemoveWindowSubclass(list_, &ListProcedure, kSubclassId);
+}
 
 int ShownListBox::LineHeight() {
   HDC screen = ::GetDC(nullptr);
@@ -20,22 +78,122 @@ int ShownListBox::LineHeight() {
 }
 
 int ShownListBox::SelectedRow() const {
-  const auto row = static_cast<int>(::SendMessageA(listBox_, LB_GETCURSEL, 0, 0));
+  const auto row = static_cast<int>(
+      ::SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
   return row >= 0 && row < lines_.Count() ? row : -1;
 }
 
-void ShownListBox::ShownListReset() {
-  ::SendMessageA(listBox_, LB_SETCOUNT, static_cast<WPARAM>(lines_.Count()), 0);
-  ::SendMessageA(listBox_, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-  ::SendMessageA(listBox_, LB_SETTOPINDEX, 0, 0);
+void ShownListBox::Select(int row) {
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  if (row < 0 || row >= lines_.Count()) {
+    item.state = 0;
+    item.stateMask = LVIS_SELECTED;
+    ::SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    return;
+  }
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  ::SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  ::SendMessageW(list_, LVM_SETSELECTIONMARK, 0, row);
+  ::SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
 }
+
+void ShownListBox::Recount(DWORD flags) {
+  ::SendMessageW(list_, LVM_SETITEMCOUNT, static_cast<WPARAM>(lines_.Count()), flags);
+  // The one column fills the inside, beside the scroll bar when there is one, so that no
+  // horizontal scroll bar takes a line's room.
+  RECT inside{};
+  ::GetClientRect(list_, &inside);
+  ::SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(inside.right, 0));
+}
+
+void ShownListBox::ShownListReset() {
+  typeAhead_.Reset();
+  Recount(0);
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  ::SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+  ::SendMessageW(list_, LVM_SETSELECTIONMARK, 0, -1);
+  if (lines_.Count() > 0) ::SendMessageW(list_, LVM_ENSUREVISIBLE, 0, FALSE);
+}
+
+// A virtual list view keeps its selection at its row numbers: a line coming in or going out
+// before the selected one moves the selection with its line.
+void ShownListBox::ShownListAboutToInsert(int) { selectedBefore_ = SelectedRow(); }
 
 void ShownListBox::ShownListInserted(int row) {
-  ::SendMessageA(listBox_, LB_INSERTSTRING, static_cast<WPARAM>(row), 0);
+  Recount(LVSICF_NOSCROLL);
+  if (selectedBefore_ >= row) Select(selectedBefore_ + 1);
 }
 
+void ShownListBox::ShownListAboutToRemove(int) { selectedBefore_ = SelectedRow(); }
+
 void ShownListBox::ShownListRemoved(int row) {
-  ::SendMessageA(listBox_, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
+  if (selectedBefore_ == row) Select(-1);
+  Recount(LVSICF_NOSCROLL);
+  if (selectedBefore_ > row) Select(selectedBefore_ - 1);
+}
+
+bool ShownListBox::Notify(const NMHDR& header, LRESULT& result) {
+  switch (header.code) {
+    case LVN_GETDISPINFOW: {
+      // The text of a line, for whoever asks the list view (the accessibility layer, a test).
+      LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)).item;
+      if ((item.mask & LVIF_TEXT) != 0) {
+        const int row = item.iItem;
+        CopyWide(row >= 0 && row < lines_.Count() ? ShownLineText(lines_.Line(row)) : std::string_view(),
+                 item.pszText, item.cchTextMax);
+      }
+      result = 0;
+      return true;
+    }
+    case LVN_ODFINDITEMW: {
+      // A search for a line that begins with a text, as LVM_FINDITEMW asks it.
+      const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(header);
+      result = -1;
+      if ((find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) != 0 && find.lvfi.psz != nullptr) {
+        const std::string text = FromWide(find.lvfi.psz, static_cast<int>(std::wcslen(find.lvfi.psz)));
+        int row = lines_.FindPrefix(text, find.iStart);
+        if ((find.lvfi.flags & LVFI_PARTIAL) == 0 && row >= 0 && lines_.Line(row).size() != text.size())
+          row = -1;
+        result = row;
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void ShownListBox::Typed(const wchar_t* text, int length, DWORD time) {
+  const int row = typeAhead_.Type(lines_, FromWide(text, length), SelectedRow(),
+                                  std::chrono::milliseconds(time));
+  if (row >= 0) Select(row);
+}
+
+LRESULT CALLBACK ShownListBox::ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                             UINT_PTR, DWORD_PTR self) {
+  auto& box = *reinterpret_cast<ShownListBox*>(self);
+  if (message == WM_CHAR) {
+    const auto c = static_cast<wchar_t>(wParam);
+    // Control characters (Tab, Enter, Esc, Backspace) are not typed text.
+    if (c < L' ' || c == 0x7F) return ::DefSubclassProc(window, message, wParam, lParam);
+    if (c >= 0xD800 && c < 0xDC00) {
+      box.highSurrogate_ = c;
+      return 0;
+    }
+    const DWORD time = static_cast<DWORD>(::GetMessageTime());
+    if (c >= 0xDC00 && c < 0xE000 && box.highSurrogate_ != 0) {
+      const wchar_t pair[2] = {box.highSurrogate_, c};
+      box.highSurrogate_ = 0;
+      box.Typed(pair, 2, time);
+    } else {
+      box.highSurrogate_ = 0;
+      box.Typed(&c, 1, time);
+    }
+    return 0;
+  }
+  return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
 void ShownListBox::Draw(const DRAWITEMSTRUCT& item) const {
@@ -44,13 +202,13 @@ void ShownListBox::Draw(const DRAWITEMSTRUCT& item) const {
   ::FillRect(dc, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   const auto row = static_cast<int>(item.itemID);
   if (row >= 0 && row < lines_.Count()) {
-    // The beginning of a very long line: more than a row shows, and DrawTextA can lay it out.
-    const std::string_view line = ShownLineText(lines_.Line(row));
+    // The beginning of a very long line: more than a row shows, and DrawTextW can lay it out.
+    const std::wstring line = ToWide(ShownLineText(lines_.Line(row)));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     RECT text = item.rcItem;
     text.left += 2;
-    ::DrawTextA(dc, line.data(), static_cast<int>(line.size()), &text,
+    ::DrawTextW(dc, line.data(), static_cast<int>(line.size()), &text,
                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   if ((item.itemState & ODS_FOCUS) != 0) ::DrawFocusRect(dc, &item.rcItem);

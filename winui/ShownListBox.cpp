@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <windowsx.h>
+
 #include "core/shownlist/ShownLineText.h"
 
 namespace ostrel::winui {
@@ -77,23 +79,34 @@ int ShownListBox::LineHeight() {
   return ::MulDiv(kListLineHeight, dpi, 96);
 }
 
+// Wine's list view goes through every row when it is told about all rows at once (item -1) or
+// looks for the selected one, so these ask about one row at a time: the focused one, which is
+// the selected one unless Ctrl with an arrow moved the focus alone.
 int ShownListBox::SelectedRow() const {
-  const auto row = static_cast<int>(
-      ::SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  const auto focused = static_cast<int>(
+      ::SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  int row = -1;
+  if (focused >= 0 &&
+      ::SendMessageW(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(focused), LVIS_SELECTED) != 0) {
+    row = focused;
+  } else if (::SendMessageW(list_, LVM_GETSELECTEDCOUNT, 0, 0) > 0) {
+    row = static_cast<int>(::SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  }
   return row >= 0 && row < lines_.Count() ? row : -1;
 }
 
-void ShownListBox::Select(int row) {
+void ShownListBox::SetState(int row, UINT state, UINT mask) {
   LVITEMW item{};
-  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  if (row < 0 || row >= lines_.Count()) {
-    item.state = 0;
-    item.stateMask = LVIS_SELECTED;
-    ::SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-    return;
-  }
-  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = state;
+  item.stateMask = mask;
   ::SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+void ShownListBox::Select(int row) {
+  const int before = SelectedRow();
+  if (before >= 0 && before != row) SetState(before, 0, LVIS_SELECTED);
+  if (row < 0 || row >= lines_.Count()) return;
+  SetState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   ::SendMessageW(list_, LVM_SETSELECTIONMARK, 0, row);
   ::SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
 }
@@ -109,10 +122,11 @@ void ShownListBox::Recount(DWORD flags) {
 
 void ShownListBox::ShownListReset() {
   typeAhead_.Reset();
+  Select(-1);
+  const auto focused = static_cast<int>(
+      ::SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  if (focused >= 0) SetState(focused, 0, LVIS_FOCUSED);
   Recount(0);
-  LVITEMW item{};
-  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  ::SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
   ::SendMessageW(list_, LVM_SETSELECTIONMARK, 0, -1);
   if (lines_.Count() > 0) ::SendMessageW(list_, LVM_ENSUREVISIBLE, 0, FALSE);
 }
@@ -165,6 +179,31 @@ bool ShownListBox::Notify(const NMHDR& header, LRESULT& result) {
   }
 }
 
+bool ShownListBox::Navigate(UINT key) {
+  // With Shift or Ctrl the list view does its own (Ctrl with an arrow moves the focus alone).
+  if (::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0)
+    return false;
+  const int count = lines_.Count();
+  if (count == 0) return false;
+  const int selected = SelectedRow();
+  const auto focused = static_cast<int>(
+      ::SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  const int at = selected >= 0 ? selected : focused;
+  const int page = std::max(1, static_cast<int>(::SendMessageW(list_, LVM_GETCOUNTPERPAGE, 0, 0)));
+  int row;
+  switch (key) {
+    case VK_UP: row = at < 0 ? 0 : at - 1; break;
+    case VK_DOWN: row = at < 0 ? 0 : at + 1; break;
+    case VK_PRIOR: row = at < 0 ? 0 : at - (page - 1); break;
+    case VK_NEXT: row = at < 0 ? 0 : at + (page - 1); break;
+    case VK_HOME: row = 0; break;
+    case VK_END: row = count - 1; break;
+    default: return false;
+  }
+  Select(std::clamp(row, 0, count - 1));
+  return true;
+}
+
 void ShownListBox::Typed(const wchar_t* text, int length, DWORD time) {
   const int row = typeAhead_.Type(lines_, FromWide(text, length), SelectedRow(),
                                   std::chrono::milliseconds(time));
@@ -174,6 +213,16 @@ void ShownListBox::Typed(const wchar_t* text, int length, DWORD time) {
 LRESULT CALLBACK ShownListBox::ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                              UINT_PTR, DWORD_PTR self) {
   auto& box = *reinterpret_cast<ShownListBox*>(self);
+  if (message == WM_KEYDOWN && box.Navigate(static_cast<UINT>(wParam))) return 0;
+  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+    // A click on another line: the old line is let go first, one row, so that the list view
+    // selecting the new one finds no selection to go through.
+    LVHITTESTINFO hit{};
+    hit.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const auto row = static_cast<int>(::SendMessageW(window, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    const int selected = box.SelectedRow();
+    if (selected >= 0 && row != selected) box.SetState(selected, 0, LVIS_SELECTED);
+  }
   if (message == WM_CHAR) {
     const auto c = static_cast<wchar_t>(wParam);
     // Control characters (Tab, Enter, Esc, Backspace) are not typed text.

@@ -17,7 +17,8 @@ inline constexpr int kListLineHeight = 13;
 // and the selection, and asks for a line's text (LVN_GETDISPINFOW) or draws it (WM_DRAWITEM)
 // only when it is wanted, so that a million lines cost what a hundred do. The accessibility layer
 // reads each line's text, the selection and the count from the list view. Typed characters
-// select as TypeAhead says. Follows every change of the list, keeping the selection on its line;
+// select as TypeAhead says; the keys that move the selection are handled here too, one row at a
+// time. Follows every change of the list, keeping the selection on its line;
 // a refill clears the selection. The list view's parent hands its WM_MEASUREITEM, WM_DRAWITEM
 // and the list view's WM_NOTIFY to this.
 class ShownListBox final : public ShownListObserver {
@@ -53,6 +54,12 @@ class ShownListBox final : public ShownListObserver {
  private:
   static LRESULT CALLBACK ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR id, DWORD_PTR self);
+  // The list view's state of one row (no call names all rows: Wine's list view would go
+  // through each of a million).
+  void SetState(int row, UINT state, UINT mask);
+  // The arrow keys, Page Up and Down, Home and End without Shift or Ctrl, as the list view
+  // handles them but without going through every row; false for any other key.
+  bool Navigate(UINT key);
   // The number of lines changed: the list view's count, and its column as wide as its inside.
   void Recount(DWORD flags);
   void Typed(const wchar_t* text, int length, DWORD time);

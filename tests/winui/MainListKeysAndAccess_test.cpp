@@ -114,6 +114,37 @@ TEST_F(MainListKeysTest, TheSelectionStaysOnItsLineWhileLinesComeAndGo) {
   EXPECT_EQ(SelectedRow(), -1) << "the selected line went";
 }
 
+TEST_F(MainListKeysTest, TheArrowsPagesHomeAndEndMoveTheOneSelectedLine) {
+  OpenWithLines(100);  // 104 lines, 20 to a page
+  const struct {
+    UINT key;
+    int row;
+  } steps[] = {{VK_DOWN, 0},  {VK_DOWN, 1},  {VK_NEXT, 20}, {VK_END, 103}, {VK_DOWN, 103},
+               {VK_UP, 102},  {VK_PRIOR, 83}, {VK_HOME, 0},  {VK_UP, 0},    {VK_NEXT, 19}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.key);
+    PressKey(step.key);
+    EXPECT_EQ(SelectedRow(), step.row);
+    EXPECT_EQ(::SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    EXPECT_EQ(::SendMessageW(List(), LVM_GETITEMSTATE, static_cast<WPARAM>(step.row), LVIS_FOCUSED), LVIS_FOCUSED);
+    const auto top = static_cast<int>(::SendMessageW(List(), LVM_GETTOPINDEX, 0, 0));
+    EXPECT_LE(top, step.row);
+    EXPECT_GT(top + 20, step.row) << "in view";
+  }
+  // A click on another line in view selects it alone.
+  const int other = static_cast<int>(::SendMessageW(List(), LVM_GETTOPINDEX, 0, 0)) + 2;
+  ASSERT_NE(other, SelectedRow());
+  RECT line{};
+  line.left = LVIR_BOUNDS;
+  ::SendMessageW(List(), LVM_GETITEMRECT, static_cast<WPARAM>(other), reinterpret_cast<LPARAM>(&line));
+  const LPARAM at = MAKELPARAM(line.left + 5, line.top + 3);
+  ::PostMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageW(List(), WM_LBUTTONUP, 0, at);
+  Pump();
+  EXPECT_EQ(SelectedRow(), other);
+  EXPECT_EQ(::SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
+}
+
 TEST_F(MainListKeysTest, ScreenReadersReadTheLinesTheSelectionAndTheCount) {
   OpenWithLines(2);
   TypeKeys("zz");

@@ -117,7 +117,8 @@ void ShownListBox::Recount(DWORD flags) {
   // horizontal scroll bar takes a line's room.
   RECT inside{};
   ::GetClientRect(list_, &inside);
-  ::SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(inside.right, 0));
+  if (::SendMessageW(list_, LVM_GETCOLUMNWIDTH, 0, 0) != inside.right)
+    ::SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(inside.right, 0));
 }
 
 void ShownListBox::ShownListReset() {
@@ -220,6 +221,12 @@ LRESULT CALLBACK ShownListBox::ListProcedure(HWND window, UINT message, WPARAM w
     LVHITTESTINFO hit{};
     hit.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     const auto row = static_cast<int>(::SendMessageW(window, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    // Below the last line the selection stays, as in a list box, so that a double click there
+    // still takes the selected line.
+    if (row < 0) {
+      ::SetFocus(window);
+      return 0;
+    }
     const int selected = box.SelectedRow();
     if (selected >= 0 && row != selected) box.SetState(selected, 0, LVIS_SELECTED);
   }

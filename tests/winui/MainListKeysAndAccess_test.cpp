@@ -145,6 +145,20 @@ TEST_F(MainListKeysTest, TheArrowsPagesHomeAndEndMoveTheOneSelectedLine) {
   EXPECT_EQ(::SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
 }
 
+TEST_F(MainListKeysTest, ADoubleClickBelowTheLastLineTakesTheSelectedLine) {
+  OpenWithLines(2);
+  TypeKeys("zz");
+  const LPARAM below = MAKELPARAM(50, 13 * 6 + 40);
+  ::PostMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, below);
+  ::PostMessageW(List(), WM_LBUTTONUP, 0, below);
+  ::PostMessageW(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, below);
+  ::PostMessageW(List(), WM_LBUTTONUP, 0, below);
+  Pump();
+  EXPECT_EQ(SelectedText(), "ZZZAPP=C:\\Z\\ZZZAPP.EXE");
+  EXPECT_EQ(Text(IDC_NAMEEDIT), "ZZZAPP");
+  EXPECT_EQ(Text(IDC_VALUEEDIT), "C:\\Z\\ZZZAPP.EXE");
+}
+
 TEST_F(MainListKeysTest, ScreenReadersReadTheLinesTheSelectionAndTheCount) {
   OpenWithLines(2);
   TypeKeys("zz");

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/FilePath.h"
 #include "core/RegFileHexString.h"
 #include "core/TextCompare.h"
 
@@ -120,7 +121,7 @@ void ReadRegFile(std::string_view fileBytes, RegFileSink& sink) {
 
 bool ReadRegFileAt(const std::string& fileName, RegFileSink& sink) {
   std::error_code error;
-  const std::filesystem::path path(fileName);
+  const std::filesystem::path path = FilePath(fileName);
   if (!std::filesystem::is_regular_file(path, error)) return false;
   const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
   std::ifstream in(path, std::ios::binary);

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/ConfigError.h"
-#include "core/FilePath.h"
+#include "core/errors/ConfigError.h"
+#include "core/text/FilePath.h"
 
 namespace ostrel::cli {
 

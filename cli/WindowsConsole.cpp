@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "core/Utf8.h"
-#include "core/win/WideText.h"
+#include "core/text/Utf8.h"
+#include "core/text/win/WideText.h"
 
 namespace ostrel::cli {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/win/WideText.h"
+#include "core/text/win/WideText.h"
 
 namespace ostrel::winui {
 

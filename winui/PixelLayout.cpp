@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "core/win/WideText.h"
+#include "core/text/win/WideText.h"
 
 namespace ostrel::winui {
 namespace {

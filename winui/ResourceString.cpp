@@ -1,6 +1,6 @@
 #include "winui/ResourceString.h"
 
-#include "core/win/WideText.h"
+#include "core/text/win/WideText.h"
 
 namespace ostrel::winui {
 

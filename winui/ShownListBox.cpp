@@ -1,7 +1,7 @@
 #include "winui/ShownListBox.h"
 
-#include "core/ShownLineText.h"
-#include "core/win/WideText.h"
+#include "core/shownlist/ShownLineText.h"
+#include "core/text/win/WideText.h"
 
 namespace ostrel::winui {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/win/WideText.h"
+#include "core/text/win/WideText.h"
 #include "winui/ResourceString.h"
 
 namespace ostrel::winui {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/AboutBox.h"
+#include "core/editor/AboutBox.h"
 #include "winui/MessageBoxes.h"
 
 namespace ostrel::winui {

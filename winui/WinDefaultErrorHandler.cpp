@@ -1,6 +1,6 @@
 #include "winui/WinDefaultErrorHandler.h"
 
-#include "core/DefaultErrorText.h"
+#include "core/errors/DefaultErrorText.h"
 #include "winui/MessageBoxes.h"
 
 namespace ostrel::winui {

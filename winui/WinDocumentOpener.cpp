@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "core/win/WideText.h"
+#include "core/text/win/WideText.h"
 
 namespace ostrel::winui {
 

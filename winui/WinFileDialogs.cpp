@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/win/WideText.h"
+#include "core/text/win/WideText.h"
 
 namespace ostrel::winui {
 namespace {

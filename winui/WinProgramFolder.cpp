@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/win/WideText.h"
+#include "core/text/win/WideText.h"
 
 namespace ostrel::winui {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/win/WideText.h"
+#include "core/text/win/WideText.h"
 
 namespace ostrel::winui {
 

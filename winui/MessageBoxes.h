@@ -12,8 +12,8 @@ enum class BoxPlace { OverOwner, ScreenCentre };
 // shown above it), returning the button pressed. With ScreenCentre the box stands in the centre
 // of the screen (the work area of the owner's monitor) rather than over its owner: a hook of
 // this thread moves it as it is first activated. When the box has closed, the keyboard focus is
-// back on the control that had it, as the owner's own windows would not give it back after a
-// box closed with the keyboard.
+// back on the control that had it: the reactivated owner gives it back, and the control that had
+// it is given it again should it have gone anywhere else meanwhile.
 int ShowMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT flags,
                    BoxPlace place);
 

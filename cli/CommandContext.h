@@ -2,8 +2,11 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "cli/ConsoleMessages.h"
+#include "cli/VisibleText.h"
 #include "core/RegistryAccessor.h"
 
 namespace ostrel::cli {
@@ -13,6 +16,14 @@ struct ConsoleStreams {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  // Whether standard output is a terminal, where a person reads it (StandardOutputIsTerminal).
+  bool outIsTerminal = false;
+
+  // Stored text as standard output takes it: unchanged into a pipe or a file, where a program
+  // reads it; on a terminal as VisibleText shows it.
+  std::string ForOutput(std::string_view text) const {
+    return outIsTerminal ? VisibleText(text) : std::string(text);
+  }
 };
 
 // What a command works with: the registry, the console and its messages.

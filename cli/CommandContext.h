@@ -7,7 +7,7 @@
 
 #include "cli/ConsoleMessages.h"
 #include "cli/VisibleText.h"
-#include "core/RegistryAccessor.h"
+#include "core/registry/RegistryAccessor.h"
 
 namespace ostrel::cli {
 

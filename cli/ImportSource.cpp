@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/ConfigError.h"
-#include "core/RegFileHeader.h"
+#include "core/errors/ConfigError.h"
+#include "core/regfile/RegFileHeader.h"
 
 #ifdef _WIN32
 #include <windows.h>

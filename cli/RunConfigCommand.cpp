@@ -10,8 +10,8 @@
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
 #include "cli/VisibleText.h"
-#include "core/DefaultErrorText.h"
-#include "core/MachineRegistry.h"
+#include "core/errors/DefaultErrorText.h"
+#include "core/registry/MachineRegistry.h"
 
 namespace ostrel::cli {
 

@@ -5,7 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #endif
 
 namespace ostrel::cli {

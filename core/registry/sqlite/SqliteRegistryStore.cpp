@@ -1,0 +1,19 @@
+#include "core/registry/sqlite/SqliteRegistryStore.h"
+
+#include <utility>
+
+#include "core/registry/sqlite/SqliteRegistryAccessor.h"
+
+namespace ostrel {
+
+SqliteRegistryStore::SqliteRegistryStore(std::filesystem::path file,
+                                         std::chrono::milliseconds busyTimeout)
+    : file_(std::move(file)), busyTimeout_(busyTimeout) {}
+
+std::unique_ptr<RegistryAccessor> SqliteRegistryStore::Open(RegistryRoot root, AccessMode mode) {
+  // HKEY_LOCAL_MACHINE is the only root there is.
+  static_cast<void>(root);
+  return std::make_unique<SqliteRegistryAccessor>(file_, mode, busyTimeout_);
+}
+
+}  // namespace ostrel

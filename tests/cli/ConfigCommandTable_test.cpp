@@ -139,6 +139,14 @@ const std::string kEscapeFile = CrLfLines({
     R"("proxy"=")" "\x1b[2Jnoproxy" R"(")",
 });
 
+// The file's C1 control U+009B as diff shows it: escaped byte by byte in UTF-8 on Linux; on
+// Windows the ANSI code page has no such character, and its best fit is "?".
+#ifdef _WIN32
+const std::string kShownC1 = "?";
+#else
+const std::string kShownC1 = R"(\xc2\x9b)";
+#endif
+
 std::string NotRegistrationFile(const std::string& file) {
   return file + " is not a registration file: it does not begin with \"REGEDIT4\" or " +
          "\"Windows Registry Editor Version 5.00\"\n";
@@ -335,7 +343,7 @@ std::vector<CommandCase> Cases() {
       {.name = "diff_of_a_file_full_of_escape_sequences_prints_no_control_character",
        .args = {"diff", "{dir}/escapes.reg"},
        .out = Lines({"applications:", R"(+\x1b[8mHIDDEN=c:\evil.exe)", R"(+BS=a\\\x1b)",
-                     R"(+C1=\xc2\x9b31m)", R"(+CLS=\x1b[2J\x1b[H)", R"(+CR=A\x0dB)",
+                     "+C1=" + kShownC1 + "31m", R"(+CLS=\x1b[2J\x1b[H)", R"(+CR=A\x0dB)",
                      R"(+PATH=c:\\xampp\\x1b)", R"(+TITLE=\x1b]0;owned\x07)", "proxy:",
                      "-proxy.example:8080", R"(+\x1b[2Jnoproxy)"}),
        .err = Lines({

@@ -34,9 +34,7 @@ std::optional<std::string> NameRefusal(const std::string& name) {
   const auto refused = [&name](const char* why) {
     return "refused the name \"" + VisibleText(name) + "\": " + why;
   };
-  if (name.find('=') != std::string::npos) {
-    return refused("a name cannot hold \"=\"");
-  }
+  if (name.find('=') != std::string::npos) return refused("a name cannot hold \"=\"");
   if (HasControlCharacter(name)) return refused("a name cannot hold a control character");
   return std::nullopt;
 }
@@ -57,7 +55,9 @@ int ChangePair(CommandContext& context, const NamedDataSet& set, const std::stri
 int ListCommand(CommandContext& context, const NamedDataSet& set) {
   ShownList shown;
   if (!LoadDataSet(context, set, shown)) return kExitFailure;
-  for (int row = 0; row < shown.Count(); ++row) context.streams.out << context.streams.ForOutput(shown.Line(row)) << '\n';
+  for (int row = 0; row < shown.Count(); ++row) {
+    context.streams.out << context.streams.ForOutput(shown.Line(row)) << '\n';
+  }
   return kExitSuccess;
 }
 

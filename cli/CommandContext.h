@@ -2,7 +2,6 @@
 
 #include <istream>
 #include <ostream>
-#include <string>
 #include <string_view>
 
 #include "cli/ConsoleMessages.h"
@@ -19,10 +18,14 @@ struct ConsoleStreams {
   // Whether standard output is a terminal, where a person reads it (StandardOutputIsTerminal).
   bool outIsTerminal = false;
 
-  // Stored text as standard output takes it: unchanged into a pipe or a file, where a program
-  // reads it; on a terminal as VisibleText shows it.
-  std::string ForOutput(std::string_view text) const {
-    return outIsTerminal ? VisibleText(text) : std::string(text);
+  // Writes stored text and a line break to standard output: unchanged into a pipe or a file,
+  // where a program reads it; on a terminal as VisibleText shows it.
+  void WriteLine(std::string_view text) const {
+    if (outIsTerminal) {
+      out << VisibleText(text) << '\n';
+    } else {
+      out << text << '\n';
+    }
   }
 };
 

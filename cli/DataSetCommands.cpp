@@ -55,9 +55,7 @@ int ChangePair(CommandContext& context, const NamedDataSet& set, const std::stri
 int ListCommand(CommandContext& context, const NamedDataSet& set) {
   ShownList shown;
   if (!LoadDataSet(context, set, shown)) return kExitFailure;
-  for (int row = 0; row < shown.Count(); ++row) {
-    context.streams.out << context.streams.ForOutput(shown.Line(row)) << '\n';
-  }
+  for (int row = 0; row < shown.Count(); ++row) context.streams.WriteLine(shown.Line(row));
   return kExitSuccess;
 }
 
@@ -65,7 +63,7 @@ int GetCommand(CommandContext& context, const NamedDataSet& set, const std::stri
   ShownList shown;
   if (!LoadDataSet(context, set, shown)) return kExitFailure;
   if (shown.FindPairName(name) < 0) return kExitNotFoundOrChanges;
-  context.streams.out << context.streams.ForOutput(PairValue(shown, name)) << '\n';
+  context.streams.WriteLine(PairValue(shown, name));
   return kExitSuccess;
 }
 

@@ -6,11 +6,11 @@
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
 #include "cli/StoredDataSet.h"
-#include "core/ConfigError.h"
-#include "core/DataSets.h"
-#include "core/FailureReason.h"
-#include "core/RegFileBuild.h"
-#include "core/ShownList.h"
+#include "core/errors/ConfigError.h"
+#include "core/errors/FailureReason.h"
+#include "core/pairs/DataSets.h"
+#include "core/regfile/RegFileBuild.h"
+#include "core/shownlist/ShownList.h"
 
 namespace ostrel::cli {
 

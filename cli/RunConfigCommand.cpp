@@ -9,8 +9,8 @@
 #include "cli/CommandLine.h"
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
-#include "core/DefaultErrorText.h"
-#include "core/MachineRegistry.h"
+#include "core/errors/DefaultErrorText.h"
+#include "core/registry/MachineRegistry.h"
 
 namespace ostrel::cli {
 

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <memory>
 
-#include "core/HelpFile.h"
+#include "core/editor/HelpFile.h"
 #include "ui/Main.h"
 #include "ui/ProgramOptions.h"
 #include "ui/ProgramWindows.h"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "core/registry/RegistryAccessor.h"
+#include "core/registry/sqlite/SqliteStoreFile.h"
+
+namespace ostrel {
+
+// The registry kept in one SQLite database file: the machine's registry on Linux, which the
+// product reads too. Its tables are described in docs/registry-store.md.
+//
+// - Reading never creates anything: a missing file is a registry with no keys.
+// - The first write creates the file (mode 0644), and its missing folders (mode 0755) when
+//   `folders` allows it.
+// - Each accessor is one transaction: a Write accessor takes the write lock when it is opened
+//   (waiting up to the busy timeout for another writer) and its changes become visible together
+//   at Commit(); releasing it without Commit() undoes them.
+// - A file that exists but is no readable store of this schema version (not a database,
+//   truncated, another program's database, a newer schema) is never changed: Open() throws
+//   RegistryError for it.
+class SqliteRegistryStore final : public RegistryStore {
+ public:
+  static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
+
+  explicit SqliteRegistryStore(std::filesystem::path file,
+                               std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout,
+                               StoreFolders folders = StoreFolders::Make);
+
+  std::unique_ptr<RegistryAccessor> Open(RegistryRoot root, AccessMode mode) override;
+
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+  std::chrono::milliseconds busyTimeout_;
+  StoreFolders folders_;
+};
+
+}  // namespace ostrel

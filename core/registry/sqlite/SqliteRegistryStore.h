@@ -32,6 +32,7 @@ class SqliteRegistryStore final : public RegistryStore {
   std::unique_ptr<RegistryAccessor> Open(RegistryRoot root, AccessMode mode) override;
 
   const std::filesystem::path& File() const { return file_; }
+  StoreFolders Folders() const { return folders_; }
 
  private:
   std::filesystem::path file_;

@@ -41,7 +41,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string HelpText() {
-  return "Usage: ostrel-config [--store PATH] COMMAND [ARGUMENT...]\n"
+  return "Usage: ostrel-config [--store PATH] [--replace] COMMAND [ARGUMENT...]\n"
          "Reads and changes the machine-wide configuration of ostrel: its applications, its\n"
          "restrictions and its proxy server.\n"
          "\n"

@@ -9,6 +9,7 @@
 #include <windowsx.h>
 
 #include "core/shownlist/ShownLineText.h"
+#include "core/text/win/WideText.h"
 
 namespace ostrel::winui {
 
@@ -16,33 +17,13 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 
-// The program's text (the ANSI code page) as UTF-16.
-std::wstring ToWide(std::string_view text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());  // a shown line's text is short
-  const int size = ::MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
-  if (size <= 0) return {};
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), length, out.data(), size);
-  return out;
-}
-
 // `text` as UTF-16 into `out`: at most `room` - 1 characters and a null.
 void CopyWide(std::string_view text, wchar_t* out, int room) {
   if (out == nullptr || room <= 0) return;
-  const std::wstring wide = ToWide(text);
+  const std::wstring wide = win::WideFromUtf8(text);
   const std::size_t length = std::min(wide.size(), static_cast<std::size_t>(room - 1));
   std::copy_n(wide.data(), length, out);
   out[length] = L'\0';
-}
-
-std::string FromWide(const wchar_t* text, int length) {
-  if (length <= 0) return {};
-  const int size = ::WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return {};
-  std::string out(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), size, nullptr, nullptr);
-  return out;
 }
 
 }  // namespace
@@ -167,7 +148,7 @@ bool ShownListBox::Notify(const NMHDR& header, LRESULT& result) {
       const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(header);
       result = -1;
       if ((find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) != 0 && find.lvfi.psz != nullptr) {
-        const std::string text = FromWide(find.lvfi.psz, static_cast<int>(std::wcslen(find.lvfi.psz)));
+        const std::string text = win::Utf8FromWide(find.lvfi.psz);
         int row = lines_.FindPrefix(text, find.iStart);
         if ((find.lvfi.flags & LVFI_PARTIAL) == 0 && row >= 0 && lines_.Line(row).size() != text.size())
           row = -1;
@@ -206,7 +187,7 @@ bool ShownListBox::Navigate(UINT key) {
 }
 
 void ShownListBox::Typed(const wchar_t* text, int length, DWORD time) {
-  const int row = typeAhead_.Type(lines_, FromWide(text, length), SelectedRow(),
+  const int row = typeAhead_.Type(lines_, win::Utf8FromWide(std::wstring_view(text, static_cast<std::size_t>(length))), SelectedRow(),
                                   std::chrono::milliseconds(time));
   if (row >= 0) Select(row);
 }
@@ -259,7 +240,7 @@ void ShownListBox::Draw(const DRAWITEMSTRUCT& item) const {
   const auto row = static_cast<int>(item.itemID);
   if (row >= 0 && row < lines_.Count()) {
     // The beginning of a very long line: more than a row shows, and DrawTextW can lay it out.
-    const std::wstring line = ToWide(ShownLineText(lines_.Line(row)));
+    const std::wstring line = win::WideFromUtf8(ShownLineText(lines_.Line(row)));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     RECT text = item.rcItem;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/regfile/RegFileHexString.h"
+#include "core/text/FilePath.h"
 #include "core/text/TextCompare.h"
 
 namespace ostrel {
@@ -51,6 +52,7 @@ void ReadLines(const ReadFileBytes& read, RegFileSink& sink, std::size_t bufferS
   const auto deliver = [&](RegFileEntry& entry) {
     if (std::optional<std::string> text = DecodeHexString(entry.value, hexEncoding)) {
       entry.value = std::move(*text);
+      entry.isString = true;
     }
     sink.Entry(entry);
   };
@@ -120,7 +122,7 @@ void ReadRegFile(std::string_view fileBytes, RegFileSink& sink) {
 
 bool ReadRegFileAt(const std::string& fileName, RegFileSink& sink) {
   std::error_code error;
-  const std::filesystem::path path(fileName);
+  const std::filesystem::path path = FilePath(fileName);
   if (!std::filesystem::is_regular_file(path, error)) return false;
   const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
   std::ifstream in(path, std::ios::binary);

@@ -191,7 +191,7 @@ TEST_F(MainFormTest, ListShowsWholeLinesOfThirteenPixels) {
   // Lines the list view sorts or edits itself, or several selected, would not be the program's.
   EXPECT_FALSE(::GetWindowLongPtrA(list, GWL_STYLE) &
                (LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_EDITLABELS));
-  EXPECT_EQ(::GetWindowLongPtrA(list, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
+  EXPECT_EQ(::GetWindowLongPtrW(list, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
   RECT inside{};
   ::GetClientRect(list, &inside);
   EXPECT_EQ(inside.bottom % 13, 0) << "only whole lines: " << inside.bottom;

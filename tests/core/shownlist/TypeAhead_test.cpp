@@ -10,7 +10,6 @@
 
 #include "core/shownlist/ShownList.h"
 #include "core/text/TextBeginsWith.h"
-#include "tests/support/NativeText.h"
 
 namespace ostrel {
 namespace {
@@ -19,9 +18,9 @@ using std::chrono::milliseconds;
 
 // Shown: "", "=X", "ALPHA=1", "alpine=2", "BETA=3", "beta=4", "Ärger=5", "Straße=6", "ZEBRA=7",
 // "ZZZAPP=8" (Ä after A and before B, ß as ss).
-const StringList kLines = {"ZZZAPP=8", "beta=4", "ALPHA=1", NATIVE("\xC3\x84rger=5", "\xC4rger=5"),
+const StringList kLines = {"ZZZAPP=8", "beta=4", "ALPHA=1", "\xC3\x84rger=5",
                            "", "alpine=2", "BETA=3", "=X", "ZEBRA=7",
-                           NATIVE("Stra\xC3\x9F" "e=6", "Stra\xDF" "e=6")};
+                           "Stra\xC3\x9F" "e=6"};
 
 struct PrefixCase {
   const char* name;
@@ -50,10 +49,10 @@ TEST(ShownListFindPrefix, FindsTheFirstLineThatBeginsWithTheText) {
       {"past the last line", "zzzz", 0, "-"},
       {"longer than every line it shares its start with", "ZZZAPP=8 and more", 0, "-"},
       {"the separator", "=", 0, "=X"},
-      {"non-ASCII, other case", NATIVE("\xC3\xA4r", "\xE4r"), 0,
-       NATIVE("\xC3\x84rger=5", "\xC4rger=5")},
-      {"non-ASCII letter is not its base letter", NATIVE("\xC3\xA4", "\xE4"), 0,
-       NATIVE("\xC3\x84rger=5", "\xC4rger=5")},
+      {"non-ASCII, other case", "\xC3\xA4r", 0,
+       "\xC3\x84rger=5"},
+      {"non-ASCII letter is not its base letter", "\xC3\xA4", 0,
+       "\xC3\x84rger=5"},
       {"a base letter does not match its accented letter", "ar", 0, "-"},
       {"ZZ", "zz", 0, "ZZZAPP=8"},
   };
@@ -75,7 +74,6 @@ TEST(ShownListFindPrefix, AnEmptyListFindsNothing) {
   EXPECT_EQ(list.FindPrefix("a", 0), -1);
 }
 
-#ifndef _WIN32
 // Letter case that changes a character's length: "ß" is "ss" when case is ignored.
 TEST(ShownListFindPrefix, LetterCaseMayChangeTheLength) {
   ShownList list;
@@ -87,7 +85,6 @@ TEST(ShownListFindPrefix, LetterCaseMayChangeTheLength) {
     EXPECT_EQ(list.Line(row), "Stra\xC3\x9F" "e=6");
   }
 }
-#endif
 
 TEST(ShownListFindPrefix, FindsAmongManyLinesAsAScanWould) {
   StringList lines;
@@ -129,7 +126,7 @@ TEST(TypeAhead, SelectsAsAStandardListDoes) {
       {"a letter that begins no line keeps the selection", {{"a", 0}, {"q", 2000}},
        {"ALPHA=1", "ALPHA=1"}},
       {"a clock that went back starts a new search", {{"a", 5000}, {"b", 100}}, {"ALPHA=1", "BETA=3"}},
-      {"non-ASCII", {{NATIVE("\xC3\xA4", "\xE4"), 0}}, {NATIVE("\xC3\x84rger=5", "\xC4rger=5")}},
+      {"non-ASCII", {{"\xC3\xA4", 0}}, {"\xC3\x84rger=5"}},
   };
   for (const Keys& c : cases) {
     SCOPED_TRACE(c.name);

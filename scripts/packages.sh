@@ -8,4 +8,6 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
                g++-mingw-w64-x86-64-posix wine wine64
                lintian desktop-file-utils appstream shellcheck
                xvfb xauth fonts-wine)
+# The Windows release (./package): the cross compiler and the installer package's tools.
+WINDOWS_RELEASE_PACKAGES=(g++-mingw-w64-x86-64-posix wixl msitools)
 SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)

@@ -69,11 +69,14 @@ mkdir "$work/msi-files" "$work/zip-files"
 (cd "$work/msi-files" && msiextract "$msi" >/dev/null)
 (cd "$work/zip-files" && cmake -E tar xf "$zip")
 shipped=$work/zip-files/OstrelAdmin
-[[ $(cd "$shipped" && ls) == $'OSTREL.TXT\nostrel-admin.exe\nostrel-config.exe' ]] ||
-  fail "the zip holds $(cd "$work/zip-files" && find . -type f | tr '\n' ' ')"
+files_in() { find "$1" -mindepth 1 -printf '%P\n' | LC_ALL=C sort | tr '\n' ' '; }
+[[ $(files_in "$work/zip-files") == "OstrelAdmin OstrelAdmin/OSTREL.TXT OstrelAdmin/ostrel-admin.exe OstrelAdmin/ostrel-config.exe " ]] ||
+  fail "the zip holds $(files_in "$work/zip-files")"
 for file in ostrel-admin.exe ostrel-config.exe OSTREL.TXT; do
   packaged=$(find "$work/msi-files" -type f -name "$file")
-  [[ -n $packaged ]] && cmp -s "$packaged" "$shipped/$file" || fail "$file differs between package and zip"
+  if [[ -z $packaged ]] || ! cmp -s "$packaged" "$shipped/$file"; then
+    fail "$file differs between package and zip"
+  fi
 done
 for program in ostrel-admin ostrel-config; do
   ! grep -qa '\.debug_info' "$shipped/$program.exe" || fail "$program.exe carries debug information"
@@ -123,7 +126,9 @@ msiexec_quiet /i "$(winepath -w "$msi")" || fail "the silent install failed: $?"
 for file in ostrel-admin.exe ostrel-config.exe OSTREL.TXT; do
   cmp -s "$unix_folder/$file" "$shipped/$file" || fail "$folder\\$file is not the release's"
 done
-[[ $(cd "$unix_folder" && ls | wc -l) -eq 3 ]] || fail "$folder holds more than the three files"
+installed_files() { files_in "$unix_folder"; }
+[[ $(installed_files) == "OSTREL.TXT ostrel-admin.exe ostrel-config.exe " ]] ||
+  fail "$folder holds $(installed_files)"
 for program in ostrel-admin ostrel-config; do
   [[ $(wine "$probe" version "$folder\\$program.exe" | tr -d '\r') == "$version"$'\n'"$version"$'\n'"$program.exe" ]] ||
     fail "$program.exe does not carry version $version"
@@ -135,8 +140,9 @@ entries=$(installed_entries)
   fail "\"Add or remove programs\" lists '$entries', not OstrelAdmin $version once"
 product_code=${entries%% *}
 icon=$(query 'HKLM\Software\Classes\Installer\Products' /s | sed -n "s/^ *ProductIcon *REG_SZ *\\(.*$product_code.*\\)/\\1/p")
-[[ -n $icon ]] && cmp -s "$(winepath -u "$icon")" "$root/winui/ostrel-admin.ico" ||
+if [[ -z $icon ]] || ! cmp -s "$(winepath -u "$icon")" "$root/winui/ostrel-admin.ico"; then
   fail "the entry of \"Add or remove programs\" has no icon of OstrelAdmin"
+fi
 [[ $(path_entries) -eq 1 ]] || fail "the system's PATH '$(system_path)' does not hold $folder once"
 ! query 'HKLM\SOFTWARE\Vantrel' /reg:32 | grep -q . || fail "the package wrote below SOFTWARE\\Vantrel"
 ! query 'HKLM\SOFTWARE\Vantrel' /reg:64 | grep -q . || fail "the package wrote below SOFTWARE\\Vantrel"
@@ -185,7 +191,7 @@ lower_msi=$(winepath -w "$work/ostrel-admin-$lower_version-win32.msi")
 ! msiexec_quiet /i "$lower_msi" || fail "the lower version installed over $version"
 [[ $(installed_entries) == "$product_code $version" ]] || fail "the refused lower version changed the entries"
 msiexec_quiet /x "$(winepath -w "$msi")" || fail "the silent uninstall failed"
-[[ ! -e $unix_folder ]] || fail "$folder is still there: $(ls "$unix_folder")"
+[[ ! -e $unix_folder ]] || fail "$folder is still there: $(installed_files)"
 [[ -z $(shortcut) ]] || fail "the shortcut is still there"
 [[ -z $(installed_entries) ]] || fail "\"Add or remove programs\" still lists OstrelAdmin"
 [[ $(path_entries) -eq 0 ]] || fail "the system's PATH still holds $folder"
@@ -199,6 +205,7 @@ msiexec_quiet /i "$(winepath -w "$msi")" || fail "the upgrade failed"
 [[ $(installed_entries) == "$product_code $version" ]] ||
   fail "after the upgrade \"Add or remove programs\" lists '$(installed_entries)'"
 [[ $(path_entries) -eq 1 ]] || fail "after the upgrade the system's PATH holds $folder $(path_entries) times"
-[[ $(cd "$unix_folder" && ls | wc -l) -eq 3 ]] || fail "after the upgrade $folder holds $(ls "$unix_folder")"
+[[ $(installed_files) == "OSTREL.TXT ostrel-admin.exe ostrel-config.exe " ]] ||
+  fail "after the upgrade $folder holds $(installed_files)"
 [[ $(configuration) == "$expected_configuration" ]] || fail "the upgrade changed the configuration"
 echo "one copy: OstrelAdmin $version"

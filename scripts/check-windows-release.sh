@@ -117,7 +117,7 @@ msiexec_quiet() { wine msiexec "$@" /qn; }
 shortcut() {
   find "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs" \
        "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs \
-       -name 'Ostrel Configuration.lnk' 2>/dev/null
+       -name 'Ostrel Configuration.lnk' 2>/dev/null || true
 }
 path_entries() { system_path | tr ';' '\n' | grep -cxF "$folder\\" || true; }
 

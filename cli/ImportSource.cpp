@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/errors/ConfigError.h"
+#include "core/text/FilePath.h"
 
 namespace ostrel::cli {
 
@@ -53,7 +54,7 @@ void ReadImportSource(const std::string& file, std::istream& in, RegFileSink& si
     return;
   }
 
-  const std::filesystem::path path(file);
+  const std::filesystem::path path = FilePath(file);
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (error) CannotOpen(file, error.message());

@@ -11,7 +11,6 @@
 #include "core/regfile/RegFileBuild.h"
 #include "core/shownlist/ShownList.h"
 #include "core/shownlist/ShownListPairs.h"
-#include "tests/support/NativeText.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/TempDir.h"
 
@@ -34,14 +33,9 @@ StringList Shown(const StringList& lines) {
   return list.Lines();
 }
 
-// Letters beyond ASCII in the program's own text: UTF-8 on Linux, the ANSI code page on Windows
-// (Windows-1252 where the tests run).
-#ifdef _WIN32
-constexpr const char* kNonAsciiLine = "Gr\xFC\xDF" "e=Stra\xDF" "e \x80";
-#else
+// Letters beyond ASCII in the program's own text (UTF-8).
 constexpr const char* kNonAsciiLine =
     "Gr\xC3\xBC\xC3\x9F" "e=Stra\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80";
-#endif
 
 class MergeRegFileTest : public ::testing::Test {
  protected:
@@ -92,16 +86,13 @@ TEST_F(MergeRegFileTest, ExportThenMergeGivesBackEveryLine) {
       {"=NO NAME", {}},
       {kNonAsciiLine, {}},
       {"lower=case kept", {}},
-      {NATIVE("\xC3\x9C" "BER=C:\\PROGRAMME\\Gr\xC3\xB6\xC3\x9F" "e.exe",
-              "\xDC" "BER=C:\\PROGRAMME\\Gr\xF6\xDF" "e.exe"), {}},
-#ifndef _WIN32
+      {"\xC3\x9C" "BER=C:\\PROGRAMME\\Gr\xC3\xB6\xC3\x9F" "e.exe", {}},
       {"\xD0\x9F\xD0\xA0\xD0\x9E\xD0\x93=\xD1\x80\xD1\x83\xD1\x81", {}},  // Cyrillic
       {"\xE4\xB8\xAD\xE6\x96\x87=\xE6\xB5\x8B\xE8\xAF\x95", {}},           // CJK
       {"MOJIBAKE=\xC3\x83\xC2\xA9", {}},  // Windows-1252 bytes that would read as UTF-8
       {"\xC3\x83\xC2\xA9=\xFF\n", "\xC3\x83\xC2\xA9=\xC3\xBF\n"},  // so would its name alone
       // A byte that is no UTF-8 comes back as the Windows-1252 character of that byte.
       {"STRAY=a\xFC" "b", "STRAY=a\xC3\xBC" "b"},
-#endif
       {"CRLF=first\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"ME\"=\"v\"", {}},
       {"LF=a\nME\"=v", {}},
       {"CR=a\rb", {}},

@@ -65,3 +65,20 @@ function(ostrel_add_windows_gui_test target)
                        ENVIRONMENT "${OSTREL_WINE_GUI_ENVIRONMENT}"
                        ENVIRONMENT_MODIFICATION "WAYLAND_DISPLAY=unset:")
 endfunction()
+
+# A 32-bit prefix (WINEARCH=win32), as 32-bit Windows is: one registry view, no WOW64. Programs
+# given to ostrel_add_windows_test_on_32bit_windows run there once more, as `target`_win32.
+set(OSTREL_WINE_WIN32_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix-win32)
+string(REPLACE "${OSTREL_WINE_PREFIX}" "${OSTREL_WINE_WIN32_PREFIX}" OSTREL_WINE_WIN32_ENVIRONMENT
+       "${OSTREL_WINE_ENVIRONMENT}")
+string(REPLACE "WINEARCH=win64" "WINEARCH=win32" OSTREL_WINE_WIN32_ENVIRONMENT
+       "${OSTREL_WINE_WIN32_ENVIRONMENT}")
+ostrel_add_wine_prefix(wine_prefix_win32 ${OSTREL_WINE_WIN32_PREFIX} "${OSTREL_WINE_WIN32_ENVIRONMENT}")
+
+function(ostrel_add_windows_test_on_32bit_windows target)
+  add_test(NAME ${target}_win32 COMMAND ${target} --gtest_color=no ${ARGN})
+  set_tests_properties(${target}_win32 PROPERTIES
+                       FIXTURES_REQUIRED wine_prefix_win32
+                       ENVIRONMENT "${OSTREL_WINE_WIN32_ENVIRONMENT}"
+                       ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+endfunction()

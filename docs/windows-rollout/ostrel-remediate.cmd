@@ -1,7 +1,7 @@
 @echo off
 rem Remediation script of a configuration rollout to Windows machines: imports a registration
-rem file into this machine's ostrel configuration (needs administrator rights; a start-up
-rem script, an Intune remediation and a Configuration Manager script run as SYSTEM).
+rem file into this machine's ostrel configuration (needs administrator rights; computer
+rem start-up scripts and scheduled tasks can run it as SYSTEM).
 rem   ostrel-remediate.cmd [FILE]
 rem The import merges each list of the file into the machine's list and saves only the lists
 rem that change; running it again changes nothing. Exit status: 0 when it succeeded, 2 when it

@@ -19,6 +19,8 @@ int GetCommand(CommandContext& context, const NamedDataSet& set, const std::stri
 
 // "Add to List" followed by "Save to Registry": name and value upper-cased, set with
 // SetPairValue, so that an empty value removes the line. A data set left as it was is not saved.
+// A name that holds "=" or a control character, or is longer than the Windows registry takes,
+// is refused.
 int SetCommand(CommandContext& context, const NamedDataSet& set, const std::string& name,
                const std::string& value);
 

@@ -7,6 +7,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ImportSource.h"
 #include "cli/StoredDataSet.h"
+#include "cli/VisibleText.h"
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
 #include "core/regfile/RegFileReader.h"
@@ -66,7 +67,7 @@ class FileContent final : public RegFileSink {
   }
 
  private:
-  void Note(const std::string& text) { err_ << kProgramNote << text << '\n'; }
+  void Note(const std::string& text) { err_ << kProgramNote << VisibleText(text) << '\n'; }
 
   std::ostream& err_;
   std::string section_;

@@ -9,6 +9,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
+#include "cli/VisibleText.h"
 #include "core/errors/DefaultErrorText.h"
 #include "core/registry/MachineRegistry.h"
 
@@ -118,7 +119,7 @@ int RunConfigCommand(const std::vector<std::string>& args, ConsoleStreams stream
       status = RunCommand(line, streams);
     }
   } catch (const UsageError& error) {
-    streams.err << kProgramNote << error.what() << '\n'
+    streams.err << kProgramNote << VisibleText(error.what()) << '\n'
                 << "Try '" << kProgramName << " --help' for more information.\n";
     return kExitFailure;
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/RunConfigCommand.h"
+#include "cli/Terminal.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -30,8 +31,9 @@ int main(int argc, char** argv) {
   {
     const auto outConsole = ostrel::cli::ShowOnConsole(std::cout, STD_OUTPUT_HANDLE);
     const auto errConsole = ostrel::cli::ShowOnConsole(std::cerr, STD_ERROR_HANDLE);
-    status = ostrel::cli::RunConfigCommand(ostrel::cli::WideCommandLineArguments(),
-                                           {std::cin, std::cout, std::cerr});
+    status = ostrel::cli::RunConfigCommand(
+        ostrel::cli::WideCommandLineArguments(),
+        {std::cin, std::cout, std::cerr, ostrel::cli::StandardOutputIsTerminal()});
     std::cout.flush();
     std::cerr.flush();
     std::cout.rdbuf(out);
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
   return status;
 #else
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return ostrel::cli::RunConfigCommand(args, {std::cin, std::cout, std::cerr});
+  return ostrel::cli::RunConfigCommand(
+      args, {std::cin, std::cout, std::cerr, ostrel::cli::StandardOutputIsTerminal()});
 #endif
 }

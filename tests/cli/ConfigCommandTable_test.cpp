@@ -1,5 +1,6 @@
 // ostrel-config run as a subprocess over a registry of its own: each command, bad arguments,
-// and a store that is missing, unreadable or locked by another writer.
+// hostile names, values and files, and a store that is missing, unreadable or locked by another
+// writer.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #ifndef _WIN32
 #include <sqlite3.h>
+#include <sys/stat.h>
 #endif
 
 namespace ostrel::testing {
@@ -34,11 +36,15 @@ enum class Seed {
 
 enum class Match { Exact, Prefix };
 
+// What stands at a path in the test's folder before the run.
+enum class FileKind { Regular, Folder, Fifo };
+
 // A file in the test's folder: "{dir}" in a name stands for the folder, "{store}" for the
 // store's location.
 struct FileText {
   std::string name;
   std::string bytes;
+  FileKind kind = FileKind::Regular;
 };
 
 struct CommandCase {
@@ -49,6 +55,7 @@ struct CommandCase {
   int status = 0;
   std::string in{};
   Seed seed = Seed::Sample;
+  std::optional<Configuration> seeded{};  // with Seed::Sample, stored instead of kSeeded
   std::vector<FileText> files{};         // written before the run
   std::optional<Configuration> after{};  // without it: the registry as it was seeded
   std::optional<FileText> fileAfter{};   // a file the run leaves
@@ -56,6 +63,7 @@ struct CommandCase {
   Match errMatch = Match::Exact;
   bool withStore = true;  // else OSTREL_REGISTRY_DB names the store
   bool linuxOnly = false;
+  bool outToTerminal = false;  // standard output a terminal (Linux only); else a file
 };
 
 void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
@@ -106,6 +114,53 @@ const Configuration kMixedImported =
 
 std::string Usage(const std::string& problem) {
   return "ostrel-config: " + problem + "\nTry 'ostrel-config --help' for more information.\n";
+}
+
+// Names and values that would steer a terminal: concealed text (ESC [8m), a window title (OSC),
+// a cleared screen, an 8-bit CSI, a byte that is no UTF-8, and a backslash before a tab.
+const Configuration kHostile{
+    StringList{"\x1b[8mHIDDEN=C:\\EVIL.EXE", "TITLE=\x1b]0;owned\x07", "TAB=A\\\tB",
+               "C1=\xc2\x9b" "31m", "BAD=\xff"},
+    StringList{"GAMES=OFF"}, "\x1b[2J\x1b[Hproxy.example:8080"};
+
+// A registration file full of escape sequences, in names, values and section names.
+const std::string kEscapeFile = CrLfLines({
+    "REGEDIT4", "", kApplicationsSection,
+    "\"\x1b[8mHIDDEN\"=\"c:\\\\evil.exe\"",
+    R"("TITLE"=")" "\x1b]0;owned\x07" R"(")",
+    R"("CLS"=")" "\x1b[2J\x1b[H" R"(")",
+    R"("C1"=")" "\xc2\x9b" R"(31m")",
+    R"("CR"=hex(1):41,0d,42,00)",
+    R"("PATH"="c:\\xampp\\x1b")",
+    R"("BS"="a\\)" "\x1b" R"(")",
+    "",
+    "[\x1b[2JHKEY_CURRENT_USER\x1b]0;x\x07]", R"("x"="y")",
+    "", kProductSection, "\"\x1b[8mVersion\"=\"1\"",
+    R"("proxy"=")" "\x1b[2Jnoproxy" R"(")",
+});
+
+// The file's C1 control U+009B as diff shows it: escaped byte by byte in UTF-8 on Linux; on
+// Windows the ANSI code page has no such character, and its best fit is "?".
+#ifdef _WIN32
+const std::string kShownC1 = "?";
+#else
+const std::string kShownC1 = R"(\xc2\x9b)";
+#endif
+
+std::string NotRegistrationFile(const std::string& file) {
+  return file + " is not a registration file: it does not begin with \"REGEDIT4\" or " +
+         "\"Windows Registry Editor Version 5.00\"\n";
+}
+
+std::string Refused(const std::string& name, const std::string& why) {
+  return "ostrel-config: refused the name \"" + name + "\": " + why + "\n";
+}
+
+// `text` as UTF-16LE after its byte-order mark (ASCII only).
+std::string Utf16File(const std::string& text) {
+  std::string bytes = "\xff\xfe";
+  for (const char c : text) bytes.append({c, '\0'});
+  return bytes;
 }
 
 const std::string kUnreadable =
@@ -254,6 +309,145 @@ std::vector<CommandCase> Cases() {
        .args = {"set", "restrictions", "--", "ZONE", "-1"},
        .after = Changed(kSample.applications, StringList{"GAMES=OFF", "ZONE=-1"})},
 
+      // what a person reads shows control characters escaped; a pipe or a file gets them as
+      // they are stored
+      {.name = "list_into_a_file_writes_the_stored_text_unchanged",
+       .args = {"list", "applications"},
+       .out = Lines({"\x1b[8MHIDDEN=C:\\EVIL.EXE", "BAD=\xff", "C1=\xc2\x9b" "31M",
+                     "TAB=A\\\tB", "TITLE=\x1b]0;OWNED\x07"}),
+       .seeded = kHostile},
+      {.name = "list_on_a_terminal_shows_control_characters_escaped",
+       .args = {"list", "applications"},
+       .out = Lines({R"(\x1b[8MHIDDEN=C:\EVIL.EXE)", R"(BAD=\xff)", R"(C1=\xc2\x9b31M)",
+                     R"(TAB=A\\\x09B)", R"(TITLE=\x1b]0;OWNED\x07)"}),
+       .seeded = kHostile,
+       .outToTerminal = true},
+      {.name = "get_into_a_file_writes_the_stored_value_unchanged",
+       .args = {"get", "applications", "title"},
+       .out = "\x1b]0;OWNED\x07\n",
+       .seeded = kHostile},
+      {.name = "get_on_a_terminal_shows_control_characters_escaped",
+       .args = {"get", "applications", "tab"},
+       .out = "A\\\\\\x09B\n",
+       .seeded = kHostile,
+       .outToTerminal = true},
+      {.name = "get_on_a_terminal_leaves_plain_text_and_backslashes_alone",
+       .args = {"get", "applications", "notepad"},
+       .out = "C:\\WINDOWS\\NOTEPAD.EXE\n",
+       .outToTerminal = true},
+      {.name = "proxy_on_a_terminal_shows_control_characters_escaped",
+       .args = {"proxy"},
+       .out = "\\x1b[2J\\x1b[Hproxy.example:8080\n",
+       .seeded = kHostile,
+       .outToTerminal = true},
+      {.name = "diff_of_a_file_full_of_escape_sequences_prints_no_control_character",
+       .args = {"diff", "{dir}/escapes.reg"},
+       .out = Lines({"applications:", R"(+\x1b[8mHIDDEN=c:\evil.exe)", R"(+BS=a\\\x1b)",
+                     "+C1=" + kShownC1 + "31m", R"(+CLS=\x1b[2J\x1b[H)", R"(+CR=A\x0dB)",
+                     R"(+PATH=c:\\xampp\\x1b)", R"(+TITLE=\x1b]0;owned\x07)", "proxy:",
+                     "-proxy.example:8080", R"(+\x1b[2Jnoproxy)"}),
+       .err = Lines({
+           R"(ostrel-config: ignored [\x1b[2JHKEY_CURRENT_USER\x1b]0;x\x07]: not a key of the configuration)",
+           R"(ostrel-config: ignored the value "\x1b[8mVersion" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel]: only "proxy" is taken from there)",
+       }),
+       .status = 1,
+       .files = {{"{dir}/escapes.reg", kEscapeFile}}},
+      {.name = "errors_show_control_characters_escaped",
+       .args = {"list", "\x1b]0;owned\x07"},
+       .err = Usage(R"(unknown data set '\x1b]0;owned\x07': use applications or restrictions)"),
+       .status = 2},
+
+      // names that could not move to Windows and back
+      {.name = "set_refuses_a_name_with_an_equals_sign",
+       .args = {"set", "applications", "A=B", "X"},
+       .err = Refused("A=B", R"(a name cannot hold "=")"),
+       .status = 2},
+      {.name = "set_refuses_a_name_with_an_escape_character",
+       .args = {"set", "applications", "A\x1b[8mB", "X"},
+       .err = Refused(R"(A\x1b[8mB)", "a name cannot hold a control character"),
+       .status = 2},
+      {.name = "set_refuses_a_name_with_a_tab",
+       .args = {"set", "applications", "A\tB", "X"},
+       .err = Refused(R"(A\x09B)", "a name cannot hold a control character"),
+       .status = 2},
+      {.name = "set_refuses_a_name_longer_than_the_windows_registry_takes",
+       .args = {"set", "applications", std::string(16384, 'N'), "X"},
+       .err = "ostrel-config: refused a name of 16384 characters: the Windows registry takes at "
+              "most 16383\n",
+       .status = 2},
+      {.name = "set_counts_characters_as_the_windows_registry_does",
+       .args = {"set", "applications", [] {
+                  std::string name;
+                  for (int i = 0; i < 8192; ++i) name += "\xf0\x9f\x98\x80";  // U+1F600
+                  return name;
+                }(), "X"},
+       .err = "ostrel-config: refused a name of 16384 characters: the Windows registry takes at "
+              "most 16383\n",
+       .status = 2,
+       .linuxOnly = true},
+      {.name = "set_takes_the_longest_name_the_windows_registry_takes",
+       .args = {"set", "restrictions", std::string(16383, 'N'), "X"},
+       .after = Changed(kSample.applications,
+                        StringList{"GAMES=OFF", std::string(16383, 'N') + "=X"})},
+
+      // only a regular file that begins with a registration file's header is read
+      {.name = "import_refuses_a_folder",
+       .args = {"import", "{dir}/folder.reg"},
+       .err = "Cannot open file {dir}/folder.reg\nIt is a folder.\n",
+       .status = 2,
+       .files = {{"{dir}/folder.reg", "", FileKind::Folder}}},
+      {.name = "import_refuses_a_fifo_without_waiting_for_a_writer",
+       .args = {"import", "{dir}/fifo.reg"},
+       .err = "Cannot open file {dir}/fifo.reg\nIt is not a regular file.\n",
+       .status = 2,
+       .files = {{"{dir}/fifo.reg", "", FileKind::Fifo}},
+       .linuxOnly = true},
+      {.name = "import_refuses_a_device_that_never_ends",
+       .args = {"import", "/dev/zero"},
+       .err = "Cannot open file /dev/zero\nIt is not a regular file.\n",
+       .status = 2,
+       .linuxOnly = true},
+      {.name = "diff_refuses_a_device",
+       .args = {"diff", "/dev/null"},
+       .err = "Cannot open file /dev/null\nIt is not a regular file.\n",
+       .status = 2,
+       .linuxOnly = true},
+      {.name = "import_refuses_an_empty_file",
+       .args = {"import", "{dir}/empty.reg"},
+       .err = NotRegistrationFile("{dir}/empty.reg"),
+       .status = 2,
+       .files = {{"{dir}/empty.reg", ""}}},
+      {.name = "import_refuses_a_program",
+       .args = {"import", "{dir}/program"},
+       .err = NotRegistrationFile("{dir}/program"),
+       .status = 2,
+       .files = {{"{dir}/program", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16)}}},
+      {.name = "import_refuses_a_section_without_a_header",
+       .args = {"import", "{dir}/no-header.reg"},
+       .err = NotRegistrationFile("{dir}/no-header.reg"),
+       .status = 2,
+       .files = {{"{dir}/no-header.reg", CrLfLines({kRestrictionsSection, R"("GAMES"="ON")"})}}},
+      {.name = "import_refuses_a_header_that_only_begins_like_one",
+       .args = {"import", "-"},
+       .err = NotRegistrationFile("Standard input"),
+       .status = 2,
+       .in = CrLfLines({"REGEDIT45", "", kRestrictionsSection, R"("GAMES"="ON")"})},
+      {.name = "diff_refuses_text_without_a_header",
+       .args = {"diff", "-"},
+       .err = NotRegistrationFile("Standard input"),
+       .status = 2,
+       .in = "GAMES=ON\n"},
+      {.name = "import_takes_a_utf16_file_with_the_version_5_header",
+       .args = {"import", "{dir}/v5.reg"},
+       .files = {{"{dir}/v5.reg",
+                  Utf16File(CrLfLines({"Windows Registry Editor Version 5.00", "",
+                                       kRestrictionsSection, R"("GAMES"="ON")"}))}},
+       .after = Changed(kSample.applications, StringList{"GAMES=ON"})},
+      {.name = "import_takes_a_header_after_a_utf8_byte_order_mark",
+       .args = {"import", "-"},
+       .in = "\xef\xbb\xbf" + CrLfLines({"REGEDIT4 ", "", kRestrictionsSection, R"("GAMES"="ON")"}),
+       .after = Changed(kSample.applications, StringList{"GAMES=ON"})},
+
       // the store: missing, named by the environment, unreadable, locked
       {.name = "missing_store_lists_nothing", .args = {"list", "applications"}, .seed = Seed::None},
       {.name = "missing_store_finds_nothing",
@@ -326,7 +520,7 @@ std::vector<CommandCase> Cases() {
 std::vector<CommandCase> CasesForThisPlatform() {
   std::vector<CommandCase> cases = Cases();
 #ifdef _WIN32
-  std::erase_if(cases, [](const CommandCase& c) { return c.linuxOnly; });
+  std::erase_if(cases, [](const CommandCase& c) { return c.linuxOnly || c.outToTerminal; });
 #endif
   return cases;
 }
@@ -370,6 +564,39 @@ class StoreLock {
 };
 #endif
 
+void MakeFile(const fs::path& path, const FileText& file) {
+  switch (file.kind) {
+    case FileKind::Regular:
+      WriteBytes(path, file.bytes);
+      return;
+    case FileKind::Folder:
+      fs::create_directory(path);
+      return;
+    case FileKind::Fifo:
+#ifndef _WIN32
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+#endif
+      return;
+  }
+}
+
+// Whether `text`, written for a person, holds a byte that a terminal would act on: any control
+// character but the line break, and on Linux a C1 control character or a byte of no character.
+bool HoldsControlBytes(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) return true;
+#ifndef _WIN32
+    if (byte == 0xC2 && i + 1 < text.size() &&
+        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      return true;
+    }
+#endif
+  }
+  return false;
+}
+
 void ExpectText(const std::string& actual, const std::string& expected, Match match,
                 const char* what) {
   if (match == Match::Exact) {
@@ -391,15 +618,18 @@ TEST_P(ConfigCommandRun, PrintsExitsAndLeavesTheRegistryAsExpected) {
   };
 
   if (c.seed == Seed::Sample || c.seed == Seed::Locked)
-    StoreConfiguration(registry.Store(), kSeeded);
+    StoreConfiguration(registry.Store(), c.seeded ? *c.seeded : kSeeded);
+  const std::optional<Configuration> seeded =
+      c.seeded ? std::optional(LoadConfiguration(registry.Store())) : std::nullopt;
   const std::string garbage(200, '#');
   if (c.seed == Seed::Unreadable) WriteBytes(registry.Location(), garbage);
-  for (const FileText& file : c.files) WriteBytes(expand(file.name), file.bytes);
+  for (const FileText& file : c.files) MakeFile(expand(file.name), file);
 
   ProgramRequest request;
   if (c.withStore) request.args = {"--store", registry.Location()};
   for (const std::string& arg : c.args) request.args.push_back(expand(arg));
   request.in = c.in;
+  request.outToTerminal = c.outToTerminal;
   // Without --store the variable names the store; with it, a file that must stay unmade.
   const fs::path otherStore = dir / "not-this.db";
   request.environment = {
@@ -417,6 +647,11 @@ TEST_P(ConfigCommandRun, PrintsExitsAndLeavesTheRegistryAsExpected) {
   ExpectText(result.out, expand(c.out), c.outMatch, "standard output");
   ExpectText(result.err, expand(c.err), c.errMatch, "standard error");
   EXPECT_EQ(result.status, c.status);
+  // What a person reads never steers the terminal.
+  EXPECT_FALSE(HoldsControlBytes(result.err)) << result.err;
+  if (c.outToTerminal || (!c.args.empty() && c.args.front() == "diff")) {
+    EXPECT_FALSE(HoldsControlBytes(result.out)) << result.out;
+  }
   EXPECT_FALSE(fs::exists(otherStore));
   if (c.seed == Seed::Unreadable) {
     EXPECT_EQ(FileBytes(registry.Location()), garbage);
@@ -425,7 +660,7 @@ TEST_P(ConfigCommandRun, PrintsExitsAndLeavesTheRegistryAsExpected) {
   } else if (c.seed == Seed::None) {
     EXPECT_EQ(LoadConfiguration(registry.Store()), (Configuration{std::nullopt, std::nullopt, ""}));
   } else {
-    EXPECT_EQ(LoadConfiguration(registry.Store()), kSample);
+    EXPECT_EQ(LoadConfiguration(registry.Store()), seeded ? *seeded : kSample);
   }
   if (c.fileAfter) {
     EXPECT_EQ(FileBytes(expand(c.fileAfter->name)), c.fileAfter->bytes);

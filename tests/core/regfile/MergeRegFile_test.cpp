@@ -11,6 +11,7 @@
 #include "core/regfile/RegFileBuild.h"
 #include "core/shownlist/ShownList.h"
 #include "core/shownlist/ShownListPairs.h"
+#include "core/text/FilePath.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/TempDir.h"
 
@@ -44,7 +45,7 @@ class MergeRegFileTest : public ::testing::Test {
     Put(file_, bytes);
     ShownList list;
     list.Assign(lines);
-    MergeRegFile(file_.string(), kApplicationsKeyPath, list);
+    MergeRegFile(PathText(file_), kApplicationsKeyPath, list);
     return list.Lines();
   }
 
@@ -54,9 +55,9 @@ class MergeRegFileTest : public ::testing::Test {
     ShownList exported;
     exported.Assign(lines);
     RecordingMessageDialog dialog;
-    WriteRegFile(file_.string(), BuildRegFile(kApplicationsKeyPath, exported, dialog));
+    WriteRegFile(PathText(file_), BuildRegFile(kApplicationsKeyPath, exported, dialog));
     ShownList merged;
-    MergeRegFile(file_.string(), kApplicationsKeyPath, merged);
+    MergeRegFile(PathText(file_), kApplicationsKeyPath, merged);
     return merged.Lines();
   }
 
@@ -108,6 +109,14 @@ TEST_F(MergeRegFileTest, ExportThenMergeGivesBackEveryLine) {
     allBack.push_back(back);
   }
   EXPECT_EQ(RoundTrip(all), Shown(allBack));
+}
+
+TEST_F(MergeRegFileTest, AFileNamedBeyondAsciiIsWrittenAndMerged) {
+  // The program's UTF-8 name of the file reaches the file system whole (on Windows as its wide
+  // form).
+  file_ = dir_ / FilePath("\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE6\x96\x87.reg");
+  EXPECT_EQ(RoundTrip({"A=\xD0\x96", "B=1"}), (StringList{"A=\xD0\x96", "B=1"}));
+  EXPECT_TRUE(fs::exists(file_));
 }
 
 TEST_F(MergeRegFileTest, EntriesSetTheirNamesAndLeaveEveryOtherLineAsItWas) {

@@ -19,25 +19,37 @@ namespace {
 
 using Operands = std::vector<std::string>;  // the command's arguments, after its name
 
+std::optional<std::string> Optional(const Operands& operands, std::size_t at) {
+  return at < operands.size() ? std::optional(operands[at]) : std::nullopt;
+}
+
 // A command by its name, with how many arguments it takes.
 struct CommandSpec {
   std::string_view name;
   std::size_t fewest;
   std::size_t most;
   std::function<int(CommandContext&, const Operands&)> run;
+  // The command run with --replace, for a command that takes it.
+  std::function<int(CommandContext&, const Operands&)> runReplacing = nullptr;
 };
 
-const NamedDataSet& DataSetArgument(const std::string& name) {
+// The data set named `name`; a usage error names the `choices` of the command.
+const NamedDataSet& DataSetArgument(const std::string& name,
+                                    std::string_view choices = "applications or restrictions") {
   const std::optional<int> index = FindDataSet(name);
   if (!index) {
-    throw UsageError("unknown data set '" + name + "': use applications or restrictions");
+    throw UsageError("unknown data set '" + name + "': use " + std::string(choices));
   }
   return DataSetAt(*index);
 }
 
-std::optional<std::string> Optional(const Operands& operands, std::size_t at) {
-  return at < operands.size() ? std::optional(operands[at]) : std::nullopt;
+int Export(CommandContext& context, const Operands& operands, bool replace) {
+  const NamedDataSet* set =
+      operands[0] == "all" ? nullptr
+                           : &DataSetArgument(operands[0], "applications, restrictions or all");
+  return ExportCommand(context, set, Optional(operands, 1), replace);
 }
+
 
 const std::vector<CommandSpec>& Commands() {
   static const std::vector<CommandSpec> commands{
@@ -55,11 +67,8 @@ const std::vector<CommandSpec>& Commands() {
        [](CommandContext& c, const Operands& o) {
          return UnsetCommand(c, DataSetArgument(o[0]), o[1]);
        }},
-      {"export", 1, 2,
-       [](CommandContext& c, const Operands& o) {
-         const NamedDataSet* set = o[0] == "all" ? nullptr : &DataSetArgument(o[0]);
-         return ExportCommand(c, set, Optional(o, 1));
-       }},
+      {"export", 1, 2, [](CommandContext& c, const Operands& o) { return Export(c, o, false); },
+       [](CommandContext& c, const Operands& o) { return Export(c, o, true); }},
       {"import", 1, 1, [](CommandContext& c, const Operands& o) { return ImportCommand(c, o[0]); }},
       {"diff", 1, 1, [](CommandContext& c, const Operands& o) { return DiffCommand(c, o[0]); }},
       {"proxy", 0, 1,
@@ -87,12 +96,16 @@ int RunCommand(const CommandLine& line, ConsoleStreams streams) {
   if (operands.size() > command.most) {
     throw UsageError("too many arguments for '" + std::string(command.name) + "'");
   }
+  if (line.replace && !command.runReplacing) {
+    throw UsageError("option '--replace' is only for export");
+  }
+  const auto& run = line.replace ? command.runReplacing : command.run;
   const std::unique_ptr<RegistryStore> store =
       line.store ? OpenRegistryAt(*line.store) : OpenMachineRegistry();
   ConsoleMessages messages(streams.err);
   CommandContext context{*store, streams, messages};
   try {
-    return command.run(context, operands);
+    return run(context, operands);
   } catch (const UsageError&) {
     throw;
   } catch (const std::exception& failure) {

@@ -64,6 +64,8 @@ struct CommandCase {
   bool withStore = true;  // else OSTREL_REGISTRY_DB names the store
   bool linuxOnly = false;
   bool outToTerminal = false;  // standard output a terminal (Linux only); else a file
+  std::vector<std::string> absent{};          // paths that the run must not make
+  std::optional<std::string> storeVariable{};  // OSTREL_REGISTRY_DB instead, without --store
 };
 
 void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
@@ -101,16 +103,30 @@ const std::string kAllFile = CrLfLines(
 const std::string kMixedFile =
     CrLfLines({"REGEDIT4", "", kApplicationsSection, R"("word"="c:\\office\\word.exe")",
                R"("CALC"=-)", "", R"([HKEY_CURRENT_USER\Software\Other])", R"("x"="y")", "",
-               R"([-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\restrictions])", "", kProductSection,
+               R"([-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel])", "", kProductSection,
                R"("Proxy"="noproxy")", R"("Version"="3")"});
 const std::string kMixedNotes = Lines({
     R"(ostrel-config: ignored [HKEY_CURRENT_USER\Software\Other]: not a key of the configuration)",
-    R"(ostrel-config: ignored [-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\restrictions]: import removes no key)",
+    R"(ostrel-config: ignored [-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel]: import removes only the keys of the configuration)",
     R"(ostrel-config: ignored the value "Version" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel]: only "proxy" is taken from there)",
 });
 const Configuration kMixedImported =
     Changed(StringList{"NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE", "WORD=C:\\OFFICE\\WORD.EXE"},
             kSample.restrictions, "noproxy");
+
+// What export --replace writes: the whole configuration, each data set's key emptied first.
+const std::string kReplaceFile = CrLfLines(
+    {"REGEDIT4", "", kProductSection, R"("proxy"="proxy.example:8080")", "",
+     "[-" + kApplicationsSection.substr(1), kApplicationsSection,
+     R"("CALC"="C:\\TOOLS\\CALC.EXE")", R"("NOTEPAD"="C:\\WINDOWS\\NOTEPAD.EXE")", "",
+     "[-" + kRestrictionsSection.substr(1), kRestrictionsSection, R"("GAMES"="OFF")"});
+
+// A file that makes the applications exactly one line: what its section said before the line
+// [-KEY] goes with the key.
+const std::string kExactApplications = CrLfLines(
+    {"REGEDIT4", "", kApplicationsSection, R"("OLD"="gone")", "",
+     "[-" + kApplicationsSection.substr(1), "", kApplicationsSection,
+     R"("NOTEPAD"="C:\\WINDOWS\\NOTEPAD.EXE")"});
 
 std::string Usage(const std::string& problem) {
   return "ostrel-config: " + problem + "\nTry 'ostrel-config --help' for more information.\n";
@@ -223,9 +239,28 @@ std::vector<CommandCase> Cases() {
       {.name = "export_to_a_file",
        .args = {"export", "applications", "{dir}/apps.reg"},
        .fileAfter = FileText{"{dir}/apps.reg", kApplicationsFile}},
-      {.name = "export_into_a_missing_folder_fails",
+      {.name = "export_into_a_missing_folder_fails_and_says_why",
        .args = {"export", "all", "{dir}/none/all.reg"},
-       .err = "Cannot create file {dir}/none/all.reg.\n",
+       .err = "Cannot create file {dir}/none/all.reg\nNo such file or directory.\n",
+       .status = 2},
+      {.name = "export_onto_a_folder_fails_and_says_why",
+       .args = {"export", "applications", "{dir}"},
+       .err = "Cannot create file {dir}\nIs a directory.\n",
+       .status = 2},
+      {.name = "export_of_an_unknown_data_set_names_all_too",
+       .args = {"export", "everything"},
+       .err = Usage("unknown data set 'everything': use applications, restrictions or all"),
+       .status = 2},
+      {.name = "export_replace_empties_each_data_sets_key_first",
+       .args = {"--replace", "export", "all"},
+       .out = kReplaceFile},
+      {.name = "export_replace_of_one_data_set",
+       .args = {"export", "restrictions", "--replace"},
+       .out = CrLfLines({"REGEDIT4", "", "[-" + kRestrictionsSection.substr(1),
+                         kRestrictionsSection, R"("GAMES"="OFF")"})},
+      {.name = "replace_is_only_for_export",
+       .args = {"import", "--replace", "-"},
+       .err = Usage("option '--replace' is only for export"),
        .status = 2},
 
       // import and diff
@@ -244,6 +279,36 @@ std::vector<CommandCase> Cases() {
        .in = CrLfLines(
            {"REGEDIT4", "", kApplicationsSection, R"("CALC"="")", R"("NOTEPAD"=-)", R"("NEW"="")"}),
        .after = Changed(StringList{"CALC=", "NEW="}, kSample.restrictions)},
+      {.name = "import_of_an_exact_state_file_takes_the_lines_it_does_not_hold_away",
+       .args = {"import", "-"},
+       .in = kExactApplications,
+       .after = Changed(StringList{"NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE"}, kSample.restrictions)},
+      {.name = "diff_of_an_exact_state_file_shows_the_lines_that_go",
+       .args = {"diff", "-"},
+       .out = Lines({"applications:", "-CALC=C:\\TOOLS\\CALC.EXE"}),
+       .status = 1,
+       .in = kExactApplications},
+      {.name = "diff_of_the_replace_export_is_silent",
+       .args = {"diff", "-"},
+       .in = kReplaceFile},
+      {.name = "import_of_a_replace_export_makes_a_missing_store_its_copy",
+       .args = {"import", "-"},
+       .in = kReplaceFile,
+       .seed = Seed::None,
+       .after = kSample},
+      {.name = "import_of_the_product_keys_removal_empties_both_data_sets_and_the_proxy",
+       .args = {"import", "-"},
+       .in = CrLfLines({"REGEDIT4", "", "[-" + kProductSection.substr(1), "", kRestrictionsSection,
+                        R"("CHAT"="OFF")"}),
+       .after = Changed(StringList{}, StringList{"CHAT=OFF"}, "")},
+      {.name = "import_notes_a_proxy_value_that_is_no_string_and_keeps_the_proxy",
+       .args = {"import", "-"},
+       .err = Lines({R"(ostrel-config: ignored the value "proxy" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel]: it is not a string value)"}),
+       .in = CrLfLines({"REGEDIT4", "", kProductSection, R"("proxy"=dword:00000001)"})},
+      {.name = "import_takes_a_proxy_written_as_string_hex_data",
+       .args = {"import", "-"},
+       .in = CrLfLines({"REGEDIT4", "", kProductSection, R"("proxy"=hex(1):78,00)"}),
+       .after = Changed(kSample.applications, kSample.restrictions, "x")},
       {.name = "import_of_a_missing_file_fails",
        .args = {"import", "{dir}/none.reg"},
        .err = "Cannot open file {dir}/none.reg\n",
@@ -461,6 +526,24 @@ std::vector<CommandCase> Cases() {
        .args = {"set", "applications", "a", "b"},
        .seed = Seed::None,
        .after = Configuration{StringList{"A=B"}, std::nullopt, ""}},
+      {.name = "store_option_makes_no_missing_folder",
+       .args = {"--store", "{dir}/none/registry.db", "set", "applications", "a", "b"},
+       .err = "Could not create registry key.\nCannot create the registry file "
+              "{dir}/none/registry.db: its folder {dir}/none does not exist\n",
+       .status = 2,
+       .withStore = false,
+       .linuxOnly = true,
+       .absent = {"{dir}/none"}},
+      {.name = "store_variable_makes_no_missing_folder",
+       .args = {"proxy", "noproxy"},
+       .err = "Error writing to registry:\nFailed to create key \\SOFTWARE\\Vantrel\\ostrel\\\n"
+              "Cannot create the registry file "
+              "{dir}/none/registry.db: its folder {dir}/none does not exist\n",
+       .status = 2,
+       .withStore = false,
+       .linuxOnly = true,
+       .absent = {"{dir}/none"},
+       .storeVariable = "{dir}/none/registry.db"},
       {.name = "store_named_by_the_environment",
        .args = {"get", "applications", "calc"},
        .out = "C:\\TOOLS\\CALC.EXE\n",
@@ -636,7 +719,9 @@ TEST_P(ConfigCommandRun, PrintsExitsAndLeavesTheRegistryAsExpected) {
   // Without --store the variable names the store; with it, a file that must stay unmade.
   const fs::path otherStore = dir / "not-this.db";
   request.environment = {
-      {"OSTREL_REGISTRY_DB", c.withStore ? otherStore.string() : registry.Location()}};
+      {"OSTREL_REGISTRY_DB", c.storeVariable ? expand(*c.storeVariable)
+                             : c.withStore   ? otherStore.string()
+                                             : registry.Location()}};
 
   ProgramResult result;
   {
@@ -668,6 +753,7 @@ TEST_P(ConfigCommandRun, PrintsExitsAndLeavesTheRegistryAsExpected) {
   if (c.fileAfter) {
     EXPECT_EQ(FileBytes(expand(c.fileAfter->name)), c.fileAfter->bytes);
   }
+  for (const std::string& path : c.absent) EXPECT_FALSE(fs::exists(expand(path))) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ConfigCommandRun, ::testing::ValuesIn(CasesForThisPlatform()),

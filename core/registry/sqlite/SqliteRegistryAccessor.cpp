@@ -86,8 +86,9 @@ struct SqliteRegistryAccessor::Session {
 };
 
 SqliteRegistryAccessor::SqliteRegistryAccessor(std::filesystem::path file, AccessMode mode,
-                                               std::chrono::milliseconds busyTimeout)
-    : file_(std::move(file)), mode_(mode), busyTimeout_(busyTimeout) {
+                                               std::chrono::milliseconds busyTimeout,
+                                               StoreFolders folders)
+    : file_(std::move(file)), mode_(mode), busyTimeout_(busyTimeout), folders_(folders) {
   Use(false);
 }
 
@@ -104,7 +105,7 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
       sawNoStore_ = true;
       return nullptr;
     }
-    CreateStoreFile(file_);
+    CreateStoreFile(file_, folders_);
   }
   CheckStoreFileHeader(file_);
 

@@ -11,6 +11,7 @@
 
 #include "core/registry/RegistryAccessor.h"
 #include "core/registry/sqlite/SqliteKeyValues.h"
+#include "core/registry/sqlite/SqliteStoreFile.h"
 
 namespace ostrel {
 
@@ -20,9 +21,11 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
  public:
   // Opens the store for `mode`. A Write accessor on an existing file takes the write lock now;
   // on a missing file it creates the file with its first change. Throws RegistryError when the
-  // file is no usable store or stays locked longer than `busyTimeout`.
+  // file is no usable store or stays locked longer than `busyTimeout`. `folders` says whether
+  // the file's missing folders are made with it.
   SqliteRegistryAccessor(std::filesystem::path file, AccessMode mode,
-                         std::chrono::milliseconds busyTimeout);
+                         std::chrono::milliseconds busyTimeout,
+                         StoreFolders folders = StoreFolders::Make);
   ~SqliteRegistryAccessor() override;
 
   bool OpenKeyReadOnly(std::string_view path) override;
@@ -64,6 +67,7 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   std::filesystem::path file_;
   AccessMode mode_;
   std::chrono::milliseconds busyTimeout_;
+  StoreFolders folders_;
   std::unique_ptr<Session> session_;
   bool noStore_ = false;  // a reader found no store: a registry without keys
   bool sawNoStore_ = false;  // an operation found no store file

@@ -7,13 +7,14 @@
 namespace ostrel {
 
 SqliteRegistryStore::SqliteRegistryStore(std::filesystem::path file,
-                                         std::chrono::milliseconds busyTimeout)
-    : file_(std::move(file)), busyTimeout_(busyTimeout) {}
+                                         std::chrono::milliseconds busyTimeout,
+                                         StoreFolders folders)
+    : file_(std::move(file)), busyTimeout_(busyTimeout), folders_(folders) {}
 
 std::unique_ptr<RegistryAccessor> SqliteRegistryStore::Open(RegistryRoot root, AccessMode mode) {
   // HKEY_LOCAL_MACHINE is the only root there is.
   static_cast<void>(root);
-  return std::make_unique<SqliteRegistryAccessor>(file_, mode, busyTimeout_);
+  return std::make_unique<SqliteRegistryAccessor>(file_, mode, busyTimeout_, folders_);
 }
 
 }  // namespace ostrel

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/registry/RegistryAccessor.h"
+#include "core/registry/sqlite/SqliteStoreFile.h"
 
 namespace ostrel {
 
@@ -12,7 +13,8 @@ namespace ostrel {
 // product reads too. Its tables are described in docs/registry-store.md.
 //
 // - Reading never creates anything: a missing file is a registry with no keys.
-// - The first write creates the file (mode 0644) and its missing folders (mode 0755).
+// - The first write creates the file (mode 0644), and its missing folders (mode 0755) when
+//   `folders` allows it.
 // - Each accessor is one transaction: a Write accessor takes the write lock when it is opened
 //   (waiting up to the busy timeout for another writer) and its changes become visible together
 //   at Commit(); releasing it without Commit() undoes them.
@@ -24,15 +26,18 @@ class SqliteRegistryStore final : public RegistryStore {
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
 
   explicit SqliteRegistryStore(std::filesystem::path file,
-                               std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
+                               std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout,
+                               StoreFolders folders = StoreFolders::Make);
 
   std::unique_ptr<RegistryAccessor> Open(RegistryRoot root, AccessMode mode) override;
 
   const std::filesystem::path& File() const { return file_; }
+  StoreFolders Folders() const { return folders_; }
 
  private:
   std::filesystem::path file_;
   std::chrono::milliseconds busyTimeout_;
+  StoreFolders folders_;
 };
 
 }  // namespace ostrel

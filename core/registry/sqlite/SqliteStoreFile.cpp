@@ -128,9 +128,16 @@ void CheckStoreFileHeader(const std::filesystem::path& file) {
   }
 }
 
-void CreateStoreFile(const std::filesystem::path& file) {
+void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders) {
   const std::filesystem::path folder = file.parent_path();
-  MakeFolder(folder);
+  if (folders == StoreFolders::Make) {
+    MakeFolder(folder);
+  } else if (struct stat info {}; !folder.empty() && ::stat(folder.c_str(), &info) != 0) {
+    const int error = errno;
+    throw RegistryError("Cannot create the registry file " + file.string() + ": " +
+                        (error == ENOENT ? "its folder " + folder.string() + " does not exist"
+                                         : ErrnoText(error)));
+  }
   struct stat folderInfo {};
   const bool groupWrites =
       ::stat(folder.empty() ? "." : folder.c_str(), &folderInfo) == 0 &&

@@ -22,11 +22,15 @@ RegistryError StoreNotWritableError(const std::filesystem::path& file);
 // it is a database without tables.
 void CheckStoreFileHeader(const std::filesystem::path& file);
 
-// Creates `file` empty and its missing folders with mode 0755, whatever the umask. The file is
-// readable by all: mode 0644, or 0664 in a folder that its group may write (the administrators'
-// folder), so that the whole group can save; SQLite gives its -wal and -shm files the same mode.
-// A file that already exists is left as it is. Throws RegistryError naming the file or folder
-// and the cause.
-void CreateStoreFile(const std::filesystem::path& file);
+// Whether the first write of a store may make the missing folders above its file: only the
+// machine's own store may, so that a mistyped path names no new, empty store.
+enum class StoreFolders { Make, MustExist };
+
+// Creates `file` empty, with its missing folders (mode 0755, whatever the umask) when `folders`
+// allows it. The file is readable by all: mode 0644, or 0664 in a folder that its group may
+// write (the administrators' folder), so that the whole group can save; SQLite gives its -wal
+// and -shm files the same mode. A file that already exists is left as it is. Throws
+// RegistryError naming the file or folder and the cause.
+void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders = StoreFolders::Make);
 
 }  // namespace ostrel

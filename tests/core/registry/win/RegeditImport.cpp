@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "core/text/win/WideText.h"
 #include "tests/core/registry/win/TestRegistryKey.h"
 #include "tests/support/ExportedRegFiles.h"
+#include "tests/support/TempDir.h"
 
 namespace ostrel::testing {
 namespace {
@@ -30,6 +32,9 @@ std::wstring Wide(const std::string& utf8) { return win::WideFromUtf8(utf8); }
 // the 32-bit view's key, so that both land in the same place, for as long as the prefix's
 // registry lives (it is volatile, and the prefix is thrown away after the tests).
 void LinkProductKeyToThe32BitView() {
+  static bool linked = false;  // once for every test of the program
+  if (linked) return;
+  linked = true;
   HKEY key = nullptr;
   DWORD disposition = 0;
   ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Vantrel", 0, nullptr,
@@ -125,6 +130,29 @@ TEST(RegeditImport, ExportedFilesOfEveryEncodingGiveTheIntendedValues) {
     std::sort(expectedWide.begin(), expectedWide.end());
     EXPECT_TRUE(WideValues() == expectedWide) << kept.name;
   }
+  RawDeleteTree("SOFTWARE\\Vantrel\\ostrel", /*view32=*/true);
+}
+
+// A file as `ostrel-config export --replace` writes it, [-KEY] right before [KEY]: the registry
+// editor deletes the key there and makes it again, so that the key holds exactly the file's
+// lines.
+TEST(RegeditImport, AKeysRemovalBeforeItsSectionLeavesExactlyTheFilesLines) {
+  LinkProductKeyToThe32BitView();
+  RawDeleteTree("SOFTWARE\\Vantrel\\ostrel", /*view32=*/true);
+  TempDir dir;
+  const std::string section = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications";
+  const auto import = [&dir](const std::string& name, const std::string& text) {
+    const std::string file = (dir / name).string();
+    std::ofstream(file, std::ios::binary) << text;
+    return ImportWithRegedit(file);
+  };
+  ASSERT_EQ(import("merged.reg", "REGEDIT4\r\n\r\n[" + section + "]\r\n\"OLD\"=\"1\"\r\n"
+                                 "\"A\"=\"0\"\r\n"),
+            0u);
+  ASSERT_EQ(import("exact.reg", "REGEDIT4\r\n\r\n[-" + section + "]\r\n[" + section +
+                                    "]\r\n\"A\"=\"1\"\r\n"),
+            0u);
+  EXPECT_TRUE(WideValues() == (std::vector<std::pair<std::wstring, std::wstring>>{{L"A", L"1"}}));
   RawDeleteTree("SOFTWARE\\Vantrel\\ostrel", /*view32=*/true);
 }
 

@@ -15,7 +15,7 @@
 
 #include "core/pairs/StringList.h"
 #include "core/shownlist/ShownList.h"
-#include "core/shownlist/TypeAhead.h"
+#include "core/editor/TypeAhead.h"
 
 namespace ostrel {
 namespace {

@@ -4,7 +4,7 @@
 #include <QListView>
 #include <QString>
 
-#include "core/shownlist/TypeAhead.h"
+#include "core/editor/TypeAhead.h"
 
 namespace ostrel {
 

@@ -5,7 +5,7 @@
 #include <commctrl.h>
 
 #include "core/shownlist/ShownList.h"
-#include "core/shownlist/TypeAhead.h"
+#include "core/editor/TypeAhead.h"
 
 namespace ostrel::winui {
 

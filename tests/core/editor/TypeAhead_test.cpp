@@ -1,6 +1,6 @@
 // Type-ahead in the shown list: the prefix search on the list, and the typed characters, pauses
 // and repeated letters over it.
-#include "core/shownlist/TypeAhead.h"
+#include "core/editor/TypeAhead.h"
 
 #include <gtest/gtest.h>
 

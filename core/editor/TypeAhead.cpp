@@ -1,4 +1,4 @@
-#include "core/shownlist/TypeAhead.h"
+#include "core/editor/TypeAhead.h"
 
 #include "core/text/TextCompare.h"
 

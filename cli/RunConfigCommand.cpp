@@ -6,9 +6,12 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/ChangeUnderOneLock.h"
 #include "cli/CommandLine.h"
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
+#include "cli/StoredDataSet.h"
+#include "core/ConfigError.h"
 #include "core/DefaultErrorText.h"
 #include "core/MachineRegistry.h"
 
@@ -24,7 +27,16 @@ struct CommandSpec {
   std::size_t fewest;
   std::size_t most;
   std::function<int(CommandContext&, const Operands&)> run;
+  // Whether the command changes the registry with these arguments: it then runs under one
+  // hold of the store's write lock, from its first read to its last write.
+  bool (*changes)(const Operands&) = nullptr;
+  // A command that reads a file before the registry takes the lock only then, so that no other
+  // writer waits while it reads.
+  bool readsFileFirst = false;
 };
+
+bool Always(const Operands&) { return true; }
+bool WithValue(const Operands& operands) { return !operands.empty(); }
 
 const NamedDataSet& DataSetArgument(const std::string& name) {
   const std::optional<int> index = FindDataSet(name);
@@ -49,22 +61,26 @@ const std::vector<CommandSpec>& Commands() {
       {"set", 3, 3,
        [](CommandContext& c, const Operands& o) {
          return SetCommand(c, DataSetArgument(o[0]), o[1], o[2]);
-       }},
+       },
+       Always},
       {"unset", 2, 2,
        [](CommandContext& c, const Operands& o) {
          return UnsetCommand(c, DataSetArgument(o[0]), o[1]);
-       }},
+       },
+       Always},
       {"export", 1, 2,
        [](CommandContext& c, const Operands& o) {
          const NamedDataSet* set = o[0] == "all" ? nullptr : &DataSetArgument(o[0]);
          return ExportCommand(c, set, Optional(o, 1));
        }},
-      {"import", 1, 1, [](CommandContext& c, const Operands& o) { return ImportCommand(c, o[0]); }},
+      {"import", 1, 1, [](CommandContext& c, const Operands& o) { return ImportCommand(c, o[0]); },
+       Always, true},
       {"diff", 1, 1, [](CommandContext& c, const Operands& o) { return DiffCommand(c, o[0]); }},
       {"proxy", 0, 1,
-       [](CommandContext& c, const Operands& o) { return ProxyCommand(c, Optional(o, 0)); }},
+       [](CommandContext& c, const Operands& o) { return ProxyCommand(c, Optional(o, 0)); },
+       WithValue},
       {"remove-restrictions", 0, 0,
-       [](CommandContext& c, const Operands&) { return RemoveRestrictionsCommand(c); }},
+       [](CommandContext& c, const Operands&) { return RemoveRestrictionsCommand(c); }, Always},
   };
   return commands;
 }
@@ -89,9 +105,28 @@ int RunCommand(const CommandLine& line, ConsoleStreams streams) {
   const std::unique_ptr<RegistryStore> store =
       line.store ? OpenRegistryAt(*line.store) : OpenMachineRegistry();
   ConsoleMessages messages(streams.err);
-  CommandContext context{*store, streams, messages};
+  std::optional<ChangeUnderOneLock> change;
+  if (command.changes != nullptr && command.changes(operands)) change.emplace(*store);
+  CommandContext context{change ? *change : *store, streams, messages};
   try {
-    return command.run(context, operands);
+    if (change && !command.readsFileFirst) {
+      try {
+        change->Take();
+      } catch (const ConfigError& failure) {
+        ShowWriteFailure(context, failure);
+        return kExitFailure;
+      }
+    }
+    const int status = command.run(context, operands);
+    if (change && status == kExitSuccess) {
+      try {
+        change->Commit();
+      } catch (const ConfigError& failure) {
+        ShowWriteFailure(context, failure);
+        return kExitFailure;
+      }
+    }
+    return status;
   } catch (const UsageError&) {
     throw;
   } catch (const std::exception& failure) {

@@ -18,6 +18,11 @@ class SqliteLockedError : public RegistryError {
 };
 
 // One open SQLite database connection, closed when this object goes away.
+//
+// The file is opened without following a symbolic link (SQLite's unix VFS opens its journal
+// and log files without following one as well). A connection that finds the store locked by
+// another waits for its turn: as long as the others go on finishing changes, and for
+// `busyTimeout` after the last change it saw finished; only then does it fail.
 class SqliteConnection {
  public:
   enum class Mode { ReadOnly, ReadWrite };
@@ -33,18 +38,26 @@ class SqliteConnection {
   // SqliteLockedError.
   void Execute(const char* sql);
 
-  // The connection's last error message; for a store locked by another program, one that says
-  // so and names the file.
+  // The connection's last error message, naming its cause: a store locked by another program
+  // (with what was waited for), a full disk, missing rights, a link, a damaged file.
   std::string ErrorMessage() const;
 
   // True when the last failure was the lock of another program.
   bool FailedOnLock() const;
 
   sqlite3* Handle() const { return db_; }
+  const std::string& File() const { return file_; }
+
+  // Waits for another's lock; see the class comment. Called by SQLite.
+  int OnBusy(int attempt);
 
  private:
   std::string file_;
+  std::chrono::milliseconds busyTimeout_;
   sqlite3* db_ = nullptr;
+  int watchFd_ = -1;  // the store file, read for its change counter while waiting
+  unsigned long lastCounter_ = 0;
+  std::chrono::steady_clock::time_point lastProgress_;
 };
 
 // A RegistryError whose text is `what`, a colon and the connection's error message; when another

@@ -112,6 +112,12 @@ const std::string kUnreadable =
     "Error reading from registry\n"
     "The registry file {store} is not a usable registry store: it is not an SQLite database\n";
 
+// Another program holds the write lock and finishes nothing: a change waits its turn, then says
+// what it waited for.
+const std::string kLockedText =
+    "The registry file {store} is locked by another program, which finished no change in 5 "
+    "seconds of waiting; try again when it is done\n";
+
 std::vector<CommandCase> Cases() {
   return {
       // list and get
@@ -277,7 +283,9 @@ std::vector<CommandCase> Cases() {
        .linuxOnly = true},
       {.name = "unreadable_store_set_saves_nothing",
        .args = {"set", "applications", "a", "b"},
-       .err = kUnreadable,
+       .err = "Error writing to registry:\n"
+              "The registry file {store} is not a usable registry store: it is not an SQLite "
+              "database\n",
        .status = 2,
        .seed = Seed::Unreadable,
        .linuxOnly = true},
@@ -301,22 +309,20 @@ std::vector<CommandCase> Cases() {
        .linuxOnly = true},
       {.name = "locked_store_set_fails_after_waiting",
        .args = {"set", "applications", "a", "b"},
-       .err =
-           "Could not delete old registry settings.\nThe registry file {store} is locked by another program; try again when it is done\n",
+       .err = "Error writing to registry:\n" + kLockedText,
        .status = 2,
        .seed = Seed::Locked,
        .linuxOnly = true},
       {.name = "locked_store_import_fails",
        .args = {"import", "-"},
-       .err =
-           "Could not delete old registry settings.\nThe registry file {store} is locked by another program; try again when it is done\n",
+       .err = "Error reading from registry\n" + kLockedText,
        .status = 2,
        .in = CrLfLines({"REGEDIT4", "", kRestrictionsSection, R"("GAMES"="ON")"}),
        .seed = Seed::Locked,
        .linuxOnly = true},
       {.name = "locked_store_remove_restrictions_fails",
        .args = {"remove-restrictions"},
-       .err = "Error writing to registry:\nThe registry file {store} is locked by another program; try again when it is done\n",
+       .err = "Error writing to registry:\n" + kLockedText,
        .status = 2,
        .seed = Seed::Locked,
        .linuxOnly = true},

@@ -75,7 +75,8 @@ TEST(SqliteAccessor, SecondWriterWaitsThenGivesUpWhileReadersSeeTheLastCommit) {
   // The store is sound, only in use: the message says so, and for which file.
   EXPECT_THAT(dialog.Texts(), ElementsAre("Could not delete old registry settings.\rThe registry "
                                           "file " + file.string() + " is locked by another "
-                                          "program; try again when it is done"));
+                                          "program, which finished no change in 0.1 seconds "
+                                          "of waiting; try again when it is done"));
 
   StringList lines;
   ReadRegistryList(impatient, dialog, kRoot, kApplicationsKeyPath, lines);

@@ -142,7 +142,7 @@ TEST(SqliteFailureReasons, AFailedSaveNamesItsCauseAfterItsOwnLine) {
       {"a lock held by a second connection",
        [](const fs::path& folder) { return MakeStore(folder / "registry.db"); }, false, true,
        "Could not delete old registry settings.\rThe registry file FILE is locked by another "
-       "program; try again when it is done"},
+       "program, which finished no change in 0.1 seconds of waiting; try again when it is done"},
   };
   for (const Cause& cause : causes) {
     SCOPED_TRACE(cause.title);

@@ -1,11 +1,10 @@
 #include "core/posix/SqliteConnection.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 #include <thread>
 
 #include "core/ConfigError.h"
@@ -36,23 +35,50 @@ SqliteConnection::SqliteConnection(const std::string& file, Mode mode,
   const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     const int code = db_ != nullptr ? sqlite3_extended_errcode(db_) : rc;
+    const int error = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
     std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close(db_);
     db_ = nullptr;
     if (code == SQLITE_CANTOPEN_SYMLINK) CheckNoLinkedStoreFiles(file);
+    if (error == EACCES || error == EPERM) {
+      throw RegistryError("Cannot read the registry file " + file + ": " +
+                          std::generic_category().message(error));
+    }
     throw RegistryError("Cannot open the registry file " + file + ": " + message);
   }
   sqlite3_extended_result_codes(db_, 1);
-  watchFd_ = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   sqlite3_busy_handler(db_, BusyHandler, this);
   // A data set of many values touches many pages; a cache that holds them all keeps a save from
   // spilling half-done pages to the file before it commits. 64 MiB at most, used only as needed.
   sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
 }
 
-SqliteConnection::~SqliteConnection() {
-  sqlite3_close(db_);
-  if (watchFd_ >= 0) ::close(watchFd_);
+SqliteConnection::~SqliteConnection() { sqlite3_close(db_); }
+
+namespace {
+
+// SQLite's own handle of the main database file. Reading through it, never through a
+// descriptor of this program's, keeps the locks SQLite holds in this process.
+sqlite3_file* MainFile(sqlite3* db) {
+  sqlite3_file* handle = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &handle) != SQLITE_OK) {
+    return nullptr;
+  }
+  return handle;
+}
+
+}  // namespace
+
+void SqliteConnection::CheckFileHeader() {
+  try {
+    CheckStoreFileHeader(file_, MainFile(db_));
+    return;
+  } catch (const RegistryError&) {
+    // Perhaps caught in the middle of another's write: once SQLite holds the file for reading
+    // (it may find it no database at all meanwhile), nobody writes it.
+  }
+  sqlite3_exec(db_, "PRAGMA user_version", nullptr, nullptr, nullptr);
+  CheckStoreFileHeader(file_, MainFile(db_));
 }
 
 int SqliteConnection::OnBusy(int attempt) {
@@ -60,7 +86,7 @@ int SqliteConnection::OnBusy(int attempt) {
   // this one's turn is coming; a holder that finishes nothing for the whole timeout is stuck or
   // has gone astray.
   const auto now = std::chrono::steady_clock::now();
-  const unsigned long counter = StoreChangeCounter(watchFd_);
+  const unsigned long counter = StoreChangeCounter(MainFile(db_));
   if (attempt == 0 || counter != lastCounter_) {
     lastCounter_ = counter;
     lastProgress_ = now;

@@ -27,7 +27,8 @@ class SqliteConnection {
  public:
   enum class Mode { ReadOnly, ReadWrite };
 
-  // Opens the existing database file `file` (never creates it). Throws RegistryError.
+  // Opens the existing database file `file` (never creates it). Throws RegistryError; for a file
+  // this user may not read, "Permission denied".
   SqliteConnection(const std::string& file, Mode mode, std::chrono::milliseconds busyTimeout);
   ~SqliteConnection();
 
@@ -48,6 +49,12 @@ class SqliteConnection {
   sqlite3* Handle() const { return db_; }
   const std::string& File() const { return file_; }
 
+  // Checks the store file's header (CheckStoreFileHeader) through SQLite's own handle of it.
+  // Before SQLite holds the file for reading a writer may be in the middle of writing it, so a
+  // header that looks wrong is looked at again once SQLite holds it: call it inside a
+  // transaction. Throws RegistryError.
+  void CheckFileHeader();
+
   // Waits for another's lock; see the class comment. Called by SQLite.
   int OnBusy(int attempt);
 
@@ -55,7 +62,6 @@ class SqliteConnection {
   std::string file_;
   std::chrono::milliseconds busyTimeout_;
   sqlite3* db_ = nullptr;
-  int watchFd_ = -1;  // the store file, read for its change counter while waiting
   unsigned long lastCounter_ = 0;
   std::chrono::steady_clock::time_point lastProgress_;
 };

@@ -156,7 +156,6 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
   // Nothing is opened, nothing written, through a link that another user may have planted.
   const std::filesystem::path file = ResolveStoreFolder(file_);
   CheckNoLinkedStoreFiles(file);
-  CheckStoreFileHeader(file);
 
   auto session = std::make_shared<Session>(file, mode_, busyTimeout_);
   if (mode_ == AccessMode::Read) {
@@ -173,11 +172,14 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
 
 bool SqliteRegistryAccessor::BeginReading(Session& session) {
   session.transaction.emplace(session.connection, SqliteTransaction::Kind::Read);
+  session.connection.CheckFileHeader();
   try {
     if (CheckRegistrySchema(session.connection) == SchemaState::Empty) return false;
     session.Prepare();
   } catch (const SqliteLockedError&) {
     throw;  // a sound store, only in use
+  } catch (const UnusableStoreFailure&) {
+    throw;
   } catch (const NewerSchemaError& newer) {
     throw NewerStoreError(file_, newer.Version());
   } catch (const RegistryError& failure) {
@@ -192,6 +194,25 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
   if (sqlite3_db_readonly(session.connection.Handle(), "main") == 1) {
     throw StoreNotWritableError(file_);
   }
+  try {
+    // Nothing is changed before the file is known to be a store of ours.
+    SchemaState state = SchemaState::Empty;
+    {
+      SqliteTransaction look(session.connection, SqliteTransaction::Kind::Read);
+      session.connection.CheckFileHeader();
+      state = CheckRegistrySchema(session.connection);
+      look.Commit();
+    }
+    if (state == SchemaState::Current) UseRollbackJournal(session.connection);
+  } catch (const SqliteLockedError&) {
+    throw;
+  } catch (const UnusableStoreFailure&) {
+    throw;
+  } catch (const NewerSchemaError& newer) {
+    throw NewerStoreError(file_, newer.Version());
+  } catch (const RegistryError& failure) {
+    throw UnusableStoreError(file_, failure.what());
+  }
   session.connection.Execute("PRAGMA synchronous = FULL");
   // Some builds of SQLite zero every deleted row, which costs a save of many values more than
   // its writes; the registry holds nothing that must not outlive its deletion.
@@ -200,27 +221,13 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
   // takes the size; for any other file this changes nothing.
   sqlite3_exec(session.connection.Handle(), "PRAGMA page_size = 16384", nullptr, nullptr,
                nullptr);
-  try {
-    // Nothing is changed before the file is known to be a store of ours.
-    SchemaState state = SchemaState::Empty;
-    {
-      SqliteTransaction look(session.connection, SqliteTransaction::Kind::Read);
-      state = CheckRegistrySchema(session.connection);
-      look.Commit();
-    }
-    if (state == SchemaState::Current) UseRollbackJournal(session.connection);
-  } catch (const SqliteLockedError&) {
-    throw;
-  } catch (const NewerSchemaError& newer) {
-    throw NewerStoreError(file_, newer.Version());
-  } catch (const RegistryError& failure) {
-    throw UnusableStoreError(file_, failure.what());
-  }
   session.transaction.emplace(session.connection, SqliteTransaction::Kind::Write);
   SchemaState state = SchemaState::Empty;
   try {
     state = CheckRegistrySchema(session.connection);
   } catch (const SqliteLockedError&) {
+    throw;
+  } catch (const UnusableStoreFailure&) {
     throw;
   } catch (const NewerSchemaError& newer) {
     throw NewerStoreError(file_, newer.Version());

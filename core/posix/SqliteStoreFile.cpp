@@ -1,6 +1,7 @@
 #include "core/posix/SqliteStoreFile.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,17 +60,6 @@ class Fd {
   int fd_;
 };
 
-bool ReadFully(int fd, unsigned char* into, std::size_t size, off_t at) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::pread(fd, into + done, size - done, at + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
 // The size of `path`, or -1 when it does not exist; never follows a link.
 long long SizeOf(const std::filesystem::path& path) {
   struct stat info {};
@@ -112,8 +102,8 @@ std::string FileFailureText(const std::string& doing, const std::filesystem::pat
   return "Cannot " + doing + " " + path.string() + ": " + ErrnoText(error);
 }
 
-RegistryError UnusableStoreError(const std::filesystem::path& file, const std::string& why) {
-  return RegistryError("The registry file " + file.string() + " is not a usable registry store: " +
+UnusableStoreFailure UnusableStoreError(const std::filesystem::path& file, const std::string& why) {
+  return UnusableStoreFailure("The registry file " + file.string() + " is not a usable registry store: " +
                        why);
 }
 
@@ -162,28 +152,19 @@ void CheckNoLinkedStoreFiles(const std::filesystem::path& file) {
   for (const char* suffix : kStoreSideFileSuffixes) check(SideFile(file, suffix), "registry's side file");
 }
 
-void CheckStoreFileHeader(const std::filesystem::path& file) {
-  // Never through a link, and never waiting on a FIFO.
-  const Fd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (fd.Get() < 0) {
-    const int error = errno;
-    if (error == ELOOP) CheckNoLinkedStoreFiles(file);
-    if (error == EACCES || error == EPERM) {
-      throw RegistryError("Cannot read the registry file " + file.string() + ": " +
-                          std::generic_category().message(error));
-    }
-    NotAStore(file, std::generic_category().message(error));
+void CheckStoreFileHeader(const std::filesystem::path& file, sqlite3_file* handle) {
+  sqlite3_int64 fileSize = 0;
+  if (handle == nullptr || handle->pMethods == nullptr ||
+      handle->pMethods->xFileSize(handle, &fileSize) != SQLITE_OK) {
+    NotAStore(file, "its size cannot be read");
   }
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0) NotAStore(file, std::generic_category().message(errno));
-  if (!S_ISREG(info.st_mode)) NotAStore(file, "it is not a plain file");
-  const auto size = static_cast<std::uintmax_t>(info.st_size);
+  const auto size = static_cast<std::uintmax_t>(fileSize);
   if (size == 0) return;
   if (size < kHeaderSize) NotAStore(file, "the file is too short");
 
   std::array<unsigned char, kHeaderSize> header{};
-  if (!ReadFully(fd.Get(), header.data(), kHeaderSize, 0)) {
-    NotAStore(file, "its header cannot be read: " + std::generic_category().message(errno));
+  if (handle->pMethods->xRead(handle, header.data(), kHeaderSize, 0) != SQLITE_OK) {
+    NotAStore(file, "its header cannot be read");
   }
   if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0) {
     NotAStore(file, "it is not an SQLite database");
@@ -207,9 +188,12 @@ void CheckStoreFileHeader(const std::filesystem::path& file) {
   }
 }
 
-unsigned long StoreChangeCounter(int fd) {
+unsigned long StoreChangeCounter(sqlite3_file* handle) {
   unsigned char counter[4] = {};
-  if (fd < 0 || !ReadFully(fd, counter, sizeof counter, 24)) return 0;
+  if (handle == nullptr || handle->pMethods == nullptr ||
+      handle->pMethods->xRead(handle, counter, sizeof counter, 24) != SQLITE_OK) {
+    return 0;
+  }
   return BigEndian(counter, 0, 4);
 }
 

@@ -5,6 +5,8 @@
 
 #include "core/ConfigError.h"
 
+struct sqlite3_file;
+
 namespace ostrel {
 
 // The registry file on disk, before SQLite opens it, and the texts that name what is wrong with
@@ -15,8 +17,14 @@ namespace ostrel {
 // index of a store that another program switched to write-ahead logging.
 inline constexpr const char* kStoreSideFileSuffixes[] = {"-journal", "-wal", "-shm"};
 
+// The failure of a file that exists but is no usable registry store; its text names the file.
+class UnusableStoreFailure : public RegistryError {
+ public:
+  using RegistryError::RegistryError;
+};
+
 // The failure of a file that exists but is no usable registry store, for the reason `why`.
-RegistryError UnusableStoreError(const std::filesystem::path& file, const std::string& why);
+UnusableStoreFailure UnusableStoreError(const std::filesystem::path& file, const std::string& why);
 
 // The failure of a store written by a newer version of the program, which is left alone.
 RegistryError NewerStoreError(const std::filesystem::path& file, long long version);
@@ -38,18 +46,20 @@ std::filesystem::path ResolveStoreFolder(const std::filesystem::path& file);
 
 // Throws RegistryError, naming the file, when the store or one of its side files is a symbolic
 // link or anything else than a plain file: nothing is opened through it, nothing is written.
+// Only looks (lstat), opens nothing.
 void CheckNoLinkedStoreFiles(const std::filesystem::path& file);
 
 // Throws RegistryError when the file that exists at `file` cannot be an intact SQLite database:
-// not readable by this user ("Permission denied"), not a plain file, shorter than its header,
-// without the SQLite header, or shorter than its header says while no journal or log could
-// account for the difference (a truncated copy). An empty file passes: it is a database without
-// tables. The file is opened without following a symbolic link.
-void CheckStoreFileHeader(const std::filesystem::path& file);
+// shorter than its header, without the SQLite header, or shorter than its header says while no
+// journal or log could account for the difference (a truncated copy). An empty file passes: it
+// is a database without tables. The file is read through `handle`, the one SQLite opened: a
+// descriptor of its own, once closed, would drop the locks SQLite holds on the file in this
+// process.
+void CheckStoreFileHeader(const std::filesystem::path& file, sqlite3_file* handle);
 
-// The change counter in the header of the store `file`: it grows with every change committed
-// in rollback-journal mode. Zero when it cannot be read.
-unsigned long StoreChangeCounter(int fd);
+// The change counter in the header of the store open as `handle`: it grows with every change
+// committed in rollback-journal mode. Zero when it cannot be read.
+unsigned long StoreChangeCounter(sqlite3_file* handle);
 
 // Creates `file` empty and its missing folders with mode 0755, whatever the umask. The file is
 // readable by all: mode 0644, or 0664 in a folder that its group may write. A file that already

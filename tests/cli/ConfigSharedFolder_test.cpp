@@ -23,6 +23,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/cli/ConfigFixture.h"
@@ -123,6 +124,16 @@ ProgramResult ConfigAs(uid_t uid, const std::vector<gid_t>& groups,
   return result;
 }
 
+// Runs `command` until it succeeds, for a while: the group files are locked while another test
+// changes them.
+bool WithRetries(const std::string& command) {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (std::system((command + " 2>/dev/null").c_str()) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
 // A group and a folder of the test's own, set up by a copy of the package's install script
 // that names them instead of ostrel-admin and /var/lib/ostrel. A folder only root may enter
 // holds a secret file, which a link planted in the shared folder may point to.
@@ -139,6 +150,8 @@ class SharedFolder : public ::testing::Test {
       }
     }
     group_ = "ostrel-t" + std::to_string(::getpid());
+    // Made here rather than by the script, waiting for the tests beside that add theirs too.
+    ASSERT_TRUE(WithRetries("groupadd --system " + group_)) << "cannot add the group " << group_;
     folder_ = temp_ / "ostrel";
     store_ = folder_ / "registry.db";
     fs::create_directory(temp_ / "root-only");
@@ -163,8 +176,7 @@ class SharedFolder : public ::testing::Test {
 
   void TearDown() override {
     if (!group_.empty() && ::getgrnam(group_.c_str()) != nullptr) {
-      const std::string remove = "groupdel " + group_;
-      EXPECT_EQ(std::system(remove.c_str()), 0);
+      EXPECT_TRUE(WithRetries("groupdel " + group_)) << "cannot remove the group " << group_;
     }
   }
 

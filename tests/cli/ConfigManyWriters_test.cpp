@@ -2,10 +2,10 @@
 // change that exits 0 is kept, and none fails while the others are making progress. Linux: 8
 // shells of 25 sets each, and imports at the same moment; Windows: two runs at once.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,16 +33,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool Holds(const StringList& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 #ifndef _WIN32
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // A program started with its standard output and error going to files, waited for later.
 class Started {
@@ -166,37 +166,53 @@ TEST(ConfigManyWriters, TwoImportsAtOnceKeepBothFilesLines) {
 
 #else
 
-// The Windows registry has no transactions: the two runs take turns through the machine-wide
-// lock, each with its one-second pause between deleting and creating the key.
+// The Windows registry has no transactions: the runs take turns through the machine-wide lock,
+// each with its one-second pause between deleting and creating the key. Without it a run that
+// read the key before another's save wrote it, and deletes it after, loses that save: an import
+// of many lines, which merges them between its read and its save, started while a set waits in
+// its pause.
 TEST(ConfigManyWriters, TwoRunsAtOnceKeepBothChanges) {
-  constexpr int kRounds = 3;
-  TestRegistryStore registry;
-  StoreConfiguration(registry.Store(), {StringList{"KEEP=1"}, std::nullopt, ""});
+  constexpr int kLines = 20000;
+  const int offsetsMs[] = {500, 650, 800, 950, 1100, 1250};
   TempDir scratch;
-  for (int round = 0; round < kRounds; ++round) {
+  std::vector<std::string> file = {"REGEDIT4", "",
+                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]"};
+  for (int i = 0; i < kLines; ++i) file.push_back("\"IMPORTED" + std::to_string(i) + "\"=\"x\"");
+  const fs::path import = scratch / "import.reg";
+  {
+    std::ofstream out(import, std::ios::binary);
+    out << CrLfLines(file);
+  }
+  int round = 0;
+  for (const int offsetMs : offsetsMs) {
+    SCOPED_TRACE("import started " + std::to_string(offsetMs) + " ms after the set");
+    TestRegistryStore registry;
+    StoreConfiguration(registry.Store(), {StringList{"KEEP=1"}, std::nullopt, ""});
     ProgramResult results[2];
+    const std::string name = "SET" + std::to_string(round);
     std::vector<std::thread> runs;
-    for (int run = 0; run < 2; ++run) {
-      const fs::path folder = scratch / ("run" + std::to_string(round) + "-" + std::to_string(run));
-      fs::create_directory(folder);
-      runs.emplace_back([&, run, folder] {
-        const std::string name = "R" + std::to_string(round) + "W" + std::to_string(run);
-        results[run] = RunProgram(ConfigProgram(),
-                                  {{"--store", registry.Location(), "set", "applications", name, "v"}},
-                                  folder);
-      });
-    }
+    const fs::path folders[2] = {scratch / ("set" + std::to_string(round)),
+                                 scratch / ("import" + std::to_string(round))};
+    for (const fs::path& folder : folders) fs::create_directory(folder);
+    runs.emplace_back([&] {
+      ProgramRequest request;
+      request.args = {"--store", registry.Location(), "set", "applications", name, "v"};
+      results[0] = RunProgram(ConfigProgram(), request, folders[0]);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(offsetMs));
+    runs.emplace_back([&] {
+      ProgramRequest request;
+      request.args = {"--store", registry.Location(), "import", import.string()};
+      results[1] = RunProgram(ConfigProgram(), request, folders[1]);
+    });
     for (std::thread& run : runs) run.join();
     for (const ProgramResult& result : results) EXPECT_EQ(result.status, 0) << result.err;
-  }
-  const Configuration stored = LoadConfiguration(registry.Store());
-  ASSERT_TRUE(stored.applications.has_value());
-  EXPECT_TRUE(Holds(*stored.applications, "KEEP=1"));
-  for (int round = 0; round < kRounds; ++round) {
-    for (int run = 0; run < 2; ++run) {
-      const std::string line = "R" + std::to_string(round) + "W" + std::to_string(run) + "=V";
-      EXPECT_TRUE(Holds(*stored.applications, line)) << line << " was lost";
-    }
+    const Configuration stored = LoadConfiguration(registry.Store());
+    ASSERT_TRUE(stored.applications.has_value());
+    EXPECT_TRUE(Holds(*stored.applications, "KEEP=1"));
+    EXPECT_TRUE(Holds(*stored.applications, name + "=V")) << "the set was lost";
+    EXPECT_EQ(stored.applications->size(), static_cast<std::size_t>(kLines + 2));
+    ++round;
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/StringList.h"
+#include "core/pairs/StringList.h"
 
 namespace ostrel::bench {
 

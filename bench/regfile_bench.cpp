@@ -19,12 +19,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/DataSets.h"
-#include "core/MergeRegFile.h"
-#include "core/MessageDialog.h"
-#include "core/RegFileBuild.h"
-#include "core/RegFileReader.h"
-#include "core/ShownList.h"
+#include "core/errors/MessageDialog.h"
+#include "core/pairs/DataSets.h"
+#include "core/regfile/MergeRegFile.h"
+#include "core/regfile/RegFileBuild.h"
+#include "core/regfile/RegFileReader.h"
+#include "core/shownlist/ShownList.h"
 
 namespace ostrel {
 namespace {

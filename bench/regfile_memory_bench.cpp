@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "core/DataSets.h"
-#include "core/MergeRegFile.h"
-#include "core/ShownList.h"
-#include "core/StringList.h"
+#include "core/pairs/DataSets.h"
+#include "core/pairs/StringList.h"
+#include "core/regfile/MergeRegFile.h"
+#include "core/shownlist/ShownList.h"
 
 namespace ostrel {
 namespace {

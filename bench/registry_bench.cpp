@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "bench/RawSqliteLines.h"
-#include "core/MessageDialog.h"
-#include "core/RegistryList.h"
-#include "core/posix/SqliteRegistryStore.h"
+#include "core/errors/MessageDialog.h"
+#include "core/registry/RegistryList.h"
+#include "core/registry/sqlite/SqliteRegistryStore.h"
 
 namespace ostrel {
 namespace {

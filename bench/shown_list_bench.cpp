@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "core/PairOps.h"
-#include "core/ShownList.h"
-#include "core/StringList.h"
+#include "core/pairs/PairOps.h"
+#include "core/pairs/StringList.h"
+#include "core/shownlist/ShownList.h"
+#include "core/shownlist/ShownListPairs.h"
 
 namespace ostrel {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/ShownList.h"
-#include "core/StringList.h"
+#include "core/pairs/StringList.h"
+#include "core/shownlist/ShownList.h"
 
 namespace ostrel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/RegistryAccessor.h"
+#include "core/registry/RegistryAccessor.h"
 
 namespace ostrel::cli {
 

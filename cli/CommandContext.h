@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "cli/ConsoleMessages.h"
-#include "core/RegistryAccessor.h"
+#include "core/registry/RegistryAccessor.h"
 
 namespace ostrel::cli {
 

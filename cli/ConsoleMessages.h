@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/MessageDialog.h"
+#include "core/errors/MessageDialog.h"
 
 namespace ostrel::cli {
 

@@ -3,10 +3,11 @@
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
 #include "cli/StoredDataSet.h"
-#include "core/MainEditor.h"
-#include "core/PairOps.h"
-#include "core/ShownList.h"
-#include "core/UpperCaseAscii.h"
+#include "core/editor/MainEditor.h"
+#include "core/pairs/PairOps.h"
+#include "core/shownlist/ShownList.h"
+#include "core/shownlist/ShownListPairs.h"
+#include "core/text/UpperCaseAscii.h"
 
 namespace ostrel::cli {
 

@@ -5,9 +5,9 @@
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
 #include "cli/StoredDataSet.h"
-#include "core/DataSets.h"
-#include "core/RegFileBuild.h"
-#include "core/ShownList.h"
+#include "core/pairs/DataSets.h"
+#include "core/regfile/RegFileBuild.h"
+#include "core/shownlist/ShownList.h"
 
 namespace ostrel::cli {
 

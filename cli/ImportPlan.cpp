@@ -7,11 +7,12 @@
 #include "cli/CommandLine.h"
 #include "cli/ImportSource.h"
 #include "cli/StoredDataSet.h"
-#include "core/DataSets.h"
-#include "core/PairOps.h"
-#include "core/RegFileReader.h"
-#include "core/TextCompare.h"
-#include "core/UpperCaseAscii.h"
+#include "core/pairs/DataSets.h"
+#include "core/pairs/PairOps.h"
+#include "core/regfile/RegFileReader.h"
+#include "core/shownlist/ShownListPairs.h"
+#include "core/text/TextCompare.h"
+#include "core/text/UpperCaseAscii.h"
 
 namespace ostrel::cli {
 

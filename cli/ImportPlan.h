@@ -8,8 +8,8 @@
 
 #include "cli/CommandContext.h"
 #include "cli/NamedDataSets.h"
-#include "core/ShownList.h"
-#include "core/StringList.h"
+#include "core/pairs/StringList.h"
+#include "core/shownlist/ShownList.h"
 
 namespace ostrel::cli {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/ConfigError.h"
+#include "core/errors/ConfigError.h"
 
 namespace ostrel::cli {
 

@@ -3,7 +3,7 @@
 #include <istream>
 #include <string>
 
-#include "core/RegFileReader.h"
+#include "core/regfile/RegFileReader.h"
 
 namespace ostrel::cli {
 

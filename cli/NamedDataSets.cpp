@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/DataSets.h"
+#include "core/pairs/DataSets.h"
 
 namespace ostrel::cli {
 

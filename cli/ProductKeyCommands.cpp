@@ -3,9 +3,9 @@
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
 #include "cli/StoredDataSet.h"
-#include "core/ConfigError.h"
-#include "core/DataSets.h"
-#include "core/RegistryKeyRemoval.h"
+#include "core/errors/ConfigError.h"
+#include "core/pairs/DataSets.h"
+#include "core/registry/RegistryKeyRemoval.h"
 
 namespace ostrel::cli {
 

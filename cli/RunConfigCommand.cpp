@@ -11,9 +11,9 @@
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
 #include "cli/StoredDataSet.h"
-#include "core/ConfigError.h"
-#include "core/DefaultErrorText.h"
-#include "core/MachineRegistry.h"
+#include "core/errors/ConfigError.h"
+#include "core/errors/DefaultErrorText.h"
+#include "core/registry/MachineRegistry.h"
 
 namespace ostrel::cli {
 

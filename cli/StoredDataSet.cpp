@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
-#include "core/ConfigError.h"
-#include "core/ProxySetting.h"
-#include "core/RegistryList.h"
+#include "core/errors/ConfigError.h"
+#include "core/registry/ProxySetting.h"
+#include "core/registry/RegistryList.h"
 
 namespace ostrel::cli {
 

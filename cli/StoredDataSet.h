@@ -7,7 +7,7 @@
 
 #include "cli/CommandContext.h"
 #include "cli/NamedDataSets.h"
-#include "core/ShownList.h"
+#include "core/shownlist/ShownList.h"
 
 namespace ostrel::cli {
 

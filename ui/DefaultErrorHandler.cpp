@@ -2,7 +2,7 @@
 
 #include <QStyle>
 
-#include "core/DefaultErrorText.h"
+#include "core/errors/DefaultErrorText.h"
 #include "ui/DisplayText.h"
 #include "ui/MessageBoxWindow.h"
 

@@ -5,7 +5,7 @@
 
 #include <exception>
 
-#include "core/ErrorHandler.h"
+#include "core/errors/ErrorHandler.h"
 
 namespace ostrel {
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "core/EditorWindow.h"
-#include "core/FieldUpdate.h"
-#include "core/MainEditor.h"
+#include "core/editor/EditorWindow.h"
+#include "core/editor/FieldUpdate.h"
+#include "core/editor/MainEditor.h"
 
 namespace Ui {
 class TMainForm;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/MessageDialog.h"
+#include "core/errors/MessageDialog.h"
 
 class QPushButton;
 class QLabel;

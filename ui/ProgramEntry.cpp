@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QStringList>
 
-#include "core/HelpFile.h"
+#include "core/editor/HelpFile.h"
 #include "ui/Main.h"
 #include "ui/ProgramWindows.h"
 #include "ui/QtDocumentOpener.h"

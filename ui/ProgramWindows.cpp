@@ -1,6 +1,6 @@
 #include "ui/ProgramWindows.h"
 
-#include "core/MachineRegistry.h"
+#include "core/registry/MachineRegistry.h"
 #include "ui/Main.h"
 #include "ui/ProxyFormUnit.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/RegistryAccessor.h"
+#include "core/registry/RegistryAccessor.h"
 #include "ui/DefaultErrorHandler.h"
 #include "ui/QtAboutBox.h"
 #include "ui/QtDocumentOpener.h"

@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "core/ErrorHandler.h"
-#include "core/MessageDialog.h"
-#include "core/ProxyEditor.h"
-#include "core/RegistryAccessor.h"
+#include "core/editor/ProxyEditor.h"
+#include "core/errors/ErrorHandler.h"
+#include "core/errors/MessageDialog.h"
+#include "core/registry/RegistryAccessor.h"
 
 class QPushButton;
 class QShowEvent;

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "core/AboutBox.h"
+#include "core/editor/AboutBox.h"
 
 namespace ostrel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DocumentOpener.h"
+#include "core/editor/DocumentOpener.h"
 
 namespace ostrel {
 

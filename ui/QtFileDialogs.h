@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "core/FileDialogs.h"
+#include "core/editor/FileDialogs.h"
 
 namespace ostrel {
 

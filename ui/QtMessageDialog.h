@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "core/MessageDialog.h"
+#include "core/errors/MessageDialog.h"
 
 namespace ostrel {
 

@@ -3,7 +3,7 @@
 #include <QSize>
 #include <QString>
 
-#include "core/ShownLineText.h"
+#include "core/shownlist/ShownLineText.h"
 #include "ui/ProgramText.h"
 
 namespace ostrel {

@@ -2,7 +2,7 @@
 
 #include <QAbstractListModel>
 
-#include "core/ShownList.h"
+#include "core/shownlist/ShownList.h"
 
 namespace ostrel {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/ErrorHandler.h"
+#include "core/errors/ErrorHandler.h"
 
 namespace ostrel::winui {
 

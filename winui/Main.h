@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "core/EditorWindow.h"
-#include "core/FieldUpdate.h"
-#include "core/MainEditor.h"
+#include "core/editor/EditorWindow.h"
+#include "core/editor/FieldUpdate.h"
+#include "core/editor/MainEditor.h"
 #include "winui/GdiFont.h"
 #include "winui/ShownListBox.h"
 

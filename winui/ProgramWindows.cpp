@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "core/MachineRegistry.h"
+#include "core/registry/MachineRegistry.h"
 #include "winui/Main.h"
 #include "winui/ProxyFormUnit.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/RegistryAccessor.h"
+#include "core/registry/RegistryAccessor.h"
 #include "winui/WinAboutBox.h"
 #include "winui/WinDefaultErrorHandler.h"
 #include "winui/WinDocumentOpener.h"

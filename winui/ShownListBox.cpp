@@ -1,6 +1,6 @@
 #include "winui/ShownListBox.h"
 
-#include "core/ShownLineText.h"
+#include "core/shownlist/ShownLineText.h"
 
 namespace ostrel::winui {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/ShownList.h"
+#include "core/shownlist/ShownList.h"
 
 namespace ostrel::winui {
 

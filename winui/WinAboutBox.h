@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/AboutBox.h"
+#include "core/editor/AboutBox.h"
 
 namespace ostrel::winui {
 

@@ -1,6 +1,6 @@
 #include "winui/WinDefaultErrorHandler.h"
 
-#include "core/DefaultErrorText.h"
+#include "core/errors/DefaultErrorText.h"
 
 namespace ostrel::winui {
 

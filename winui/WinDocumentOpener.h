@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/DocumentOpener.h"
+#include "core/editor/DocumentOpener.h"
 
 namespace ostrel::winui {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/FileDialogs.h"
+#include "core/editor/FileDialogs.h"
 
 namespace ostrel::winui {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/MessageDialog.h"
+#include "core/errors/MessageDialog.h"
 
 namespace ostrel::winui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProgramFolder.h"
+#include "core/editor/ProgramFolder.h"
 
 namespace ostrel::winui {
 

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "core/ConfigError.h"
-#include "core/DataSets.h"
-#include "core/posix/SqliteRegistryStore.h"
+#include "core/errors/ConfigError.h"
+#include "core/pairs/DataSets.h"
+#include "core/registry/sqlite/SqliteRegistryStore.h"
 
 namespace ostrel::bench {
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "bench/ui/RegistrySeed.h"
-#include "core/posix/SqliteRegistryStore.h"
+#include "core/registry/sqlite/SqliteRegistryStore.h"
 #include "ui/DefaultErrorHandler.h"
 #include "ui/Main.h"
 #include "ui/QtAboutBox.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/ui/RegistrySeed.h"
-#include "core/DataSets.h"
-#include "core/posix/SqliteRegistryStore.h"
+#include "core/pairs/DataSets.h"
+#include "core/registry/sqlite/SqliteRegistryStore.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 4) {

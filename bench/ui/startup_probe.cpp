@@ -19,7 +19,7 @@
 #include <string>
 
 #include "bench/RawSqliteLines.h"
-#include "core/ShownList.h"
+#include "core/shownlist/ShownList.h"
 #include "ui/Main.h"
 #include "ui/ProgramWindows.h"
 

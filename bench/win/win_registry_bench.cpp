@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/MessageDialog.h"
-#include "core/RegistryList.h"
-#include "core/win/WinRegistryStore.h"
+#include "core/errors/MessageDialog.h"
+#include "core/registry/RegistryList.h"
+#include "core/registry/win/WinRegistryStore.h"
 
 namespace {
 

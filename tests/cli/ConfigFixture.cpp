@@ -1,9 +1,9 @@
 #include "tests/cli/ConfigFixture.h"
 
-#include "core/DataSets.h"
-#include "core/ProxySetting.h"
-#include "core/RegistryList.h"
-#include "core/ShownList.h"
+#include "core/pairs/DataSets.h"
+#include "core/registry/ProxySetting.h"
+#include "core/registry/RegistryList.h"
+#include "core/shownlist/ShownList.h"
 #include "tests/cli/ProgramRun.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/RegistryContents.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/RegistryAccessor.h"
-#include "core/StringList.h"
+#include "core/pairs/StringList.h"
+#include "core/registry/RegistryAccessor.h"
 
 namespace ostrel::testing {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/ProxySetting.h"
+#include "core/registry/ProxySetting.h"
 #include "tests/cli/ConfigFixture.h"
 #include "tests/support/TestRegistryStore.h"
 

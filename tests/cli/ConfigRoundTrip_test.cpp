@@ -9,7 +9,7 @@
 
 #include "tests/cli/ConfigFixture.h"
 #include "tests/cli/ProgramRun.h"
-#include "tests/core/NativeText.h"
+#include "tests/support/NativeText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRegistryStore.h"
 

@@ -17,16 +17,17 @@
 #include <vector>
 #include <optional>
 
-#include "core/DataSets.h"
-#include "core/FileTextEncoding.h"
-#include "core/MergeRegFile.h"
-#include "core/MessageDialog.h"
-#include "core/PairOps.h"
-#include "core/RegFileBuild.h"
-#include "core/RegFileHexString.h"
-#include "core/RegFileReader.h"
-#include "core/ShownList.h"
-#include "core/TextCompare.h"
+#include "core/errors/MessageDialog.h"
+#include "core/pairs/DataSets.h"
+#include "core/pairs/PairOps.h"
+#include "core/regfile/MergeRegFile.h"
+#include "core/regfile/RegFileBuild.h"
+#include "core/regfile/RegFileHexString.h"
+#include "core/regfile/RegFileReader.h"
+#include "core/shownlist/ShownList.h"
+#include "core/shownlist/ShownListPairs.h"
+#include "core/text/FileTextEncoding.h"
+#include "core/text/TextCompare.h"
 
 namespace {
 

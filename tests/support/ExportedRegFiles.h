@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FileTextEncoding.h"
-#include "core/StringList.h"
+#include "core/pairs/StringList.h"
+#include "core/text/FileTextEncoding.h"
 
 namespace ostrel::testing {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/ConfigError.h"
+#include "core/errors/ConfigError.h"
 
 namespace ostrel::testing {
 

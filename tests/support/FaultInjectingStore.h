@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/RegistryAccessor.h"
+#include "core/registry/RegistryAccessor.h"
 
 namespace ostrel::testing {
 

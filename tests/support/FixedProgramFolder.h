@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "core/ProgramFolder.h"
+#include "core/editor/ProgramFolder.h"
 
 namespace ostrel::testing {
 

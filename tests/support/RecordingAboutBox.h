@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AboutBox.h"
+#include "core/editor/AboutBox.h"
 
 namespace ostrel::testing {
 

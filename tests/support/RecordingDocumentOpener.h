@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DocumentOpener.h"
+#include "core/editor/DocumentOpener.h"
 
 namespace ostrel::testing {
 

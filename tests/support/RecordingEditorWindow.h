@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/EditorWindow.h"
+#include "core/editor/EditorWindow.h"
 
 namespace ostrel::testing {
 

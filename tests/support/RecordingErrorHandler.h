@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ErrorHandler.h"
+#include "core/errors/ErrorHandler.h"
 
 namespace ostrel::testing {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MessageDialog.h"
+#include "core/errors/MessageDialog.h"
 
 namespace ostrel::testing {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/ConfigError.h"
+#include "core/errors/ConfigError.h"
 
 namespace ostrel::testing {
 

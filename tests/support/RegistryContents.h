@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/RegistryAccessor.h"
+#include "core/registry/RegistryAccessor.h"
 
 namespace ostrel::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FileDialogs.h"
+#include "core/editor/FileDialogs.h"
 
 namespace ostrel::testing {
 

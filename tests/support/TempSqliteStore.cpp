@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "core/posix/SqliteRegistryStore.h"
+#include "core/registry/sqlite/SqliteRegistryStore.h"
 
 namespace ostrel::testing {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/RegistryAccessor.h"
+#include "core/registry/RegistryAccessor.h"
 #include "tests/support/TempDir.h"
 
 namespace ostrel::testing {

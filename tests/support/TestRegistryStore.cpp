@@ -1,9 +1,9 @@
 #include "tests/support/TestRegistryStore.h"
 
-#include "core/MachineRegistry.h"
+#include "core/registry/MachineRegistry.h"
 
 #ifdef _WIN32
-#include "tests/win/TestRegistryKey.h"
+#include "tests/core/registry/win/TestRegistryKey.h"
 #else
 #include "tests/support/TempDir.h"
 #endif

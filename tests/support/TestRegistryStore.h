@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/RegistryAccessor.h"
+#include "core/registry/RegistryAccessor.h"
 
 namespace ostrel::testing {
 

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ConfigError.h"
+#include "core/errors/ConfigError.h"
 #include "tests/ui/WhileModal.h"
 #include "ui/MessageBoxWindow.h"
 

@@ -19,14 +19,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/RegistryContents.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/TempSqliteStore.h"
 #include "tests/support/FixedProgramFolder.h"
 #include "tests/support/RecordingAboutBox.h"
 #include "tests/support/RecordingDocumentOpener.h"
-#include "tests/ui/AnsweringModals.h"
 #include "tests/support/RecordingErrorHandler.h"
+#include "tests/support/RegistryContents.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempSqliteStore.h"
+#include "tests/ui/AnsweringModals.h"
 #include "ui/Main.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/QtMessageDialog.h"

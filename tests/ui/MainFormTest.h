@@ -16,17 +16,17 @@
 
 #include <gtest/gtest.h>
 
-#include "core/DataSets.h"
-#include "core/StringList.h"
+#include "core/pairs/DataSets.h"
+#include "core/pairs/StringList.h"
 #include "tests/support/FaultInjectingStore.h"
-#include "tests/support/RecordingMessageDialog.h"
-#include "tests/support/RegistryContents.h"
-#include "tests/support/TempSqliteStore.h"
 #include "tests/support/FixedProgramFolder.h"
 #include "tests/support/RecordingAboutBox.h"
 #include "tests/support/RecordingDocumentOpener.h"
 #include "tests/support/RecordingErrorHandler.h"
+#include "tests/support/RecordingMessageDialog.h"
+#include "tests/support/RegistryContents.h"
 #include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/TempSqliteStore.h"
 #include "ui/Main.h"
 
 namespace ostrel::testing {

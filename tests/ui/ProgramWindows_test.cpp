@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/DataSets.h"
+#include "core/pairs/DataSets.h"
 #include "tests/support/RegistryContents.h"
 #include "tests/support/TempSqliteStore.h"
 #include "tests/ui/WhileModal.h"

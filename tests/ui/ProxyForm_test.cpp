@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/DataSets.h"
+#include "core/pairs/DataSets.h"
 #include "tests/support/FaultInjectingStore.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/RegistryContents.h"

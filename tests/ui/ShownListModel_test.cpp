@@ -9,8 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/PairOps.h"
-#include "core/ShownList.h"
+#include "core/pairs/PairOps.h"
+#include "core/shownlist/ShownList.h"
+#include "core/shownlist/ShownListPairs.h"
 #include "ui/ShownListModel.h"
 
 namespace ostrel::testing {

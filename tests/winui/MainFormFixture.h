@@ -9,15 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MainEditor.h"
-#include "core/win/WinRegistryStore.h"
+#include "core/editor/MainEditor.h"
+#include "core/registry/win/WinRegistryStore.h"
+#include "tests/core/registry/win/TestRegistryKey.h"
 #include "tests/support/FixedProgramFolder.h"
 #include "tests/support/RecordingAboutBox.h"
 #include "tests/support/RecordingDocumentOpener.h"
 #include "tests/support/RecordingErrorHandler.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/ScriptedFileDialogs.h"
-#include "tests/win/TestRegistryKey.h"
 #include "winui/Main.h"
 #include "winui/MessageLoop.h"
 #include "winui/ProxyFormUnit.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/ConfigError.h"
+#include "core/errors/ConfigError.h"
 #include "tests/winui/MainFormFixture.h"
 
 namespace ostrel::testing {

@@ -2,7 +2,7 @@
 // queue until its own loop runs.
 #include "tests/winui/MainFormFixture.h"
 
-#include "core/ProxySetting.h"
+#include "core/registry/ProxySetting.h"
 
 namespace ostrel::testing {
 namespace {

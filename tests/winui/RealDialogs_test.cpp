@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ConfigError.h"
-#include "core/EditorFileRequests.h"
+#include "core/editor/EditorFileRequests.h"
+#include "core/errors/ConfigError.h"
 #include "tests/support/TempDir.h"
 #include "tests/winui/AnsweringThread.h"
 #include "tests/winui/MainFormFixture.h"

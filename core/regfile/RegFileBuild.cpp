@@ -1,0 +1,116 @@
+#include "core/regfile/RegFileBuild.h"
+
+#include <string>
+
+#include "core/regfile/RegFileHexString.h"
+#include "core/regfile/RegFileString.h"
+#include "core/regfile/TextFileWrite.h"
+#include "core/shownlist/ShownList.h"
+
+namespace ostrel {
+
+namespace {
+
+// Appends the file lines of one shown line: "NAME"="VALUE", or "NAME"=hex(1):... over as many
+// lines as its bytes take. A line without a name is shown as "Malformatted String:" + its
+// escaped text and still written: a line that begins with "=" as ""="VALUE", one without "=" as
+// """LINE". A line whose quoted part before the value would hold a control character is shown
+// the same way and left out.
+void AppendEntry(StringList& file, std::string_view line, FileTextEncoding encoding,
+                 MessageDialog& dialog) {
+  // Escaping adds no "=", so the first "=" of the line is the first of its escaped text.
+  const std::size_t eq = line.find('=');
+  const bool badName = NeedsHexString(line.substr(0, eq));
+  if (eq == std::string_view::npos || eq == 0 || badName) {
+    dialog.Show(MsgType::Error, "Malformatted String:" + EncodeRegString(line),
+                MsgButtons::OkCancel);
+  }
+  if (badName) return;
+
+  std::string entry;
+  entry.reserve(line.size() + line.size() / 8 + 6);
+  if (eq == std::string_view::npos) {
+    entry.append("\"\"\"");
+    AppendRegString(entry, line);
+    entry.push_back('"');
+    file.push_back(std::move(entry));
+    return;
+  }
+  entry.push_back('"');
+  AppendRegString(entry, line.substr(0, eq));
+  const std::string_view value = line.substr(eq + 1);
+  if (NeedsHexString(value)) {
+    entry.append("\"=");
+    AppendHexStringEntry(file, std::move(entry), value, encoding);
+    return;
+  }
+  entry.append("\"=\"");
+  AppendRegString(entry, value);
+  entry.push_back('"');
+  file.push_back(std::move(entry));
+}
+
+// Whether what AppendEntry writes of `line` fits an 8-bit file. Only the text in quotes counts
+// as the file's line: a value in hex(1) data needs a Windows-1252 form for each character, and
+// its bytes are no text of the line.
+bool EntryFitsAnsiFile(std::string_view line) {
+  const std::size_t eq = line.find('=');
+  const std::string_view name = line.substr(0, eq);
+  if (NeedsHexString(name)) return true;  // left out
+  if (eq != std::string_view::npos && NeedsHexString(line.substr(eq + 1))) {
+    return FitsAnsiFile(name) && HasAnsiForm(line.substr(eq + 1));
+  }
+  return FitsAnsiFile(line);
+}
+
+// Ansi when every text of the file fits an 8-bit file, else UTF-16.
+FileTextEncoding ChooseEncoding(const std::vector<RegFileSection>& sections) {
+  for (const RegFileSection& section : sections) {
+    if (!FitsAnsiFile(section.keyPath)) return FileTextEncoding::Utf16LE;
+    for (std::size_t i = 0; i < section.count; ++i) {
+      if (!EntryFitsAnsiFile(section.line(i))) return FileTextEncoding::Utf16LE;
+    }
+  }
+  return FileTextEncoding::Ansi;
+}
+
+}  // namespace
+
+RegFileSection SectionOf(std::string_view keyPath, const ShownList& lines) {
+  return {std::string(keyPath), static_cast<std::size_t>(lines.Count()),
+          [&lines](std::size_t i) { return lines.Line(static_cast<int>(i)); }};
+}
+
+RegFileSection SectionOf(std::string_view keyPath, const StringList& lines) {
+  return {std::string(keyPath), lines.size(),
+          [&lines](std::size_t i) { return std::string_view(lines[i]); }};
+}
+
+RegFile BuildRegFile(const std::vector<RegFileSection>& sections, MessageDialog& dialog) {
+  RegFile file;
+  file.encoding = ChooseEncoding(sections);
+  std::size_t count = 2;
+  for (const RegFileSection& section : sections) count += section.count + 2;
+  file.lines.reserve(count);
+  file.lines.emplace_back(file.encoding == FileTextEncoding::Utf16LE
+                              ? "Windows Registry Editor Version 5.00"
+                              : "REGEDIT4");
+  for (const RegFileSection& section : sections) {
+    file.lines.emplace_back();
+    file.lines.push_back("[HKEY_LOCAL_MACHINE" + section.keyPath + "]");
+    for (std::size_t i = 0; i < section.count; ++i) {
+      AppendEntry(file.lines, section.line(i), file.encoding, dialog);
+    }
+  }
+  return file;
+}
+
+RegFile BuildRegFile(std::string_view keyPath, const ShownList& lines, MessageDialog& dialog) {
+  return BuildRegFile({SectionOf(keyPath, lines)}, dialog);
+}
+
+void WriteRegFile(const std::string& path, const RegFile& file) {
+  WriteTextFileLines(path, file.lines, file.encoding);
+}
+
+}  // namespace ostrel

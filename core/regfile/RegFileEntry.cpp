@@ -1,0 +1,80 @@
+#include "core/regfile/RegFileEntry.h"
+
+#include "core/regfile/RegFileString.h"
+
+namespace ostrel {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::size_t SkipBlanks(std::string_view line, std::size_t pos) {
+  while (pos < line.size() && IsBlank(line[pos])) ++pos;
+  return pos;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// hex: or hex(n): data, which the registry editor breaks over lines ending in "\".
+bool IsHexData(std::string_view value) {
+  if (value.size() < 4) return false;
+  if (LowerAscii(value[0]) != 'h' || LowerAscii(value[1]) != 'e' || LowerAscii(value[2]) != 'x') {
+    return false;
+  }
+  return value[3] == ':' || value[3] == '(';
+}
+
+// Takes the hex data's closing "\" off the value; returns whether there was one.
+bool TakeContinuation(std::string& value) {
+  if (!IsHexData(value) || value.back() != '\\') return false;
+  value.pop_back();
+  while (!value.empty() && IsBlank(value.back())) value.pop_back();
+  return true;
+}
+
+}  // namespace
+
+std::string_view TrimRegFileBlanks(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+std::optional<RegFileEntry> ParseRegFileEntry(std::string_view line) {
+  RegFileEntry entry;
+  std::size_t pos = 0;
+  if (!line.empty() && line[0] == '"') {
+    entry.name = DecodeRegString(line, pos);
+    pos = SkipBlanks(line, pos);
+  } else if (!line.empty() && line[0] == '@' && SkipBlanks(line, 1) < line.size() &&
+             line[SkipBlanks(line, 1)] == '=') {
+    pos = SkipBlanks(line, 1);
+  } else {
+    pos = line.find('=');
+    if (pos == std::string_view::npos) return std::nullopt;
+    entry.name = std::string(TrimRegFileBlanks(line.substr(0, pos)));
+  }
+  if (pos >= line.size() || line[pos] != '=') return std::nullopt;
+  pos = SkipBlanks(line, pos + 1);
+
+  const std::string_view rest = TrimRegFileBlanks(line.substr(pos));
+  if (!rest.empty() && rest[0] == '"') {
+    std::size_t valuePos = 0;
+    entry.value = DecodeRegString(rest, valuePos);
+  } else if (rest == "-") {
+    entry.removal = true;
+  } else {
+    entry.value = std::string(rest);
+    entry.continues = TakeContinuation(entry.value);
+  }
+  return entry;
+}
+
+void ContinueRegFileEntry(RegFileEntry& entry, std::string_view line) {
+  entry.value.append(TrimRegFileBlanks(line));
+  entry.continues = TakeContinuation(entry.value);
+}
+
+}  // namespace ostrel

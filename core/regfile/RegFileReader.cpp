@@ -1,0 +1,149 @@
+#include "core/regfile/RegFileReader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "core/regfile/RegFileHexString.h"
+#include "core/text/TextCompare.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr std::size_t kSectionLineLimit = 1 << 20;
+
+// The sink of one section's entries.
+class SectionSink final : public RegFileSink {
+ public:
+  SectionSink(std::string_view section, const RegFileEntryHandler& onEntry)
+      : wanted_(TrimRegFileBlanks(section)), onEntry_(onEntry) {}
+
+  bool Section(std::string_view name) override { return SameTextIgnoreCase(name, wanted_); }
+  void Entry(const RegFileEntry& entry) override { onEntry_(entry); }
+
+ private:
+  std::string wanted_;
+  const RegFileEntryHandler& onEntry_;
+};
+
+// ReadRegFile through a buffer of `bufferSize` bytes: no more than the file needs.
+void ReadLines(const ReadFileBytes& read, RegFileSink& sink, std::size_t bufferSize);
+
+}  // namespace
+
+void ReadRegFile(const ReadFileBytes& read, RegFileSink& sink) {
+  ReadLines(read, sink, RegFileLines::kBufferSize);
+}
+
+namespace {
+
+void ReadLines(const ReadFileBytes& read, RegFileSink& sink, std::size_t bufferSize) {
+  RegFileLines lines(read, bufferSize);
+  // Hex data holds the bytes of the registry's data: UTF-16LE in a Unicode file, else 8-bit.
+  const TextEncoding hexEncoding =
+      lines.HasByteOrderMark() ? lines.MarkedEncoding() : TextEncoding::Windows1252;
+  const auto deliver = [&](RegFileEntry& entry) {
+    if (std::optional<std::string> text = DecodeHexString(entry.value, hexEncoding)) {
+      entry.value = std::move(*text);
+    }
+    sink.Entry(entry);
+  };
+
+  bool inSection = false;
+  std::optional<RegFileEntry> pending;  // hex data waiting for its next line
+  std::string raw;
+  std::string text;
+  char32_t first = 0;
+  while (lines.BeginLine(first)) {
+    const bool sectionLine = first == '[' && !pending;
+    // Outside wanted sections only section lines matter; comments and empty lines never do.
+    if (!sectionLine && !pending && (!inSection || first == 0 || first == ';')) {
+      lines.SkipLine();
+      continue;
+    }
+    raw.clear();
+    const bool whole = lines.TakeLine(raw, sectionLine ? kSectionLineLimit : raw.max_size());
+    lines.Decode(text, raw);
+    const std::string_view line = TrimRegFileBlanks(text);
+    if (pending) {
+      ContinueRegFileEntry(*pending, line);
+      if (!pending->continues) {
+        deliver(*pending);
+        pending.reset();
+      }
+      continue;
+    }
+    if (sectionLine) {
+      // The name runs to the last "]", or to the end of a line that has none.
+      const std::size_t close = line.rfind(']');
+      const std::string_view name = TrimRegFileBlanks(
+          line.substr(1, close == std::string_view::npos ? close : close - 1));
+      if (whole && name.starts_with('-')) sink.Deletion(TrimRegFileBlanks(name.substr(1)));
+      inSection = whole && !name.starts_with('-') && sink.Section(name);
+      continue;
+    }
+    std::optional<RegFileEntry> entry = ParseRegFileEntry(line);
+    if (!entry) continue;
+    if (entry->continues) {
+      pending = std::move(entry);
+    } else {
+      deliver(*entry);
+    }
+  }
+  if (pending) deliver(*pending);  // hex data whose last line ended the file
+}
+
+std::size_t BufferFor(std::uintmax_t fileSize) {
+  return static_cast<std::size_t>(
+      std::min<std::uintmax_t>(fileSize + 16, RegFileLines::kBufferSize));
+}
+
+}  // namespace
+
+void ReadRegFile(std::string_view fileBytes, RegFileSink& sink) {
+  const std::size_t bufferSize = BufferFor(fileBytes.size());
+  ReadLines(
+      [&fileBytes](char* buffer, std::size_t size) {
+        const std::size_t count = std::min(size, fileBytes.size());
+        std::memcpy(buffer, fileBytes.data(), count);
+        fileBytes.remove_prefix(count);
+        return count;
+      },
+      sink, bufferSize);
+}
+
+bool ReadRegFileAt(const std::string& fileName, RegFileSink& sink) {
+  std::error_code error;
+  const std::filesystem::path path(fileName);
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  ReadLines(
+      [&in](char* buffer, std::size_t size) {
+        in.read(buffer, static_cast<std::streamsize>(size));
+        return static_cast<std::size_t>(in.gcount());
+      },
+      sink, error ? RegFileLines::kBufferSize : BufferFor(fileSize));
+  return !in.bad() && in.eof();
+}
+
+void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
+                        const RegFileEntryHandler& onEntry) {
+  SectionSink sink(section, onEntry);
+  ReadRegFile(fileBytes, sink);
+}
+
+bool ReadRegFileSectionAt(const std::string& fileName, std::string_view section,
+                        const RegFileEntryHandler& onEntry) {
+  SectionSink sink(section, onEntry);
+  return ReadRegFileAt(fileName, sink);
+}
+
+}  // namespace ostrel

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/regfile/RegFileEntry.h"
+#include "core/regfile/RegFileLines.h"
+
+namespace ostrel {
+
+// Where the reading of a registration file goes, in file order.
+class RegFileSink {
+ public:
+  // A section line [NAME], its name in the program's encoding with the blanks around it trimmed
+  // (a line [-NAME], which asks for the key's deletion, is no section to read and is not told).
+  // Returns whether the entries under it are wanted.
+  virtual bool Section(std::string_view name) = 0;
+  // One entry of a wanted section, its name and value in the program's encoding.
+  virtual void Entry(const RegFileEntry& entry) = 0;
+  // A line [-NAME], which asks for the deletion of the key NAME (trimmed); the entries under it
+  // are not read.
+  virtual void Deletion(std::string_view name) { static_cast<void>(name); }
+
+ protected:
+  ~RegFileSink() = default;
+};
+
+// Reads a registration file in chunks through a fixed buffer and tells `sink` of its sections
+// and of the entries of the sections it wants. Lines outside wanted sections are only looked at
+// for a "[", so a file of any size passes through the same memory; only what the sink keeps
+// grows with the file.
+//
+// The bytes may be UTF-16 (after its byte-order mark, as the registry editor writes
+// "Windows Registry Editor Version 5.00" files), UTF-8 after its byte-order mark, or else 8-bit
+// text, where each line is read as UTF-8 when it is valid UTF-8 and as Windows-1252 (on Windows:
+// in the ANSI code page) otherwise, so that one line does not change how any other reads. Lines
+// end in CR LF, LF or CR. The first line is not examined. Lines starting with ";" are comments;
+// lines without "=" are skipped; hex data continued over lines ending in "\" is joined into one
+// value, and hex(1): and hex(2): data, string values, become their text. A section line longer
+// than a megabyte names no key: the entries under it are not read.
+void ReadRegFile(const ReadFileBytes& read, RegFileSink& sink);
+void ReadRegFile(std::string_view fileBytes, RegFileSink& sink);
+
+// ReadRegFile on the file named `fileName`; false when it cannot be opened or read to its end (the
+// sink may then have been told of part of it).
+bool ReadRegFileAt(const std::string& fileName, RegFileSink& sink);
+
+// Reads the entries of every section named `section` (letter case ignored) and hands each to
+// `onEntry`, in file order.
+using RegFileEntryHandler = std::function<void(const RegFileEntry&)>;
+void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
+                        const RegFileEntryHandler& onEntry);
+bool ReadRegFileSectionAt(const std::string& fileName, std::string_view section,
+                        const RegFileEntryHandler& onEntry);
+
+}  // namespace ostrel

@@ -1,0 +1,179 @@
+#include "core/regfile/TextFileWrite.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "core/errors/ConfigError.h"
+#include "core/text/FileTextEncoding.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace ostrel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An open file that is closed exactly once: by Close(), which reports a failure to write out
+// what was buffered, or else by the destructor.
+class OpenFile {
+ public:
+  explicit OpenFile(const fs::path& path) {
+#ifdef _WIN32
+    file_ = _wfopen(path.c_str(), L"wb");
+#else
+    file_ = std::fopen(path.c_str(), "wb");
+#endif
+  }
+  ~OpenFile() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  bool IsOpen() const { return file_ != nullptr; }
+
+  bool Write(const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), file_) == text.size();
+  }
+
+  // Writes out what is buffered, makes it durable and closes; false when any of it failed.
+  bool Close() {
+    bool ok = std::fflush(file_) == 0;
+#ifdef _WIN32
+    ok = ok && _commit(_fileno(file_)) == 0;
+#else
+    ok = ok && fsync(fileno(file_)) == 0;
+#endif
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    return ok;
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+// The file that the new content replaces: a symbolic link stays and its target is replaced.
+fs::path ReplacedFile(const fs::path& path) {
+  std::error_code error;
+  if (fs::is_symlink(path, error)) {
+    fs::path target = fs::canonical(path, error);
+    if (!error) return target;
+  }
+  return path;
+}
+
+// Whether `file` may be written: it may when it does not exist yet. A file that may not be
+// written is not replaced, as opening it for writing would not replace it either.
+bool MayWrite(const fs::path& file) {
+#ifdef _WIN32
+  const bool writable = _waccess(file.c_str(), 2) == 0;
+#else
+  const bool writable = access(file.c_str(), W_OK) == 0;
+#endif
+  return writable || errno == ENOENT;
+}
+
+// A name beside `target` that no file has yet.
+fs::path TemporaryBeside(const fs::path& target) {
+  std::random_device seed;
+  std::mt19937_64 generator((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+  const fs::path name = target.filename();
+  for (;;) {
+    fs::path candidate = target;
+    candidate.replace_filename("." + name.string() + "." + std::to_string(generator() % 1000000007) +
+                               ".tmp");
+    std::error_code error;
+    if (!fs::exists(candidate, error) && !error) return candidate;
+    if (error) return candidate;  // the folder cannot be examined; creating the file will fail
+  }
+}
+
+// Removes the temporary file on every path that does not rename it into place.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
+  ~TemporaryFile() {
+    if (!path_.empty()) {
+      std::error_code ignored;
+      fs::remove(path_, ignored);
+    }
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  const fs::path& Path() const { return path_; }
+  void Kept() { path_.clear(); }
+
+ private:
+  fs::path path_;
+};
+
+// Writes the file as WriteTextFileLines does, with `start` first and each line and its CR LF
+// appended to the output by `appendLine`.
+template <typename AppendLine>
+void WriteLines(const std::string& path, const StringList& lines, std::string_view start,
+                AppendLine&& appendLine) {
+  const FileError cannotCreate("Cannot create file " + path);
+  if (path.empty()) throw cannotCreate;
+  const fs::path target = ReplacedFile(fs::path(path));
+  std::error_code error;
+  if (fs::is_directory(target, error) || !MayWrite(target)) throw cannotCreate;
+
+  TemporaryFile temporary(TemporaryBeside(target));
+  {
+    OpenFile file(temporary.Path());
+    if (!file.IsOpen()) throw cannotCreate;
+    std::string chunk;
+    constexpr std::size_t kChunk = 1 << 20;
+    chunk.reserve(kChunk + 4096);
+    chunk.append(start);
+    for (const std::string& line : lines) {
+      appendLine(chunk, line);
+      if (chunk.size() >= kChunk) {
+        if (!file.Write(chunk)) throw FileError("Stream write error");
+        chunk.clear();
+      }
+    }
+    if (!file.Write(chunk) || !file.Close()) throw FileError("Stream write error");
+  }
+
+  // The new file keeps the permissions of the one it replaces.
+  const fs::file_status old = fs::status(target, error);
+  if (!error && fs::exists(old)) {
+    fs::permissions(temporary.Path(), old.permissions(), fs::perm_options::replace, error);
+  }
+  fs::rename(temporary.Path(), target, error);
+  if (error) throw cannotCreate;
+  temporary.Kept();
+}
+
+}  // namespace
+
+void WriteTextFileLines(const std::string& path, const StringList& lines) {
+  WriteLines(path, lines, {}, [](std::string& out, const std::string& line) {
+    out.append(line).append("\r\n");
+  });
+}
+
+void WriteTextFileLines(const std::string& path, const StringList& lines,
+                        FileTextEncoding encoding) {
+  WriteLines(path, lines, FileStartBytes(encoding),
+             [encoding](std::string& out, const std::string& line) {
+               AppendInFileEncoding(out, line, encoding);
+               AppendInFileEncoding(out, "\r\n", encoding);
+             });
+}
+
+}  // namespace ostrel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "core/pairs/StringList.h"
+#include "core/text/FileTextEncoding.h"
+
+namespace ostrel {
+
+// Writes `lines` to `path`, each followed by CR LF. An existing file is replaced only once the
+// new content is complete, so a failed write leaves it as it was. Throws FileError
+// "Cannot create file %s" or "Stream write error".
+void WriteTextFileLines(const std::string& path, const StringList& lines);
+
+// The same with the program's text of `lines` and their line ends written in `encoding`, after
+// its byte-order mark.
+void WriteTextFileLines(const std::string& path, const StringList& lines,
+                        FileTextEncoding encoding);
+
+}  // namespace ostrel

@@ -1,0 +1,22 @@
+#include "core/registry/RegistryKeyRemoval.h"
+
+#include <string>
+
+#include "core/errors/ConfigError.h"
+
+namespace ostrel {
+
+void RemoveRegistryKey(RegistryStore& store, std::string_view keyPath) {
+  auto accessor = store.Open(RegistryRoot::LocalMachine, AccessMode::Write);
+  if (!accessor->DeleteKey(keyPath)) {
+    // Not deleted: a key that does not exist is fine, one that is still there is not.
+    if (accessor->OpenKey(keyPath)) {
+      accessor->CloseKey();
+      throw RegistryError("The registry key " + std::string(keyPath) + " could not be removed");
+    }
+    return;
+  }
+  accessor->Commit();
+}
+
+}  // namespace ostrel

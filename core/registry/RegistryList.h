@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+#include "core/errors/MessageDialog.h"
+#include "core/pairs/StringList.h"
+#include "core/registry/RegistryAccessor.h"
+
+namespace ostrel {
+
+// The pause between deleting a data set's key and creating it again when saving.
+inline constexpr std::chrono::milliseconds kSaveWait{1000};
+
+// The message shown when the registry cannot be read.
+inline constexpr const char* kRegistryReadFailedText = "Error reading from registry";
+// What begins the message of a failed registry change, before the failure's own text.
+inline constexpr const char* kRegistryWriteFailedText = "Error writing to registry:\r";
+
+// Replaces the content of `lines` by the string values of `keyPath`, one NAME=VALUE line each,
+// both upper-cased (ASCII letters only), in the registry's order; values of other types are
+// left out. A missing key leaves `lines` as they were, silently. A failure while reading shows
+// "Error reading from registry" and leaves `lines` as far as they got.
+void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
+                      std::string_view keyPath, StringList& lines);
+
+// Replaces the key `keyPath` by the pairs of `lines`: deletes it with everything below it, waits
+// `wait`, creates it again and writes every pair as a string value. True when every pair was
+// written. Shows its own failure messages. On a store whose changes show only at their commit
+// the wait comes before the write lock is taken, as nobody could see it in between.
+bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
+                       std::string_view keyPath, const StringList& lines,
+                       std::chrono::milliseconds wait = kSaveWait);
+
+}  // namespace ostrel

@@ -1,0 +1,27 @@
+#include "core/registry/win/KeyTreeDeletion.h"
+
+#include <vector>
+
+#include "core/errors/ConfigError.h"
+#include "core/registry/win/KeyEnumeration.h"
+#include "core/registry/win/KeyHandle.h"
+
+namespace ostrel::win {
+
+bool DeleteKeyTree(HKEY parent, const std::string& name, REGSAM view) {
+  {
+    KeyHandle key;
+    if (key.Open(parent, name, KEY_ALL_ACCESS | view) != ERROR_SUCCESS) return false;
+    std::vector<std::string> children;
+    try {
+      children = SubKeyNames(key.Get());
+    } catch (const RegistryError&) {
+      // Unlisted subkeys stay; deleting the key itself then fails and says so.
+    }
+    for (const std::string& child : children) DeleteKeyTree(key.Get(), child, view);
+  }
+  // Deleted through the parent's handle, which already lies in the right view.
+  return ::RegDeleteKeyA(parent, name.c_str()) == ERROR_SUCCESS;
+}
+
+}  // namespace ostrel::win

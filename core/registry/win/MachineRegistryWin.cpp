@@ -1,0 +1,17 @@
+#include "core/registry/MachineRegistry.h"
+#include "core/registry/win/WinRegistryStore.h"
+
+namespace ostrel {
+
+std::unique_ptr<RegistryStore> OpenMachineRegistry() {
+  return std::make_unique<WinRegistryStore>();
+}
+
+std::unique_ptr<RegistryStore> OpenRegistryAt(const std::string& location) {
+  std::string base = location;
+  while (!base.empty() && base.front() == '\\') base.erase(base.begin());
+  while (!base.empty() && base.back() == '\\') base.pop_back();
+  return std::make_unique<WinRegistryStore>(base);
+}
+
+}  // namespace ostrel

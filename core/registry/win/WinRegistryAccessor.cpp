@@ -1,0 +1,224 @@
+#include "core/registry/win/WinRegistryAccessor.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "core/errors/ConfigError.h"
+#include "core/registry/win/KeyEnumeration.h"
+#include "core/registry/win/KeyTreeDeletion.h"
+
+namespace ostrel::win {
+
+namespace {
+
+// Every key is reached in the 32-bit view, which is where a 32-bit build keeps its settings.
+constexpr REGSAM kView = KEY_WOW64_32KEY;
+
+std::string_view WithoutLeadingBackslash(std::string_view path) {
+  if (!path.empty() && path.front() == '\\') path.remove_prefix(1);
+  return path;
+}
+
+// A zero byte would silently cut a name or path short at the registry functions, so that they
+// reached another value or key than the one asked for.
+bool HasZeroByte(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+[[noreturn]] void ThrowSetDataFailed(std::string_view name) {
+  throw RegistryError("Failed to set data for '" + std::string(name) + "'");
+}
+
+[[noreturn]] void ThrowGetDataFailed(std::string_view name) {
+  throw RegistryError("Failed to get data for '" + std::string(name) + "'");
+}
+
+LONG SetValue(HKEY key, std::string_view name, DWORD type, std::string_view data) {
+  if (HasZeroByte(name) || data.size() > (std::numeric_limits<DWORD>::max)()) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  const std::string terminatedName(name);
+  return ::RegSetValueExA(key, terminatedName.c_str(), 0, type,
+                          reinterpret_cast<const BYTE*>(data.data()),
+                          static_cast<DWORD>(data.size()));
+}
+
+}  // namespace
+
+WinRegistryAccessor::WinRegistryAccessor(HKEY root, std::string baseKeyPath, AccessMode mode,
+                                         std::unique_ptr<RegistryWriteMutex> writeLock)
+    : writeLock_(std::move(writeLock)),
+      root_(root),
+      baseKeyPath_(std::move(baseKeyPath)),
+      mode_(mode) {}
+
+std::string WinRegistryAccessor::FullPath(std::string_view path) const {
+  const std::string_view relative = WithoutLeadingBackslash(path);
+  if (baseKeyPath_.empty()) return std::string(relative);
+  if (relative.empty()) return baseKeyPath_;
+  std::string full = baseKeyPath_;
+  full.append("\\").append(relative);
+  return full;
+}
+
+bool WinRegistryAccessor::OpenCurrent(std::string_view path, REGSAM access) {
+  if (HasZeroByte(path)) return false;
+  KeyHandle key;
+  if (key.Open(root_, FullPath(path), access | kView) != ERROR_SUCCESS) return false;
+  current_ = std::move(key);
+  return true;
+}
+
+bool WinRegistryAccessor::OpenKeyReadOnly(std::string_view path) {
+  return OpenCurrent(path, KEY_READ);
+}
+
+bool WinRegistryAccessor::OpenKey(std::string_view path) {
+  return OpenCurrent(path, mode_ == AccessMode::Write ? KEY_ALL_ACCESS : KEY_READ);
+}
+
+std::vector<std::string> WinRegistryAccessor::GetValueNames() {
+  if (!current_) throw RegistryError("Failed to list the values of a registry key");
+  return ValueNames(current_.Get());
+}
+
+std::optional<ValueInfo> WinRegistryAccessor::GetDataInfo(std::string_view name) {
+  if (!current_ || HasZeroByte(name)) return std::nullopt;
+  const std::string terminatedName(name);
+  DWORD type = 0;
+  DWORD size = 0;
+  if (::RegQueryValueExA(current_.Get(), terminatedName.c_str(), nullptr, &type, nullptr,
+                         &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return ValueInfo{type, size};
+}
+
+std::string WinRegistryAccessor::ReadData(std::string_view name) {
+  if (!current_ || HasZeroByte(name)) ThrowGetDataFailed(name);
+  const std::string terminatedName(name);
+  // Most values fit a small buffer, which saves asking for the size first; a larger value (or
+  // one that grows meanwhile) says how much it needs and is read again into that much.
+  std::string data(256, '\0');
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    DWORD size = static_cast<DWORD>(data.size());
+    const LONG result = ::RegQueryValueExA(current_.Get(), terminatedName.c_str(), nullptr,
+                                           nullptr, reinterpret_cast<BYTE*>(data.data()), &size);
+    if (result == ERROR_SUCCESS) {
+      data.resize(size);
+      return data;
+    }
+    if (result != ERROR_MORE_DATA) break;
+    data.assign(size > data.size() ? size : data.size() * 2, '\0');
+  }
+  ThrowGetDataFailed(name);
+}
+
+void WinRegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueVisitor& visit,
+                                     std::vector<std::string>& unread) {
+  unread.clear();
+  if (!current_) throw RegistryError("Failed to list the values of a registry key");
+  DWORD values = 0;
+  DWORD longestName = 0;
+  DWORD longestData = 0;
+  if (::RegQueryInfoKeyA(current_.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         &values, &longestName, &longestData, nullptr,
+                         nullptr) != ERROR_SUCCESS) {
+    throw RegistryError("Failed to list the values of a registry key");
+  }
+  // The reported longest name counts characters, and values may grow meanwhile: a buffer that
+  // is too small grows, and the value is read again.
+  constexpr DWORD kFirstDataBuffer = 1 << 16;
+  std::string name(static_cast<std::size_t>(longestName) + 1, '\0');
+  std::string data((std::min)(longestData, kFirstDataBuffer) + 1, '\0');
+  for (DWORD index = 0; index < values; ++index) {
+    for (int attempt = 0;; ++attempt) {
+      DWORD nameLength = static_cast<DWORD>(name.size());
+      DWORD dataSize = static_cast<DWORD>(data.size());
+      DWORD type = 0;
+      const LONG result =
+          ::RegEnumValueA(current_.Get(), index, name.data(), &nameLength, nullptr, &type,
+                          reinterpret_cast<BYTE*>(data.data()), &dataSize);
+      if (result == ERROR_SUCCESS) {
+        if (wanted(type)) {
+          visit(ValueView{std::string_view(name.data(), nameLength), type,
+                          std::string_view(data.data(), dataSize)});
+        }
+        break;
+      }
+      if (result == ERROR_NO_MORE_ITEMS) return;  // values went away meanwhile
+      if (result != ERROR_MORE_DATA || attempt == 8 || name.size() > 0x100000) {
+        throw RegistryError("Failed to list the values of a registry key");
+      }
+      // Either the name or the data did not fit; the data's size is known when it was the data.
+      if (dataSize > data.size()) {
+        data.resize(dataSize);
+      } else {
+        name.resize(name.size() * 2);
+        data.resize(data.size() * 2);
+      }
+    }
+  }
+}
+
+HKEY WinRegistryAccessor::WritableKey(std::string_view path) {
+  if (writtenKey_ && writtenPath_ == path) return writtenKey_.Get();
+  writtenKey_.Reset();
+  if (mode_ != AccessMode::Write || HasZeroByte(path) ||
+      writtenKey_.Create(root_, FullPath(path), KEY_ALL_ACCESS | kView) != ERROR_SUCCESS) {
+    return nullptr;
+  }
+  writtenPath_ = path;
+  return writtenKey_.Get();
+}
+
+bool WinRegistryAccessor::CreateKey(std::string_view path) { return WritableKey(path) != nullptr; }
+
+void WinRegistryAccessor::WriteString(std::string_view path, std::string_view name,
+                                      std::string_view value) {
+  HKEY key = WritableKey(path);
+  if (key == nullptr) throw RegistryError("Failed to create key " + std::string(path));
+  std::string data(value);
+  data.push_back('\0');
+  LONG result = SetValue(key, name, REG_SZ, data);
+  if (result == ERROR_KEY_DELETED) {
+    // Another program deleted the key since it was opened: made again, as a first write would.
+    writtenKey_.Reset();
+    key = WritableKey(path);
+    if (key == nullptr) throw RegistryError("Failed to create key " + std::string(path));
+    result = SetValue(key, name, REG_SZ, data);
+  }
+  if (result != ERROR_SUCCESS) ThrowSetDataFailed(name);
+}
+
+void WinRegistryAccessor::WriteData(std::string_view name, std::uint32_t type,
+                                    std::string_view data) {
+  if (mode_ != AccessMode::Write || !current_ ||
+      SetValue(current_.Get(), name, type, data) != ERROR_SUCCESS) {
+    ThrowSetDataFailed(name);
+  }
+}
+
+bool WinRegistryAccessor::DeleteKey(std::string_view path) {
+  if (mode_ != AccessMode::Write || HasZeroByte(path)) return false;
+  std::string_view relative = WithoutLeadingBackslash(path);
+  while (!relative.empty() && relative.back() == '\\') relative.remove_suffix(1);
+  // An empty path names the root itself: deleting it would take everything below it.
+  if (relative.empty()) return false;
+  const std::string full = FullPath(relative);
+  const std::size_t split = full.rfind('\\');
+  const std::string parentPath = split == std::string::npos ? std::string() : full.substr(0, split);
+  const std::string leaf = split == std::string::npos ? full : full.substr(split + 1);
+  KeyHandle parent;
+  if (parent.Open(root_, parentPath, KEY_READ | kView) != ERROR_SUCCESS) return false;
+  // The kept key may be the one deleted or lie below it.
+  writtenKey_.Reset();
+  return DeleteKeyTree(parent.Get(), leaf, kView);
+}
+
+void WinRegistryAccessor::CloseKey() { current_.Reset(); }
+
+void WinRegistryAccessor::Commit() {
+  // Each change reached the registry when it was made.
+}
+
+}  // namespace ostrel::win

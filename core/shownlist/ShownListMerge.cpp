@@ -1,0 +1,268 @@
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/shownlist/ShownListImpl.h"
+#include "core/shownlist/ShownListSort.h"
+#include "core/text/FoldedNameGroups.h"
+#include "core/text/PrefetchMemory.h"
+#include "core/text/TextCompare.h"
+
+// SetPairValues: many settings applied in one pass, the lines they bring sorted once and merged
+// with the lines that stay.
+
+namespace ostrel {
+
+using namespace shown_list;
+
+void ShownList::SetPairValues(const PairSettings& settings) {
+  impl_->Reset([&] { impl_->SetPairValues(settings); });
+}
+
+namespace {
+
+// A line being merged, with the longer key prefixes asked of it so far: merging compares each
+// line with its neighbours in turn, and lines that agree on their first key bytes (names with
+// long common beginnings) are told apart by longer prefixes, each made once, before the full
+// comparison is needed.
+class MergeHead {
+ public:
+  void Set(const KeyWords& key, std::string_view line) {
+    key_ = &key;
+    line_ = line;
+    prefix_.clear();
+    length_ = 0;
+  }
+  const KeyWords& Key() const { return *key_; }
+  std::string_view Line() const { return line_; }
+  // The first `length` bytes of the line's collation key, all of it when it is shorter.
+  std::string_view Prefix(std::size_t length) {
+    if (length_ < length) {
+      CollationKeyPrefixInto(line_, length, prefix_);
+      length_ = length;
+    }
+    return std::string_view(prefix_).substr(0, length);
+  }
+
+ private:
+  const KeyWords* key_ = nullptr;
+  std::string_view line_;
+  std::string prefix_;
+  std::size_t length_ = 0;
+};
+
+// Order() of the two heads' lines.
+int MergeOrder(MergeHead& a, MergeHead& b) {
+  if (a.Key() != b.Key()) return a.Key() < b.Key() ? -1 : 1;
+  if (a.Key().MayBeCut()) {
+    for (const std::size_t length : {kKeyBytes * 2, kKeyBytes * 4, kKeyBytes * 8}) {
+      const std::string_view pa = a.Prefix(length);
+      const std::string_view pb = b.Prefix(length);
+      if (pa != pb) return pa < pb ? -1 : 1;
+      if (pa.size() < length) return Order(KeyWords{}, a.Line(), KeyWords{}, b.Line());
+    }
+  }
+  return Order(a.Key(), a.Line(), b.Key(), b.Line());
+}
+
+// Marks an entry that SetPairValues takes out, in the link it no longer needs once it has left
+// the name index.
+Entry leavingMark;
+
+}  // namespace
+
+void ShownList::Impl::SetPairValues(const PairSettings& settings) {
+  if (settings.Size() >= FoldedNameGroups::kNone) {
+    throw std::length_error("ShownList: too many settings");
+  }
+  // Settings act on the lines whose folded name is their own; a name with "=" names no line,
+  // so its setting only adds a line, which the group of that line's name then holds.
+  // The name of the lines that a setting acts on or adds.
+  auto nameOf = [&](std::uint32_t i) {
+    const std::string_view name = settings.Name(i);
+    return name.substr(0, name.find('='));
+  };
+  // First every hash, then the groups, fetching each slot ahead.
+  constexpr std::uint32_t kNoName = 0;  // HashFoldedName is never zero
+  std::vector<std::uint32_t> hashes(settings.Size(), kNoName);
+  std::string foldedName;
+  for (std::size_t i = 0; i < settings.Size(); ++i) {
+    if (settings.Value(i).empty() && settings.Name(i).find('=') != std::string_view::npos) continue;
+    FoldCaseInto(nameOf(static_cast<std::uint32_t>(i)), foldedName);
+    hashes[i] = HashFoldedName(foldedName);
+  }
+  FoldedNameGroups groups(settings.Size());
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < settings.Size(); ++i) {
+    if (i + kAhead < settings.Size() && hashes[i + kAhead] != kNoName) {
+      groups.Prefetch(hashes[i + kAhead]);
+    }
+    if (hashes[i] == kNoName) continue;
+    const auto setting = static_cast<std::uint32_t>(i);
+    groups.Add(hashes[i], setting, [&](std::uint32_t earlier) {
+      return FoldCase(nameOf(earlier)) == FoldCase(nameOf(setting));
+    });
+  }
+  hashes = {};
+
+  // Each group's settings in file order over the lines of that name. The lines coming in are
+  // made at once, but those that a later setting replaces or removes go no further; the lines
+  // of the list that leave are taken out of the name index at once and marked. A setting acts
+  // on the first line of its name in shown order.
+  std::vector<EntryPtr> made;               // coming in, in the order of their settings
+  std::vector<std::string_view> lines;      // their lines
+  std::vector<FillRecord> incoming;         // of made[i]; a zero index for a line dropped again
+  made.reserve(settings.Size());
+  lines.reserve(settings.Size());
+  incoming.reserve(settings.Size());
+  struct Member {
+    Entry* existing;    // or nullptr for lines[added]
+    std::size_t added;
+    std::optional<KeyWords> key;  // made when first asked for
+  };
+  std::vector<Member> members;
+  // The list keeps the key words of its lines in its blocks alone: those of a line of the list
+  // are made again here, once, when a name of several lines asks for them.
+  auto keyOf = [&](Member& m) -> const KeyWords& {
+    if (!m.key) m.key = KeyWords::Of(m.existing->Line());
+    return *m.key;
+  };
+  auto lineOf = [&](const Member& m) {
+    return m.existing != nullptr ? m.existing->Line() : lines[m.added];
+  };
+  auto first = [&] {
+    auto best = members.begin();
+    for (auto m = best + 1; m < members.end(); ++m) {
+      if (Order(keyOf(*m), lineOf(*m), keyOf(*best), lineOf(*best)) < 0) best = m;
+    }
+    return best;
+  };
+  std::size_t leaving = 0;
+  std::uint32_t hash = 0;  // of the group at work
+  auto drop = [&](const Member& m) {
+    if (m.existing != nullptr) {
+      names.Erase(m.existing, hash);
+      m.existing->sameHash = &leavingMark;
+      ++leaving;
+    } else {
+      incoming[m.added].index = 0;
+    }
+  };
+  try {
+    const std::vector<FoldedNameGroups::Group>& all = groups.All();
+    for (std::size_t g = 0; g < all.size(); ++g) {
+      if (g + kAhead < all.size()) names.Prefetch(all[g + kAhead].hash);
+      const FoldedNameGroups::Group& group = all[g];
+      members.clear();
+      hash = group.hash;
+      const std::string_view name = nameOf(group.firstItem);
+      std::string folded;
+      names.ForEachOfHash(group.hash, [&](Entry& entry) {
+        const std::string_view lineName = *NameOf(entry.Line());
+        if (lineName != name) {
+          if (folded.empty()) folded = FoldCase(name);
+          if (FoldCase(lineName) != folded) return;
+        }
+        members.push_back({&entry, 0, std::nullopt});
+      });
+      for (std::uint32_t i = group.firstItem; i != FoldedNameGroups::kNone; i = groups.Next(i)) {
+        const std::string_view settingName = settings.Name(i);
+        const std::string_view value = settings.Value(i);
+        const bool addsOnly = settingName.find('=') != std::string_view::npos;
+        if (value.empty()) {
+          if (!members.empty()) {
+            const auto at = first();
+            drop(*at);
+            members.erase(at);
+          }
+          continue;
+        }
+        EntryPtr entry = MakePairEntry(settingName, value);
+        // Indexes count from 1, so that 0 can mark a dropped line.
+        incoming.push_back(
+            {KeyWords::Of(entry->Line()), static_cast<std::uint32_t>(made.size() + 1), group.hash});
+        lines.push_back(entry->Line());
+        made.push_back(std::move(entry));
+        const Member added{nullptr, made.size() - 1, incoming.back().key};
+        if (addsOnly || members.empty()) {
+          members.push_back(added);
+        } else {
+          const auto at = first();
+          drop(*at);
+          *at = added;
+        }
+      }
+    }
+  } catch (...) {
+    ClearContent();
+    throw;
+  }
+
+  // The new lines in shown order, then merged with the lines that stay.
+  std::vector<FillRecord> records;
+  records.reserve(incoming.size());
+  for (const FillRecord& record : incoming) {
+    if (record.index != 0) records.push_back({record.key, record.index - 1, record.hash});
+  }
+  incoming = {};
+  if (records.empty() && leaving == 0) return;
+  // From here on the old blocks are taken apart: a failure leaves an empty list.
+  try {
+    SortRecords(records, lines);
+    names.Reserve(records.size());
+    std::vector<Block> merged;
+    merged.reserve((static_cast<std::size_t>(count) + records.size()) / kBlockFill + 1);
+    auto append = [&](Slot slot) {
+      if (merged.empty() || merged.back().size() == kBlockFill) {
+        merged.emplace_back();
+        merged.back().reserve(kBlockFill);
+      }
+      merged.back().push_back(std::move(slot));
+    };
+    std::size_t next = 0;
+    MergeHead comingIn;
+    MergeHead staying;
+    // The new lines are taken in shown order, that is at random: fetch ahead, as filling does.
+    auto takeNext = [&] {
+      if (next + 2 * kAhead < records.size()) {
+        PrefetchMemory(&made[records[next + 2 * kAhead].index]);
+      }
+      if (next + kAhead < records.size()) {
+        PrefetchMemory(made[records[next + kAhead].index].get());
+        names.Prefetch(records[next + kAhead].hash);
+      }
+      const FillRecord& record = records[next++];
+      EntryPtr entry = std::move(made[record.index]);
+      names.Insert(entry.get(), record.hash);
+      append({record.key, std::move(entry)});
+      if (next < records.size()) comingIn.Set(records[next].key, lines[records[next].index]);
+    };
+    if (!records.empty()) comingIn.Set(records[0].key, lines[records[0].index]);
+    for (Block& block : blocks) {
+      for (Slot& slot : block) {
+        if (slot.entry->sameHash == &leavingMark) continue;
+        if (next < records.size()) {
+          // Lines of the same bytes keep the old one first, as adding one would.
+          staying.Set(slot.key, slot.Line());
+          while (next < records.size() && MergeOrder(comingIn, staying) < 0) takeNext();
+        }
+        append(std::move(slot));
+      }
+    }
+    while (next < records.size()) takeNext();
+    blocks = std::move(merged);
+    count = 0;
+    for (const Block& block : blocks) count += static_cast<int>(block.size());
+    Reindex();
+  } catch (...) {
+    ClearContent();
+    throw;
+  }
+}
+
+}  // namespace ostrel

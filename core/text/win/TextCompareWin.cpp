@@ -1,0 +1,88 @@
+#include <windows.h>
+
+#include <climits>
+
+#include "core/text/TextCompare.h"
+
+namespace ostrel {
+
+// The user's default locale compares the ANSI code page text, ignoring letter case, as
+// CompareStringA does. Its sort keys (LCMapStringA with LCMAP_SORTKEY) order exactly as
+// CompareStringA orders and are equal exactly when CompareStringA finds the texts equal, so they
+// serve both as the folded form and as the collation key.
+
+namespace {
+
+constexpr DWORD kIgnoreCase = NORM_IGNORECASE;
+
+// Text longer than the locale functions' int lengths cannot reach them; it compares by its bytes
+// with ASCII letters folded, as does text they refuse.
+bool FitsInt(std::string_view text) { return text.size() <= static_cast<std::size_t>(INT_MAX); }
+
+// The locale functions take no null pointer, which an empty view may hold.
+const char* Chars(std::string_view text) { return text.empty() ? "" : text.data(); }
+
+std::string AsciiFolded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+int ByteOrder(std::string_view a, std::string_view b) {
+  const int order = AsciiFolded(a).compare(AsciiFolded(b));
+  return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+int MapSortKey(const char* chars, int length, char* key, int keySize) {
+  return ::LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | kIgnoreCase, chars, length, key,
+                        keySize);
+}
+
+std::string SortKey(std::string_view text) {
+  if (!FitsInt(text) || text.size() > static_cast<std::size_t>(INT_MAX / 8)) {
+    return AsciiFolded(text);
+  }
+  // LCMapStringA refuses a length of zero; the empty text is passed as a terminated string.
+  const int length = text.empty() ? -1 : static_cast<int>(text.size());
+  const char* chars = Chars(text);
+  // A key mostly fits in a few bytes per character, so one call usually does; a longer key is
+  // asked for its size first.
+  std::string key(text.size() * 3 + 16, '\0');
+  int written = MapSortKey(chars, length, key.data(), static_cast<int>(key.size()));
+  if (written <= 0 && ::GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+    const int needed = MapSortKey(chars, length, nullptr, 0);
+    if (needed <= 0) return AsciiFolded(text);
+    key.assign(static_cast<std::size_t>(needed), '\0');
+    written = MapSortKey(chars, length, key.data(), needed);
+  }
+  if (written <= 0) return AsciiFolded(text);
+  key.resize(static_cast<std::size_t>(written));
+  // The key ends in a zero byte, which adds nothing to its order.
+  if (!key.empty() && key.back() == '\0') key.pop_back();
+  return key;
+}
+
+}  // namespace
+
+std::string FoldCase(std::string_view text) { return SortKey(text); }
+
+void FoldCaseInto(std::string_view text, std::string& out) { out = SortKey(text); }
+
+bool SameTextIgnoreCase(std::string_view a, std::string_view b) {
+  return CompareTextIgnoreCase(a, b) == 0;
+}
+
+int CompareTextIgnoreCase(std::string_view a, std::string_view b) {
+  if (!FitsInt(a) || !FitsInt(b)) return ByteOrder(a, b);
+  const int result = ::CompareStringA(LOCALE_USER_DEFAULT, kIgnoreCase, Chars(a),
+                                      static_cast<int>(a.size()), Chars(b),
+                                      static_cast<int>(b.size()));
+  if (result == 0) return ByteOrder(a, b);
+  return result - CSTR_EQUAL;
+}
+
+std::string CollationKey(std::string_view text) { return SortKey(text); }
+
+}  // namespace ostrel

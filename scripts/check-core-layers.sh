@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Checks the core's one-way dependencies: each folder of core/ includes only its own headers and
+# those of the folders before it in the list below, and nothing in core/ includes Qt.
+# Prints each folder with the folders it uses; exits 1 on a wrong include.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+layers=(errors text pairs shownlist registry regfile editor)
+status=0
+for ((i = 0; i < ${#layers[@]}; i++)); do
+  layer=${layers[i]}
+  allowed=" ${layers[*]:0:i+1} "
+  used=$(grep -rhoE '#include "core/[a-z]+/' "core/$layer" | sed -E 's|.*"core/([a-z]+)/|\1|' | sort -u | tr '\n' ' ')
+  printf '%-10s uses: %s\n' "$layer" "$used"
+  for folder in $used; do
+    if [[ $allowed != *" $folder "* ]]; then
+      grep -rnE "#include \"core/$folder/" "core/$layer" | sed 's/^/  not allowed: /'
+      status=1
+    fi
+  done
+done
+if grep -rnE '#include <Q' core; then
+  echo "core/ includes Qt"
+  status=1
+fi
+exit $status

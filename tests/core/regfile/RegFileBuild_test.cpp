@@ -1,0 +1,145 @@
+#include "core/regfile/RegFileBuild.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/pairs/DataSets.h"
+#include "core/shownlist/ShownList.h"
+#include "tests/support/NativeText.h"
+#include "tests/support/RecordingMessageDialog.h"
+
+namespace ostrel {
+namespace {
+
+using ::ostrel::testing::RecordingMessageDialog;
+
+TEST(BuildRegFile, EmptyListGivesTheThreeHeaderLines) {
+  ShownList list;
+  RecordingMessageDialog dialog;
+  EXPECT_EQ(BuildRegFile(kApplicationsKeyPath, list, dialog).lines,
+            (StringList{"REGEDIT4", "",
+                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]"}));
+  EXPECT_TRUE(dialog.shown.empty());
+}
+
+TEST(BuildRegFile, WritesEachLineAsAQuotedEntry) {
+  const struct {
+    std::string line;
+    std::string entry;
+    bool malformed;
+  } cases[] = {
+      {"NAME=VALUE", R"("NAME"="VALUE")", false},
+      {"WORD=C:\\WIN\\WINWORD.EXE", R"("WORD"="C:\\WIN\\WINWORD.EXE")", false},
+      {"NET=\\\\SERVER\\SHARE", R"("NET"="\\\\SERVER\\SHARE")", false},
+      {"Q=say \"hi\"", R"("Q"="say \"hi\"")", false},
+      {"A\"B=\\\"", R"("A\"B"="\\\"")", false},
+      {"A=B=C", R"("A"="B=C")", false},
+      {" SP = x ", R"(" SP "=" x ")", false},
+      {"EMPTY=", R"("EMPTY"="")", false},
+      {"=VALUE", R"(""="VALUE")", true},
+      {"PLAIN", R"("""PLAIN")", true},
+      {"", R"("""")", true},
+  };
+  for (const auto& c : cases) {
+    ShownList list;
+    list.Add(c.line);
+    RecordingMessageDialog dialog;
+    const StringList file = BuildRegFile(kApplicationsKeyPath, list, dialog).lines;
+    ASSERT_EQ(file.size(), 4u) << c.line;
+    EXPECT_EQ(file[3], c.entry) << c.line;
+    ASSERT_EQ(dialog.shown.size(), c.malformed ? 1u : 0u) << c.line;
+    if (c.malformed) {
+      EXPECT_EQ(dialog.shown[0].type, MsgType::Error);
+      EXPECT_EQ(dialog.shown[0].buttons, MsgButtons::OkCancel);
+    }
+  }
+}
+
+TEST(BuildRegFile, WarnsForEveryLineWithoutANameWhateverTheAnswer) {
+  ShownList list;
+  list.Assign({"B=2", "=X\\Y", "A=1", "PLAIN"});
+  RecordingMessageDialog dialog;
+  dialog.answers = {MsgAnswer::Ok, MsgAnswer::Cancel};
+  const StringList file = BuildRegFile(kRestrictionsKeyPath, list, dialog).lines;
+  const std::map<std::string, std::string> entryOf = {
+      {"B=2", R"("B"="2")"}, {"=X\\Y", R"(""="X\\Y")"}, {"A=1", R"("A"="1")"},
+      {"PLAIN", R"("""PLAIN")"}};
+  StringList expected = {"REGEDIT4", "",
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\restrictions]"};
+  for (int row = 0; row < list.Count(); ++row) expected.push_back(entryOf.at(std::string(list.Line(row))));
+  EXPECT_EQ(file, expected);  // in the order shown
+  // The escaped text follows the warning's colon directly, in the order shown.
+  std::vector<std::string> warnings;
+  for (int row = 0; row < list.Count(); ++row) {
+    if (list.Line(row) == "=X\\Y") warnings.push_back("Malformatted String:=X\\\\Y");
+    if (list.Line(row) == "PLAIN") warnings.push_back("Malformatted String:PLAIN");
+  }
+  EXPECT_EQ(dialog.Texts(), warnings);
+}
+
+TEST(BuildRegFile, WritesEightBitTextWhenEveryLineFitsItElseUtf16) {
+  const struct {
+    const char* what;
+    StringList lines;
+    FileTextEncoding encoding;
+  } cases[] = {
+      {"ASCII", {"A=1", "B=C:\\X"}, FileTextEncoding::Ansi},
+      {"Western letters", {"A=1", NATIVE("\xC3\x9C" "BER=Gr\xC3\xB6\xC3\x9F" "e", "\xDC" "BER=Gr\xF6\xDF" "e")},
+       FileTextEncoding::Ansi},
+#ifndef _WIN32
+      {"one Cyrillic line", {"A=1", "B=\xD0\x96"}, FileTextEncoding::Utf16LE},
+      {"a name in CJK", {"\xE4\xB8\xAD=1"}, FileTextEncoding::Utf16LE},
+      {"a line that would read back as UTF-8", {"A=\xC3\x83\xC2\xA9"}, FileTextEncoding::Utf16LE},
+      {"a stray byte", {"A=\xFC"}, FileTextEncoding::Ansi},
+#endif
+  };
+  for (const auto& c : cases) {
+    ShownList list;
+    list.Assign(c.lines);
+    RecordingMessageDialog dialog;
+    const RegFile file = BuildRegFile(kApplicationsKeyPath, list, dialog);
+    EXPECT_EQ(file.encoding, c.encoding) << c.what;
+    ASSERT_FALSE(file.lines.empty());
+    EXPECT_EQ(file.lines[0], c.encoding == FileTextEncoding::Ansi
+                                 ? "REGEDIT4"
+                                 : "Windows Registry Editor Version 5.00")
+        << c.what;
+    EXPECT_EQ(file.lines.size(), c.lines.size() + 3) << c.what;
+  }
+}
+
+TEST(BuildRegFile, WritesControlCharactersOfValuesAsHexAndLeavesOutNamesHoldingThem) {
+  ShownList list;
+  list.Assign({"A=x\r\ny", "B=tab\tstays", "BAD\nNAME=1", "C=2", "NO\rNAME", "=\n"});
+  RecordingMessageDialog dialog;
+  const RegFile file = BuildRegFile(kApplicationsKeyPath, list, dialog);
+  EXPECT_EQ(file.lines,
+            (StringList{"REGEDIT4", "", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]",
+                        R"(""=hex(1):0a,00)", R"("A"=hex(1):78,0d,0a,79,00)", R"("B"="tab	stays")",
+                        R"("C"="2")"}));
+  EXPECT_EQ(dialog.Texts(), (std::vector<std::string>{"Malformatted String:=\n",
+                                                      "Malformatted String:BAD\nNAME=1",
+                                                      "Malformatted String:NO\rNAME"}));
+}
+
+TEST(BuildRegFile, WritesSeveralSectionsInOneFile) {
+  const StringList applications = {"B=2", "A=C:\\A.EXE"};
+  const StringList product = {"proxy=http://proxy:8080"};
+  RecordingMessageDialog dialog;
+  const RegFile file = BuildRegFile(
+      {SectionOf(kApplicationsKeyPath, applications), SectionOf(kRestrictionsKeyPath, StringList{}),
+       SectionOf("\\SOFTWARE\\Vantrel\\ostrel", product)},
+      dialog);
+  EXPECT_EQ(file.lines, (StringList{"REGEDIT4", "",
+                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]",
+                                    R"("B"="2")", R"("A"="C:\\A.EXE")", "",
+                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\restrictions]", "",
+                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel]",
+                                    R"("proxy"="http://proxy:8080")"}));
+}
+
+}  // namespace
+}  // namespace ostrel

@@ -1,0 +1,84 @@
+#include "core/regfile/RegFileHexString.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "tests/support/NativeText.h"
+
+namespace ostrel {
+namespace {
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST(RegFileHexString, ValuesWithControlCharactersButTabNeedHexData) {
+  for (const char* value : {"a\r\nb", "\n", "\r", "x\x01", "\x1F"}) {
+    EXPECT_TRUE(NeedsHexString(value)) << value;
+  }
+  for (const char* value : {"", "a\tb", "C:\\X \"q\"", "\x7F", NATIVE("\xC3\xBC", "\xFC")}) {
+    EXPECT_FALSE(NeedsHexString(value)) << value;
+  }
+}
+
+TEST(RegFileHexString, WritesTheRegistryEditorsLayout) {
+  const struct {
+    const char* what;
+    std::string value;
+    FileTextEncoding encoding;
+    StringList lines;
+  } cases[] = {
+      {"short, 8-bit", "a\r\nb", FileTextEncoding::Ansi, {"\"N\"=hex(1):61,0d,0a,62,00"}},
+      {"short, UTF-16", "a\n", FileTextEncoding::Utf16LE, {"\"N\"=hex(1):61,00,0a,00,00,00"}},
+      // 11 characters before the data, then 22 bytes make the first line reach 77 characters.
+      {"broken at 77 characters",
+       "\n" + std::string(28, 'a'),
+       FileTextEncoding::Ansi,
+       {"\"N\"=hex(1):0a," + Repeat("61,", 21) + "\\", "  " + Repeat("61,", 7) + "00"}},
+      {"22 bytes in 76 characters: one line", "\n" + std::string(20, 'a'),
+       FileTextEncoding::Ansi, {"\"N\"=hex(1):0a," + Repeat("61,", 20) + "00"}},
+  };
+  for (const auto& c : cases) {
+    StringList lines = {"before"};
+    AppendHexStringEntry(lines, "\"N\"=", c.value, c.encoding);
+    StringList expected = {"before"};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(lines, expected) << c.what;
+  }
+}
+
+TEST(RegFileHexString, ReadsStringValuesOfHexData) {
+  const struct {
+    const char* value;
+    TextEncoding file;
+    std::optional<std::string> text;
+  } cases[] = {
+      {"hex(1):61,0d,0a,62,00", TextEncoding::Windows1252, "a\r\nb"},
+      {"hex(2):25,53,25,00", TextEncoding::Utf8, "%S%"},
+      {"HEX(1):41, 42 ,43,", TextEncoding::Windows1252, "ABC"},
+      {"hex(1):fc,00", TextEncoding::Windows1252, NATIVE("\xC3\xBC", "\xFC")},
+      {"hex(1):41,00,42,00", TextEncoding::Windows1252, "A"},  // up to the first zero
+      {"hex(1):41,42", TextEncoding::Windows1252, "AB"},       // no terminator
+      {"hex(1):", TextEncoding::Windows1252, ""},
+      {"hex(1):61,00,0a,00,16,04,00,00", TextEncoding::Utf16LE, NATIVE("a\n\xD0\x96", "a\n?")},
+      {"hex(2):41,00,00,00,42,00", TextEncoding::Utf16BE, "A"},  // registry data is little-endian
+      {"hex(1):41,00,00", TextEncoding::Utf16LE, NATIVE("A\xEF\xBF\xBD", "A?")},  // a cut unit
+      // Other data, and malformed bytes, are no string.
+      {"hex:41,00", TextEncoding::Windows1252, std::nullopt},
+      {"hex(7):41,00,00", TextEncoding::Windows1252, std::nullopt},
+      {"hex(1):4g", TextEncoding::Windows1252, std::nullopt},
+      {"hex(1):411", TextEncoding::Windows1252, std::nullopt},
+      {"hex(1):41,,42", TextEncoding::Windows1252, std::nullopt},
+      {"hex(1):,", TextEncoding::Windows1252, std::nullopt},
+      {"dword:00000001", TextEncoding::Windows1252, std::nullopt},
+      {"hex(1)", TextEncoding::Windows1252, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeHexString(c.value, c.file), c.text) << c.value;
+}
+
+}  // namespace
+}  // namespace ostrel

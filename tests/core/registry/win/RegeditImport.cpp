@@ -1,0 +1,144 @@
+// The registration files that Save As writes on Linux, in each of their encodings, imported with
+// the registry editor (regedit /s) of the Wine prefix, then read back through the Windows
+// backend: every value is the intended text.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/pairs/DataSets.h"
+#include "core/registry/win/WinRegistryStore.h"
+#include "core/text/TextDecoding.h"
+#include "tests/core/registry/win/TestRegistryKey.h"
+#include "tests/support/ExportedRegFiles.h"
+
+namespace ostrel::testing {
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                         nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
+
+std::string Ansi(std::string utf8) {
+  ConvertUtf8ToProgramText(utf8);
+  return utf8;
+}
+
+bool FitsTheCodePage(const std::string& utf8) {
+  BOOL lost = FALSE;
+  const std::wstring wide = Wide(utf8);
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                      nullptr, 0, nullptr, &lost);
+  return !lost;
+}
+
+// The registry editor of this 64-bit prefix imports into the 64-bit view, while the backend, like
+// the product, works in the 32-bit one, and the prefix has no 32-bit registry editor. A registry
+// link makes the product's key of the 64-bit view the 32-bit view's key, for as long as the
+// prefix's registry lives (it is volatile, and the prefix is thrown away after the tests).
+void LinkProductKeyToThe32BitView() {
+  HKEY key = nullptr;
+  DWORD disposition = 0;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Vantrel", 0, nullptr,
+                            REG_OPTION_VOLATILE | REG_OPTION_CREATE_LINK,
+                            KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &key, &disposition),
+            ERROR_SUCCESS);
+  const std::wstring target = L"\\Registry\\Machine\\Software\\Wow6432Node\\Vantrel";
+  const LONG set = RegSetValueExW(key, L"SymbolicLinkValue", 0, REG_LINK,
+                                  reinterpret_cast<const BYTE*>(target.data()),
+                                  static_cast<DWORD>(target.size() * sizeof(wchar_t)));
+  RegCloseKey(key);
+  ASSERT_EQ(set, ERROR_SUCCESS);
+  ASSERT_TRUE(RawCreateKey("SOFTWARE\\Vantrel", /*view32=*/true));
+}
+
+// Runs the registry editor silently on `file`; returns its exit code.
+DWORD ImportWithRegedit(const std::string& file) {
+  std::string path = file;
+  if (path.starts_with('/')) path = "Z:" + path;  // a path of the machine that runs Wine
+  std::replace(path.begin(), path.end(), '/', '\\');
+  std::string command = "regedit.exe /s \"" + path + "\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return static_cast<DWORD>(-1);
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+// The string values of the applications' key in the 32-bit view, with their UTF-16 names and
+// text, read around the backend.
+std::vector<std::pair<std::wstring, std::wstring>> WideValues() {
+  std::vector<std::pair<std::wstring, std::wstring>> values;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Vantrel\\ostrel\\applications", 0,
+                    KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) {
+    return values;
+  }
+  for (DWORD index = 0;; ++index) {
+    wchar_t name[512];
+    DWORD nameLength = 512;
+    BYTE data[4096];
+    DWORD dataLength = sizeof data;
+    DWORD type = 0;
+    if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data, &dataLength) !=
+        ERROR_SUCCESS) {
+      break;
+    }
+    std::wstring text(reinterpret_cast<const wchar_t*>(data), dataLength / sizeof(wchar_t));
+    while (!text.empty() && text.back() == L'\0') text.pop_back();
+    values.emplace_back(std::wstring(name, nameLength), text);
+  }
+  RegCloseKey(key);
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+TEST(RegeditImport, LinuxMadeFilesOfEveryEncodingGiveTheIntendedValues) {
+  LinkProductKeyToThe32BitView();
+  WinRegistryStore store;
+  for (const ExportedRegFile& kept : ExportedRegFiles()) {
+    RawDeleteTree("SOFTWARE\\Vantrel\\ostrel", /*view32=*/true);
+    ASSERT_EQ(ImportWithRegedit(ExportedRegFilePath(kept.name)), 0u) << kept.name;
+
+    // Through the backend, in the ANSI code page: every line that the code page can hold. (A
+    // value whose name it cannot hold cannot be asked for by name in that code page at all.)
+    std::vector<std::pair<std::wstring, std::wstring>> expectedWide;
+    const auto reader = store.Open(RegistryRoot::LocalMachine, AccessMode::Read);
+    ASSERT_TRUE(reader->OpenKeyReadOnly(kApplicationsKeyPath)) << kept.name;
+    for (const std::string& line : kept.lines) {
+      const std::size_t eq = line.find('=');
+      const std::string name = line.substr(0, eq);
+      const std::string value = line.substr(eq + 1);
+      expectedWide.emplace_back(Wide(name), Wide(value));
+      if (!FitsTheCodePage(line)) continue;
+      const std::optional<ValueInfo> info = reader->GetDataInfo(Ansi(name));
+      ASSERT_TRUE(info.has_value()) << kept.name << ": " << line;
+      EXPECT_EQ(info->type, RegType::String) << kept.name << ": " << line;
+      EXPECT_EQ(reader->ReadData(Ansi(name)), Ansi(value) + '\0') << kept.name << ": " << line;
+    }
+
+    // And every line exactly, in the registry's own UTF-16.
+    std::sort(expectedWide.begin(), expectedWide.end());
+    EXPECT_TRUE(WideValues() == expectedWide) << kept.name;
+  }
+  RawDeleteTree("SOFTWARE\\Vantrel\\ostrel", /*view32=*/true);
+}
+
+}  // namespace
+}  // namespace ostrel::testing

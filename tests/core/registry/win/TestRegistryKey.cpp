@@ -1,0 +1,83 @@
+#include "tests/core/registry/win/TestRegistryKey.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace ostrel::testing {
+
+namespace {
+
+// Every test key lies directly below SOFTWARE, so that test programs running side by side share
+// no parent that one of them could remove while another creates a key below it.
+constexpr const char* kParent = "SOFTWARE";
+
+std::string UniqueLeaf() {
+  static std::atomic<unsigned> counter{0};
+  return "OstrelAdminTests-" + std::to_string(::GetCurrentProcessId()) + "-" +
+         std::to_string(++counter);
+}
+
+}  // namespace
+
+TestRegistryKey::TestRegistryKey() : path_(std::string(kParent) + "\\" + UniqueLeaf()) {
+  HKEY key = nullptr;
+  if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path_.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+    throw std::runtime_error("cannot create the test key " + path_);
+  }
+  ::RegCloseKey(key);
+}
+
+TestRegistryKey::~TestRegistryKey() {
+  HKEY parent = nullptr;
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kParent, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                      &parent) != ERROR_SUCCESS) {
+    return;
+  }
+  const std::string leaf = path_.substr(path_.rfind('\\') + 1);
+  ::RegDeleteTreeA(parent, leaf.c_str());
+  ::RegDeleteKeyA(parent, leaf.c_str());
+  ::RegCloseKey(parent);
+}
+
+bool RawKeyExists(const std::string& path, bool view32) {
+  HKEY key = nullptr;
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0,
+                      KEY_READ | (view32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY),
+                      &key) != ERROR_SUCCESS) {
+    return false;
+  }
+  ::RegCloseKey(key);
+  return true;
+}
+
+bool RawCreateKey(const std::string& path, bool view32) {
+  HKEY key = nullptr;
+  if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS | (view32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY), nullptr,
+                        &key, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  ::RegCloseKey(key);
+  return true;
+}
+
+void RawDeleteTree(const std::string& path, bool view32) {
+  const std::size_t split = path.rfind('\\');
+  const std::string parentPath = split == std::string::npos ? std::string() : path.substr(0, split);
+  const std::string leaf = split == std::string::npos ? path : path.substr(split + 1);
+  HKEY parent = nullptr;
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, parentPath.c_str(), 0,
+                      KEY_ALL_ACCESS | (view32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY),
+                      &parent) != ERROR_SUCCESS) {
+    return;
+  }
+  ::RegDeleteTreeA(parent, leaf.c_str());
+  ::RegDeleteKeyA(parent, leaf.c_str());
+  ::RegCloseKey(parent);
+}
+
+}  // namespace ostrel::testing

@@ -1,0 +1,228 @@
+// What only the Windows backend has: the registry view it works in, the path forms the registry
+// functions see, the ANSI code page's way to the registry's UTF-16 and back, and the inputs that
+// must never reach the registry functions as they are.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/errors/ConfigError.h"
+#include "core/registry/win/WinRegistryStore.h"
+#include "tests/core/registry/win/TestRegistryKey.h"
+
+namespace ostrel::testing {
+namespace {
+
+using namespace std::string_literals;
+
+class WinRegistryStoreTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<RegistryAccessor> Writer() {
+    return store_.Open(RegistryRoot::LocalMachine, AccessMode::Write);
+  }
+  std::unique_ptr<RegistryAccessor> Reader() {
+    return store_.Open(RegistryRoot::LocalMachine, AccessMode::Read);
+  }
+  std::string ReadString(std::string_view path, std::string_view name) {
+    auto reader = Reader();
+    if (!reader->OpenKeyReadOnly(path)) return "<no key>";
+    return reader->ReadData(name);
+  }
+
+  TestRegistryKey key_;
+  WinRegistryStore store_{key_.Path()};
+};
+
+TEST_F(WinRegistryStoreTest, KeysLieInThe32BitViewOfTheRegistry) {
+  Writer()->WriteString("\\SOFTWARE\\Vantrel\\ostrel\\applications", "NOTEPAD", "C:\\N.EXE");
+  const std::string path = key_.Path() + "\\SOFTWARE\\Vantrel\\ostrel\\applications";
+  EXPECT_TRUE(RawKeyExists(path, /*view32=*/true));
+  EXPECT_FALSE(RawKeyExists(path, /*view32=*/false));
+}
+
+TEST_F(WinRegistryStoreTest, DeletingAKeyLeavesTheOtherViewAlone) {
+  // The same path in the 64-bit view, which a deletion outside the 32-bit view would hit.
+  const std::string path64 = key_.Path() + "\\K";
+  ASSERT_TRUE(RawCreateKey(path64 + "\\Sub", /*view32=*/false));
+  auto writer = Writer();
+  writer->WriteString("\\K\\Sub", "A", "1");
+  EXPECT_TRUE(writer->DeleteKey("\\K"));
+  EXPECT_FALSE(RawKeyExists(key_.Path() + "\\K", /*view32=*/true));
+  EXPECT_TRUE(RawKeyExists(path64 + "\\Sub", /*view32=*/false));
+  RawDeleteTree(key_.Path(), /*view32=*/false);
+}
+
+TEST_F(WinRegistryStoreTest, ChangesStayWithoutCommit) {
+  // The registry has no transactions: what an accessor did is there as soon as it did it.
+  {
+    auto writer = Writer();
+    writer->WriteString("\\K", "A", "1");
+    ASSERT_TRUE(writer->CreateKey("\\K\\Sub"));
+    EXPECT_EQ(ReadString("\\K", "A"), "1"s + '\0');
+  }
+  EXPECT_EQ(ReadString("\\K", "A"), "1"s + '\0');
+  EXPECT_TRUE(RawKeyExists(key_.Path() + "\\K\\Sub"));
+}
+
+TEST_F(WinRegistryStoreTest, LeadingAndTrailingBackslashesNameTheSameKey) {
+  Writer()->WriteString("\\SOFTWARE\\Vantrel\\ostrel\\", "proxy", "host:8080");
+  for (const char* path : {"\\SOFTWARE\\Vantrel\\ostrel\\", "\\SOFTWARE\\Vantrel\\ostrel",
+                           "SOFTWARE\\Vantrel\\ostrel", "SOFTWARE\\Vantrel\\ostrel\\"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ReadString(path, "proxy"), "host:8080"s + '\0');
+  }
+}
+
+TEST_F(WinRegistryStoreTest, EveryAnsiByteComesBackAsItWasWritten) {
+  std::string value;
+  for (int byte = 1; byte < 256; ++byte) value.push_back(static_cast<char>(byte));
+  const std::string name = "N\xE9\xC9\xFF";
+  Writer()->WriteString("\\K", name, value);
+  EXPECT_EQ(ReadString("\\K", name), value + '\0');
+  auto reader = Reader();
+  ASSERT_TRUE(reader->OpenKeyReadOnly("\\K"));
+  EXPECT_EQ(reader->GetValueNames(), std::vector<std::string>{name});
+}
+
+TEST_F(WinRegistryStoreTest, ValuesOfEverySizeAreReadWhole) {
+  // Around the first read's buffer, and far beyond it.
+  auto writer = Writer();
+  ASSERT_TRUE(writer->CreateKey("\\K"));
+  ASSERT_TRUE(writer->OpenKey("\\K"));
+  for (const std::size_t size : {0u, 1u, 255u, 256u, 257u, 70000u}) {
+    for (const std::uint32_t type : {RegType::Binary, RegType::String}) {
+      SCOPED_TRACE(std::to_string(size) + " bytes of type " + std::to_string(type));
+      std::string data(size, 'x');
+      for (std::size_t i = 0; i < size; i += 7) data[i] = static_cast<char>('a' + i % 26);
+      if (type == RegType::String && size > 0) data.back() = '\0';
+      writer->WriteData("V", type, data);
+      EXPECT_EQ(writer->ReadData("V"), data);
+      const auto info = writer->GetDataInfo("V");
+      ASSERT_TRUE(info.has_value());
+      EXPECT_EQ(info->size, size);
+    }
+  }
+}
+
+TEST_F(WinRegistryStoreTest, ValuesAreReadWithTheirDataInOnePass) {
+  // Data around the first read's buffer and beyond it, a long name, and values of a type that is
+  // not asked for, which are passed over.
+  struct Value {
+    std::string name;
+    std::uint32_t type;
+    std::string data;
+  };
+  std::vector<Value> values;
+  for (const std::size_t size : {0u, 1u, 257u, 65536u, 70000u}) {
+    std::string data(size, 'x');
+    for (std::size_t i = 0; i < size; i += 7) data[i] = static_cast<char>('a' + i % 26);
+    values.push_back({"B" + std::to_string(size), RegType::Binary, data});
+    // The registry ends string data with a zero byte.
+    if (size > 0) data.back() = '\0';
+    values.push_back({"S" + std::to_string(size), RegType::String, data});
+  }
+  values.push_back({std::string(3000, 'n'), RegType::ExpandString, "long"s + '\0'});
+  {
+    auto writer = Writer();
+    ASSERT_TRUE(writer->CreateKey("\\K"));
+    ASSERT_TRUE(writer->OpenKey("\\K"));
+    for (const Value& v : values) writer->WriteData(v.name, v.type, v.data);
+  }
+  auto reader = Reader();
+  ASSERT_TRUE(reader->OpenKeyReadOnly("\\K"));
+  std::vector<std::string> seen;
+  std::vector<std::string> unread;
+  reader->ReadValues(
+      [](std::uint32_t type) { return type != RegType::Binary; },
+      [&](const ValueView& value) {
+        const auto expected = std::find_if(values.begin(), values.end(),
+                                           [&](const Value& v) { return v.name == value.name; });
+        ASSERT_NE(expected, values.end()) << value.name;
+        EXPECT_EQ(value.type, expected->type) << value.name;
+        EXPECT_TRUE(value.data == expected->data) << value.name << ": " << value.data.size();
+        seen.emplace_back(value.name);
+      },
+      unread);
+  EXPECT_EQ(seen.size(), 6u);
+  EXPECT_TRUE(unread.empty());
+}
+
+TEST_F(WinRegistryStoreTest, WritesGoOnWhenAnotherProgramDeletedTheKeyMeanwhile) {
+  // A save keeps the key it writes to open between values.
+  auto writer = Writer();
+  writer->WriteString("\\K", "A", "1");
+  RawDeleteTree(key_.Path() + "\\K", /*view32=*/true);
+  ASSERT_FALSE(RawKeyExists(key_.Path() + "\\K"));
+  writer->WriteString("\\K", "B", "2");
+  EXPECT_EQ(ReadString("\\K", "B"), "2"s + '\0');
+  // A deletion through the accessor itself, then a write: the key is made again.
+  EXPECT_TRUE(writer->DeleteKey("\\K"));
+  writer->WriteString("\\K", "C", "3");
+  EXPECT_EQ(ReadString("\\K", "C"), "3"s + '\0');
+  auto reader = Reader();
+  ASSERT_TRUE(reader->OpenKeyReadOnly("\\K"));
+  EXPECT_EQ(reader->GetValueNames(), std::vector<std::string>{"C"});
+}
+
+TEST_F(WinRegistryStoreTest, LongNamesAreListedWhole) {
+  // Longer than any first guess of a name buffer, in letters that take one byte each.
+  const std::string longName(3000, 'n');
+  const std::string shortName = "s";
+  auto writer = Writer();
+  writer->WriteString("\\K", shortName, "1");
+  writer->WriteString("\\K", longName, "2");
+  ASSERT_TRUE(writer->CreateKey("\\K\\" + std::string(200, 'k')));
+  auto reader = Reader();
+  ASSERT_TRUE(reader->OpenKeyReadOnly("\\K"));
+  std::vector<std::string> names = reader->GetValueNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{longName, shortName}));
+  EXPECT_TRUE(writer->DeleteKey("\\K"));
+  EXPECT_FALSE(reader->OpenKeyReadOnly("\\K"));
+}
+
+TEST_F(WinRegistryStoreTest, AZeroByteNeverCutsANameOrPathShort) {
+  auto writer = Writer();
+  ASSERT_TRUE(writer->CreateKey("\\K"));
+  EXPECT_THROW(writer->WriteString("\\K", "A\0B"s, "1"), RegistryError);
+  EXPECT_THROW(writer->WriteString("\\K\0X"s, "A", "1"), RegistryError);
+  EXPECT_FALSE(writer->CreateKey("\\K\0X"s));
+  EXPECT_FALSE(writer->DeleteKey("\\K\0X"s));
+  ASSERT_TRUE(writer->OpenKey("\\K"));
+  EXPECT_THROW(writer->WriteData("A\0B"s, 1, "1"s + '\0'), RegistryError);
+  EXPECT_EQ(writer->GetDataInfo("A\0B"s), std::nullopt);
+  EXPECT_TRUE(writer->GetValueNames().empty());
+  EXPECT_TRUE(writer->OpenKeyReadOnly("\\K"));
+}
+
+TEST_F(WinRegistryStoreTest, DeletingTheRootItselfIsRefused) {
+  auto writer = Writer();
+  writer->WriteString("\\K", "A", "1");
+  for (const char* path : {"", "\\", "\\\\", "\\\\\\"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(writer->DeleteKey(path));
+    EXPECT_EQ(ReadString("\\K", "A"), "1"s + '\0');
+  }
+}
+
+TEST_F(WinRegistryStoreTest, FailureTextsNameThePathAndTheValueAsPassedIn) {
+  auto reader = Reader();
+  try {
+    reader->WriteString("\\SOFTWARE\\X", "proxy", "h");
+    FAIL() << "a read accessor wrote";
+  } catch (const RegistryError& e) {
+    EXPECT_STREQ(e.what(), "Failed to create key \\SOFTWARE\\X");
+  }
+  auto writer = Writer();
+  try {
+    writer->WriteData("proxy", 1, "h");
+    FAIL() << "wrote without a current key";
+  } catch (const RegistryError& e) {
+    EXPECT_STREQ(e.what(), "Failed to set data for 'proxy'");
+  }
+  EXPECT_FALSE(RawKeyExists(key_.Path() + "\\SOFTWARE\\X"));
+}
+
+}  // namespace
+}  // namespace ostrel::testing

@@ -129,6 +129,9 @@ std::shared_ptr<SqliteRegistryAccessor::Session> SqliteRegistryAccessor::HoldSql
     const std::filesystem::path& file, std::chrono::milliseconds busyTimeout) {
   SqliteRegistryAccessor opener(file, AccessMode::Write, busyTimeout);
   // A hold begins with the file there, so that whoever waits for it waits on the file's lock.
+  // What the opener found before is of no matter: the hold reads everything under the lock, so
+  // that another's making the store meanwhile changes nothing that it acted on.
+  opener.sawNoStore_ = false;
   opener.Use(true);
   return std::move(opener.session_);
 }

@@ -2,8 +2,10 @@
 
 #include <istream>
 #include <ostream>
+#include <string_view>
 
 #include "cli/ConsoleMessages.h"
+#include "cli/VisibleText.h"
 #include "core/registry/RegistryAccessor.h"
 
 namespace ostrel::cli {
@@ -13,6 +15,18 @@ struct ConsoleStreams {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  // Whether standard output is a terminal, where a person reads it (StandardOutputIsTerminal).
+  bool outIsTerminal = false;
+
+  // Writes stored text and a line break to standard output: unchanged into a pipe or a file,
+  // where a program reads it; on a terminal as VisibleText shows it.
+  void WriteLine(std::string_view text) const {
+    if (outIsTerminal) {
+      out << VisibleText(text) << '\n';
+    } else {
+      out << text << '\n';
+    }
+  }
 };
 
 // What a command works with: the registry, the console and its messages.

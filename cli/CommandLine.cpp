@@ -26,6 +26,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.help = true;
     } else if (arg == "--version") {
       line.version = true;
+    } else if (arg == "--replace") {
+      line.replace = true;
     } else if (arg == kStoreOption) {
       if (i + 1 == args.size()) throw UsageError("option '--store' needs a PATH");
       line.store = StoreValue(args[++i]);
@@ -39,7 +41,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string HelpText() {
-  return "Usage: ostrel-config [--store PATH] COMMAND [ARGUMENT...]\n"
+  return "Usage: ostrel-config [--store PATH] [--replace] COMMAND [ARGUMENT...]\n"
          "Reads and changes the machine-wide configuration of ostrel: its applications, its\n"
          "restrictions and its proxy server.\n"
          "\n"
@@ -51,9 +53,12 @@ std::string HelpText() {
          "                           an empty VALUE removes the line of NAME\n"
          "  unset SET NAME           remove the line of NAME and save the data set\n"
          "  export SET|all [FILE|-]  write a registration file, to standard output without FILE\n"
-         "                           or with -; all writes both data sets and the proxy value\n"
+         "                           or with -; all writes both data sets and the proxy value;\n"
+         "                           with --replace each data set's section is preceded by a\n"
+         "                           line [-KEY], so that an import makes it exactly these lines\n"
          "  import FILE|-            merge the file's sections of the data sets and its proxy\n"
-         "                           value into the registry; other keys are ignored\n"
+         "                           value into the registry; a line [-KEY] for a data set's key\n"
+         "                           or the product key empties it first; other keys are ignored\n"
          "  diff FILE|-              show what import would change; exit status 1 when it would\n"
          "                           change something, 0 when not\n"
          "  proxy [VALUE]            print the proxy value, or set it to VALUE as it is given\n"
@@ -69,6 +74,7 @@ std::string HelpText() {
          "  --store PATH  work on the registry store file PATH instead of the one named by\n"
          "                OSTREL_REGISTRY_DB, or else /var/lib/ostrel/registry.db\n"
 #endif
+         "  --replace     export: write the file that states the data sets' whole content\n"
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "  --            take everything after it as arguments, also what begins with -\n"

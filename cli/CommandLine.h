@@ -22,6 +22,7 @@ class UsageError : public std::runtime_error {
 struct CommandLine {
   bool help = false;
   bool version = false;
+  bool replace = false;               // --replace
   std::optional<std::string> store;   // --store PATH
   std::vector<std::string> operands;  // the command, then its arguments
 };

@@ -19,6 +19,8 @@ int GetCommand(CommandContext& context, const NamedDataSet& set, const std::stri
 
 // "Add to List" followed by "Save to Registry": name and value upper-cased, set with
 // SetPairValue, so that an empty value removes the line. A data set left as it was is not saved.
+// A name that holds "=" or a control character, or is longer than the Windows registry takes,
+// is refused.
 int SetCommand(CommandContext& context, const NamedDataSet& set, const std::string& name,
                const std::string& value);
 
@@ -27,13 +29,16 @@ int UnsetCommand(CommandContext& context, const NamedDataSet& set, const std::st
 
 // Writes a registration file as "Save As" does, to `file`, or to standard output for nullopt
 // or "-". Without a data set, the file holds the product key with its proxy value and both data
-// sets, each in a section of its own.
+// sets, each in a section of its own. With `replace`, the line [-KEY] stands before each data
+// set's section, so that importing the file makes the data set exactly its lines.
 int ExportCommand(CommandContext& context, const NamedDataSet* set,
-                  const std::optional<std::string>& file);
+                  const std::optional<std::string>& file, bool replace = false);
 
 // Merges the sections of the registration file `file` ("-": standard input) that name a data
 // set, and the product key's proxy value, into the registry; each data set changed is saved
-// once. Every other key and value of the file is ignored, with a note on standard error.
+// once. A line [-KEY] for a data set's key empties the data set first, one for the product key
+// both data sets and the proxy value. Every other key and value of the file is ignored, with a
+// note on standard error.
 int ImportCommand(CommandContext& context, const std::string& file);
 
 // Prints what ImportCommand would change; 1 when it would change anything, 0 when not.

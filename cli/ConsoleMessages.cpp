@@ -1,5 +1,7 @@
 #include "cli/ConsoleMessages.h"
 
+#include "cli/VisibleText.h"
+
 namespace ostrel::cli {
 
 namespace {
@@ -18,8 +20,13 @@ MsgAnswer ConsoleMessages::Show(MsgType type, const std::string& text, MsgButton
 }
 
 void ConsoleMessages::Print(std::string_view text) {
-  for (const char c : text) err_.put(c == '\r' ? '\n' : c);
-  err_.put('\n');
+  // Each CR is a line break; what lies between them may come from a file or the registry.
+  for (;;) {
+    const std::size_t cr = text.find('\r');
+    err_ << VisibleText(text.substr(0, cr)) << '\n';
+    if (cr == std::string_view::npos) break;
+    text.remove_prefix(cr + 1);
+  }
   err_.flush();
 }
 

@@ -9,7 +9,8 @@
 namespace ostrel::cli {
 
 // The message dialog of the command line: every message goes to standard error as the window
-// words it (a failure's reason after a CR), its CR line breaks as line breaks.
+// words it (a failure's reason after a CR), its CR line breaks as line breaks and every other
+// control character escaped (VisibleText).
 // Nobody is there to answer, so it answers as Enter would (OK, or Yes).
 class ConsoleMessages final : public MessageDialog {
  public:
@@ -17,7 +18,8 @@ class ConsoleMessages final : public MessageDialog {
 
   MsgAnswer Show(MsgType type, const std::string& text, MsgButtons buttons) override;
 
-  // Writes `text` as lines of standard error.
+  // Writes `text` as lines of standard error: a CR breaks the line, other control characters are
+  // shown escaped.
   void Print(std::string_view text);
 
   // How many messages were shown so far.

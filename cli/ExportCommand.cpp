@@ -1,10 +1,13 @@
 // export: a registration file written as the window's "Save As" writes it.
 
+#include <algorithm>
 #include <array>
 
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
 #include "cli/StoredDataSet.h"
+#include "core/errors/ConfigError.h"
+#include "core/errors/FailureReason.h"
 #include "core/pairs/DataSets.h"
 #include "core/regfile/RegFileBuild.h"
 #include "core/shownlist/ShownList.h"
@@ -40,6 +43,18 @@ std::optional<RegFile> WholeConfigurationFile(CommandContext& context) {
   return BuildRegFile(sections, context.messages);
 }
 
+// Puts the line [-KEY] before the section of each data set's key, so that whoever imports the
+// file, ostrel-config or the registry editor, empties the key before filling it: the file then
+// states each data set's whole content. The product key's section gets none: its proxy value
+// is always written, and deleting the product key would take whatever else ostrel keeps there.
+void ReplaceDataSets(RegFile& file) {
+  for (int i = 0; i < kDataSetCount; ++i) {
+    const std::string section = SectionName(DataSetAt(i).keyPath);
+    const auto at = std::find(file.lines.begin(), file.lines.end(), "[" + section + "]");
+    if (at != file.lines.end()) file.lines.insert(at, "[-" + section + "]");
+  }
+}
+
 // The file's bytes as WriteRegFile writes them.
 void WriteRegFileTo(std::ostream& out, const RegFile& file) {
   std::string bytes(FileStartBytes(file.encoding));
@@ -53,12 +68,18 @@ void WriteRegFileTo(std::ostream& out, const RegFile& file) {
 }  // namespace
 
 int ExportCommand(CommandContext& context, const NamedDataSet* set,
-                  const std::optional<std::string>& file) {
-  const std::optional<RegFile> built =
+                  const std::optional<std::string>& file, bool replace) {
+  std::optional<RegFile> built =
       set != nullptr ? DataSetFile(context, *set) : WholeConfigurationFile(context);
   if (!built) return kExitFailure;
+  if (replace) ReplaceDataSets(*built);
   if (file && *file != "-") {
-    WriteRegFile(*file, *built);
+    try {
+      WriteRegFile(*file, *built);
+    } catch (const FileError& failure) {
+      // The window's text, and on the next line why the file could not be written.
+      throw FileError(WithReason(failure.what(), failure.Reason()));
+    }
   } else {
     WriteRegFileTo(context.streams.out, *built);
   }

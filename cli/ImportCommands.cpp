@@ -4,6 +4,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/ImportPlan.h"
 #include "cli/StoredDataSet.h"
+#include "cli/VisibleText.h"
 
 namespace ostrel::cli {
 
@@ -29,11 +30,12 @@ int DiffCommand(CommandContext& context, const std::string& file) {
     const LineChanges changes = CompareLines(dataSet.before, dataSet.after->Lines());
     if (changes.removed.empty() && changes.added.empty()) continue;
     out << dataSet.set->name << ":\n";
-    for (const std::string& line : changes.removed) out << '-' << line << '\n';
-    for (const std::string& line : changes.added) out << '+' << line << '\n';
+    for (const std::string& line : changes.removed) out << '-' << VisibleText(line) << '\n';
+    for (const std::string& line : changes.added) out << '+' << VisibleText(line) << '\n';
   }
   if (plan->proxy && plan->proxy->Changed()) {
-    out << "proxy:\n-" << plan->proxy->before << "\n+" << plan->proxy->after << '\n';
+    out << "proxy:\n-" << VisibleText(plan->proxy->before) << "\n+"
+        << VisibleText(plan->proxy->after) << '\n';
   }
   return plan->Changed() ? kExitNotFoundOrChanges : kExitSuccess;
 }

@@ -7,6 +7,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ImportSource.h"
 #include "cli/StoredDataSet.h"
+#include "cli/VisibleText.h"
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
 #include "core/regfile/RegFileReader.h"
@@ -27,22 +28,30 @@ bool SameKey(std::string_view section, std::string_view wanted) {
   return SameTextIgnoreCase(section, wanted);
 }
 
+// What the file says of one data set: whether a line [-KEY] empties its key first, then the
+// entries of its sections after that line, in file order.
+struct DataSetContent {
+  bool emptied = false;
+  std::vector<RegFileEntry> entries;
+};
+
 // The entries of the file that import takes: those of each data set's sections, and the proxy
-// value of the product key's. Every other key and value is noted on standard error.
+// value of the product key's. A line [-KEY] for a data set's key, or for the product key, which
+// holds them all, empties what the file said of that key before it, as the registry editor
+// deletes the key there and goes on. Every other key and value is noted on standard error.
 class FileContent final : public RegFileSink {
  public:
   explicit FileContent(std::ostream& err) : err_(err) {}
 
-  std::array<std::optional<std::vector<RegFileEntry>>, kDataSetCount> dataSets;
+  std::array<std::optional<DataSetContent>, kDataSetCount> dataSets;
   std::optional<std::string> proxy;
 
   bool Section(std::string_view name) override {
     section_ = name;
     dataSet_ = nullptr;
-    for (std::size_t i = 0; i < dataSets.size(); ++i) {
-      if (!SameKey(name, SectionName(DataSetAt(static_cast<int>(i)).keyPath))) continue;
-      if (!dataSets[i]) dataSets[i].emplace();
-      dataSet_ = &*dataSets[i];
+    if (const std::optional<std::size_t> i = DataSetOf(name)) {
+      if (!dataSets[*i]) dataSets[*i].emplace();
+      dataSet_ = &*dataSets[*i];
       return true;
     }
     if (SameKey(name, SectionName(kProductKeyPath))) return true;
@@ -52,25 +61,45 @@ class FileContent final : public RegFileSink {
 
   void Entry(const RegFileEntry& entry) override {
     if (dataSet_ != nullptr) {
-      dataSet_->push_back(entry);
-    } else if (SameTextIgnoreCase(entry.name, kProxyValue)) {
-      proxy = entry.value;
-    } else {
+      dataSet_->entries.push_back(entry);
+    } else if (!SameTextIgnoreCase(entry.name, kProxyValue)) {
       Note("ignored the value \"" + entry.name + "\" of [" + section_ +
            "]: only \"proxy\" is taken from there");
+    } else if (!entry.isString && !entry.removal) {
+      Note("ignored the value \"" + entry.name + "\" of [" + section_ +
+           "]: it is not a string value");
+    } else {
+      proxy = entry.value;
     }
   }
 
   void Deletion(std::string_view name) override {
-    Note("ignored [-" + std::string(name) + "]: import removes no key");
+    dataSet_ = nullptr;
+    if (const std::optional<std::size_t> i = DataSetOf(name)) {
+      dataSets[*i] = DataSetContent{.emptied = true, .entries = {}};
+    } else if (SameKey(name, SectionName(kProductKeyPath))) {
+      for (std::optional<DataSetContent>& dataSet : dataSets) {
+        dataSet = DataSetContent{.emptied = true, .entries = {}};
+      }
+      proxy = std::string();
+    } else {
+      Note("ignored [-" + std::string(name) + "]: import removes only the keys of the configuration");
+    }
   }
 
  private:
-  void Note(const std::string& text) { err_ << kProgramNote << text << '\n'; }
+  static std::optional<std::size_t> DataSetOf(std::string_view name) {
+    for (std::size_t i = 0; i < kDataSetCount; ++i) {
+      if (SameKey(name, SectionName(DataSetAt(static_cast<int>(i)).keyPath))) return i;
+    }
+    return std::nullopt;
+  }
+
+  void Note(const std::string& text) { err_ << kProgramNote << VisibleText(text) << '\n'; }
 
   std::ostream& err_;
   std::string section_;
-  std::vector<RegFileEntry>* dataSet_ = nullptr;  // the current section's entries
+  DataSetContent* dataSet_ = nullptr;  // the current section's data set
 };
 
 // Merges one entry as "Load From" does, with names and values as the file has them, except
@@ -132,14 +161,15 @@ std::optional<ImportPlan> PlanImport(CommandContext& context, const std::string&
   ReadImportSource(file, context.streams.in, content);
   ImportPlan plan;
   for (int i = 0; i < kDataSetCount; ++i) {
-    const auto& entries = content.dataSets[static_cast<std::size_t>(i)];
-    if (!entries) continue;
+    const std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];
+    if (!fileSays) continue;
     DataSetImport& dataSet = plan.dataSets.emplace_back();
     dataSet.set = &DataSetAt(i);
     dataSet.after = std::make_unique<ShownList>();
     if (!LoadDataSet(context, *dataSet.set, *dataSet.after)) return std::nullopt;
     dataSet.before = dataSet.after->Lines();
-    for (const RegFileEntry& entry : *entries) MergeEntry(*dataSet.after, entry);
+    if (fileSays->emptied) dataSet.after->Clear();
+    for (const RegFileEntry& entry : fileSays->entries) MergeEntry(*dataSet.after, entry);
   }
   if (content.proxy) {
     const std::optional<std::string> proxy = LoadProxy(context);

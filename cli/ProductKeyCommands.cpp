@@ -13,7 +13,7 @@ int ProxyCommand(CommandContext& context, const std::optional<std::string>& valu
   if (value) return SaveProxy(context, *value) ? kExitSuccess : kExitFailure;
   const std::optional<std::string> proxy = LoadProxy(context);
   if (!proxy) return kExitFailure;
-  context.streams.out << *proxy << '\n';
+  context.streams.WriteLine(*proxy);
   return kExitSuccess;
 }
 

@@ -11,6 +11,7 @@
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
 #include "cli/StoredDataSet.h"
+#include "cli/VisibleText.h"
 #include "core/errors/ConfigError.h"
 #include "core/errors/DefaultErrorText.h"
 #include "core/registry/MachineRegistry.h"
@@ -21,12 +22,18 @@ namespace {
 
 using Operands = std::vector<std::string>;  // the command's arguments, after its name
 
+std::optional<std::string> Optional(const Operands& operands, std::size_t at) {
+  return at < operands.size() ? std::optional(operands[at]) : std::nullopt;
+}
+
 // A command by its name, with how many arguments it takes.
 struct CommandSpec {
   std::string_view name;
   std::size_t fewest;
   std::size_t most;
   std::function<int(CommandContext&, const Operands&)> run;
+  // The command run with --replace, for a command that takes it.
+  std::function<int(CommandContext&, const Operands&)> runReplacing = nullptr;
   // Whether the command changes the registry with these arguments: it then runs under one
   // hold of the store's write lock, from its first read to its last write.
   bool (*changes)(const Operands&) = nullptr;
@@ -38,17 +45,23 @@ struct CommandSpec {
 bool Always(const Operands&) { return true; }
 bool WithValue(const Operands& operands) { return !operands.empty(); }
 
-const NamedDataSet& DataSetArgument(const std::string& name) {
+// The data set named `name`; a usage error names the `choices` of the command.
+const NamedDataSet& DataSetArgument(const std::string& name,
+                                    std::string_view choices = "applications or restrictions") {
   const std::optional<int> index = FindDataSet(name);
   if (!index) {
-    throw UsageError("unknown data set '" + name + "': use applications or restrictions");
+    throw UsageError("unknown data set '" + name + "': use " + std::string(choices));
   }
   return DataSetAt(*index);
 }
 
-std::optional<std::string> Optional(const Operands& operands, std::size_t at) {
-  return at < operands.size() ? std::optional(operands[at]) : std::nullopt;
+int Export(CommandContext& context, const Operands& operands, bool replace) {
+  const NamedDataSet* set =
+      operands[0] == "all" ? nullptr
+                           : &DataSetArgument(operands[0], "applications, restrictions or all");
+  return ExportCommand(context, set, Optional(operands, 1), replace);
 }
+
 
 const std::vector<CommandSpec>& Commands() {
   static const std::vector<CommandSpec> commands{
@@ -62,25 +75,23 @@ const std::vector<CommandSpec>& Commands() {
        [](CommandContext& c, const Operands& o) {
          return SetCommand(c, DataSetArgument(o[0]), o[1], o[2]);
        },
-       Always},
+       nullptr, Always},
       {"unset", 2, 2,
        [](CommandContext& c, const Operands& o) {
          return UnsetCommand(c, DataSetArgument(o[0]), o[1]);
        },
-       Always},
-      {"export", 1, 2,
-       [](CommandContext& c, const Operands& o) {
-         const NamedDataSet* set = o[0] == "all" ? nullptr : &DataSetArgument(o[0]);
-         return ExportCommand(c, set, Optional(o, 1));
-       }},
+       nullptr, Always},
+      {"export", 1, 2, [](CommandContext& c, const Operands& o) { return Export(c, o, false); },
+       [](CommandContext& c, const Operands& o) { return Export(c, o, true); }},
       {"import", 1, 1, [](CommandContext& c, const Operands& o) { return ImportCommand(c, o[0]); },
-       Always, true},
+       nullptr, Always, true},
       {"diff", 1, 1, [](CommandContext& c, const Operands& o) { return DiffCommand(c, o[0]); }},
       {"proxy", 0, 1,
        [](CommandContext& c, const Operands& o) { return ProxyCommand(c, Optional(o, 0)); },
-       WithValue},
+       nullptr, WithValue},
       {"remove-restrictions", 0, 0,
-       [](CommandContext& c, const Operands&) { return RemoveRestrictionsCommand(c); }, Always},
+       [](CommandContext& c, const Operands&) { return RemoveRestrictionsCommand(c); }, nullptr,
+       Always},
   };
   return commands;
 }
@@ -102,6 +113,10 @@ int RunCommand(const CommandLine& line, ConsoleStreams streams) {
   if (operands.size() > command.most) {
     throw UsageError("too many arguments for '" + std::string(command.name) + "'");
   }
+  if (line.replace && !command.runReplacing) {
+    throw UsageError("option '--replace' is only for export");
+  }
+  const auto& run = line.replace ? command.runReplacing : command.run;
   const std::unique_ptr<RegistryStore> store =
       line.store ? OpenRegistryAt(*line.store) : OpenMachineRegistry();
   ConsoleMessages messages(streams.err);
@@ -117,7 +132,7 @@ int RunCommand(const CommandLine& line, ConsoleStreams streams) {
         return kExitFailure;
       }
     }
-    const int status = command.run(context, operands);
+    const int status = run(context, operands);
     if (change && status == kExitSuccess) {
       try {
         change->Commit();
@@ -153,7 +168,7 @@ int RunConfigCommand(const std::vector<std::string>& args, ConsoleStreams stream
       status = RunCommand(line, streams);
     }
   } catch (const UsageError& error) {
-    streams.err << kProgramNote << error.what() << '\n'
+    streams.err << kProgramNote << VisibleText(error.what()) << '\n'
                 << "Try '" << kProgramName << " --help' for more information.\n";
     return kExitFailure;
   }

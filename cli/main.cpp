@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/RunConfigCommand.h"
+#include "cli/Terminal.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
 #endif
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return ostrel::cli::RunConfigCommand(args, {std::cin, std::cout, std::cerr});
+  return ostrel::cli::RunConfigCommand(
+      args, {std::cin, std::cout, std::cerr, ostrel::cli::StandardOutputIsTerminal()});
 }

@@ -53,6 +53,9 @@ if [[ $opened != "$expected" ]]; then
   exit 1
 fi
 echo "Help opens $expected"
+# --version needs no display.
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --version)
+[[ $version == "ostrel-admin (OstrelAdmin) "* ]] || { echo "ostrel-admin --version said '$version'" >&2; exit 1; }
 
 echo "-- the installed command line"
 cli=$installed/usr/bin/ostrel-config

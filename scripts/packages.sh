@@ -1,11 +1,16 @@
-# The Debian packages the project needs, by purpose. Sourced by ./run and ./test.
+# The Debian packages the project needs, by purpose. Sourced by ./run, ./package and ./test.
 # shellcheck disable=SC2034
-BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsqlite3-dev libicu-dev
-                qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev fonts-dejavu-core
-                librsvg2-bin dpkg-dev fakeroot)
+# What builds the programs (./run): the compiler, the libraries, and what the build makes the
+# icons and manual pages with.
+PROGRAM_PACKAGES=(build-essential cmake ninja-build pkg-config libsqlite3-dev libicu-dev
+                  qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev fonts-dejavu-core
+                  librsvg2-bin)
+# ... and the Debian package (./package).
+BUILD_PACKAGES=("${PROGRAM_PACKAGES[@]}" dpkg-dev fakeroot)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
                clang libclang-rt-14-dev
                g++-mingw-w64-x86-64-posix wine wine64
                lintian desktop-file-utils appstream shellcheck
-               xvfb xauth fonts-wine)
+               xvfb xauth fonts-wine
+               ansible-core)
 SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)

@@ -63,6 +63,7 @@ std::optional<RegFileEntry> ParseRegFileEntry(std::string_view line) {
   if (!rest.empty() && rest[0] == '"') {
     std::size_t valuePos = 0;
     entry.value = DecodeRegString(rest, valuePos);
+    entry.isString = true;
   } else if (rest == "-") {
     entry.removal = true;
   } else {

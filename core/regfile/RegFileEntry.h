@@ -11,6 +11,9 @@ struct RegFileEntry {
   std::string name;   // empty for the default value, written @
   std::string value;  // empty for a removal, written -
   bool removal = false;  // the value was written -: it is to be removed, not set empty
+  // The value is string data: written in quotes, or hex(1): or hex(2): data read as its text.
+  // Any other value (dword:..., hex:...) is kept as the text it is written as.
+  bool isString = false;
   // The value is hex data (hex:..., hex(n):...) whose line ended in "\": it goes on in the
   // next line, which ContinueRegFileEntry joins to it.
   bool continues = false;

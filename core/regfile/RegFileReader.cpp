@@ -51,6 +51,7 @@ void ReadLines(const ReadFileBytes& read, RegFileSink& sink, std::size_t bufferS
   const auto deliver = [&](RegFileEntry& entry) {
     if (std::optional<std::string> text = DecodeHexString(entry.value, hexEncoding)) {
       entry.value = std::move(*text);
+      entry.isString = true;
     }
     sink.Entry(entry);
   };

@@ -122,19 +122,30 @@ class TemporaryFile {
 
 // Writes the file as WriteTextFileLines does, with `start` first and each line and its CR LF
 // appended to the output by `appendLine`.
+// The system's text for the error number `error`; nothing when no error was set.
+std::string ErrnoText(int error) {
+  return error == 0 ? std::string() : std::generic_category().message(error);
+}
+
 template <typename AppendLine>
 void WriteLines(const std::string& path, const StringList& lines, std::string_view start,
                 AppendLine&& appendLine) {
-  const FileError cannotCreate("Cannot create file " + path);
-  if (path.empty()) throw cannotCreate;
+  const auto cannotCreate = [&path](const std::string& reason) {
+    return FileError("Cannot create file " + path, reason);
+  };
+  const auto writeFailed = [](const std::string& reason) {
+    return FileError("Stream write error", reason);
+  };
+  if (path.empty()) throw cannotCreate(ErrnoText(ENOENT));
   const fs::path target = ReplacedFile(fs::path(path));
   std::error_code error;
-  if (fs::is_directory(target, error) || !MayWrite(target)) throw cannotCreate;
+  if (fs::is_directory(target, error)) throw cannotCreate(ErrnoText(EISDIR));
+  if (!MayWrite(target)) throw cannotCreate(ErrnoText(errno));
 
   TemporaryFile temporary(TemporaryBeside(target));
   {
     OpenFile file(temporary.Path());
-    if (!file.IsOpen()) throw cannotCreate;
+    if (!file.IsOpen()) throw cannotCreate(ErrnoText(errno));
     std::string chunk;
     constexpr std::size_t kChunk = 1 << 20;
     chunk.reserve(kChunk + 4096);
@@ -142,11 +153,11 @@ void WriteLines(const std::string& path, const StringList& lines, std::string_vi
     for (const std::string& line : lines) {
       appendLine(chunk, line);
       if (chunk.size() >= kChunk) {
-        if (!file.Write(chunk)) throw FileError("Stream write error");
+        if (!file.Write(chunk)) throw writeFailed(ErrnoText(errno));
         chunk.clear();
       }
     }
-    if (!file.Write(chunk) || !file.Close()) throw FileError("Stream write error");
+    if (!file.Write(chunk) || !file.Close()) throw writeFailed(ErrnoText(errno));
   }
 
   // The new file keeps the permissions of the one it replaces.
@@ -155,7 +166,7 @@ void WriteLines(const std::string& path, const StringList& lines, std::string_vi
     fs::permissions(temporary.Path(), old.permissions(), fs::perm_options::replace, error);
   }
   fs::rename(temporary.Path(), target, error);
-  if (error) throw cannotCreate;
+  if (error) throw cannotCreate(error.message());
   temporary.Kept();
 }
 

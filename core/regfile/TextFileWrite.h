@@ -9,7 +9,7 @@ namespace ostrel {
 
 // Writes `lines` to `path`, each followed by CR LF. An existing file is replaced only once the
 // new content is complete, so a failed write leaves it as it was. Throws FileError
-// "Cannot create file %s" or "Stream write error".
+// "Cannot create file %s" or "Stream write error", with the system's reason in its Reason().
 void WriteTextFileLines(const std::string& path, const StringList& lines);
 
 // The same with the program's text of `lines` and their line ends written in `encoding`, after

@@ -1,5 +1,6 @@
 // ostrel-config run as a subprocess over a registry of its own: each command, bad arguments,
-// and a store that is missing, unreadable or locked by another writer.
+// hostile names, values and files, and a store that is missing, unreadable or locked by another
+// writer.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #ifndef _WIN32
 #include <sqlite3.h>
+#include <sys/stat.h>
 #endif
 
 namespace ostrel::testing {
@@ -34,11 +36,15 @@ enum class Seed {
 
 enum class Match { Exact, Prefix };
 
+// What stands at a path in the test's folder before the run.
+enum class FileKind { Regular, Folder, Fifo };
+
 // A file in the test's folder: "{dir}" in a name stands for the folder, "{store}" for the
 // store's location.
 struct FileText {
   std::string name;
   std::string bytes;
+  FileKind kind = FileKind::Regular;
 };
 
 struct CommandCase {
@@ -49,6 +55,7 @@ struct CommandCase {
   int status = 0;
   std::string in{};
   Seed seed = Seed::Sample;
+  std::optional<Configuration> seeded{};  // with Seed::Sample, stored instead of kSeeded
   std::vector<FileText> files{};         // written before the run
   std::optional<Configuration> after{};  // without it: the registry as it was seeded
   std::optional<FileText> fileAfter{};   // a file the run leaves
@@ -56,6 +63,9 @@ struct CommandCase {
   Match errMatch = Match::Exact;
   bool withStore = true;  // else OSTREL_REGISTRY_DB names the store
   bool linuxOnly = false;
+  bool outToTerminal = false;  // standard output a terminal (Linux only); else a file
+  std::vector<std::string> absent{};          // paths that the run must not make
+  std::optional<std::string> storeVariable{};  // OSTREL_REGISTRY_DB instead, without --store
 };
 
 void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
@@ -93,19 +103,80 @@ const std::string kAllFile = CrLfLines(
 const std::string kMixedFile =
     CrLfLines({"REGEDIT4", "", kApplicationsSection, R"("word"="c:\\office\\word.exe")",
                R"("CALC"=-)", "", R"([HKEY_CURRENT_USER\Software\Other])", R"("x"="y")", "",
-               R"([-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\restrictions])", "", kProductSection,
+               R"([-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel])", "", kProductSection,
                R"("Proxy"="noproxy")", R"("Version"="3")"});
 const std::string kMixedNotes = Lines({
     R"(ostrel-config: ignored [HKEY_CURRENT_USER\Software\Other]: not a key of the configuration)",
-    R"(ostrel-config: ignored [-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\restrictions]: import removes no key)",
+    R"(ostrel-config: ignored [-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel]: import removes only the keys of the configuration)",
     R"(ostrel-config: ignored the value "Version" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel]: only "proxy" is taken from there)",
 });
 const Configuration kMixedImported =
     Changed(StringList{"NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE", "WORD=C:\\OFFICE\\WORD.EXE"},
             kSample.restrictions, "noproxy");
 
+// What export --replace writes: the whole configuration, each data set's key emptied first.
+const std::string kReplaceFile = CrLfLines(
+    {"REGEDIT4", "", kProductSection, R"("proxy"="proxy.example:8080")", "",
+     "[-" + kApplicationsSection.substr(1), kApplicationsSection,
+     R"("CALC"="C:\\TOOLS\\CALC.EXE")", R"("NOTEPAD"="C:\\WINDOWS\\NOTEPAD.EXE")", "",
+     "[-" + kRestrictionsSection.substr(1), kRestrictionsSection, R"("GAMES"="OFF")"});
+
+// A file that makes the applications exactly one line: what its section said before the line
+// [-KEY] goes with the key.
+const std::string kExactApplications = CrLfLines(
+    {"REGEDIT4", "", kApplicationsSection, R"("OLD"="gone")", "",
+     "[-" + kApplicationsSection.substr(1), "", kApplicationsSection,
+     R"("NOTEPAD"="C:\\WINDOWS\\NOTEPAD.EXE")"});
+
 std::string Usage(const std::string& problem) {
   return "ostrel-config: " + problem + "\nTry 'ostrel-config --help' for more information.\n";
+}
+
+// Names and values that would steer a terminal: concealed text (ESC [8m), a window title (OSC),
+// a cleared screen, an 8-bit CSI, a byte that is no UTF-8, and a backslash before a tab.
+const Configuration kHostile{
+    StringList{"\x1b[8mHIDDEN=C:\\EVIL.EXE", "TITLE=\x1b]0;owned\x07", "TAB=A\\\tB",
+               "C1=\xc2\x9b" "31m", "BAD=\xff"},
+    StringList{"GAMES=OFF"}, "\x1b[2J\x1b[Hproxy.example:8080"};
+
+// A registration file full of escape sequences, in names, values and section names.
+const std::string kEscapeFile = CrLfLines({
+    "REGEDIT4", "", kApplicationsSection,
+    "\"\x1b[8mHIDDEN\"=\"c:\\\\evil.exe\"",
+    R"("TITLE"=")" "\x1b]0;owned\x07" R"(")",
+    R"("CLS"=")" "\x1b[2J\x1b[H" R"(")",
+    R"("C1"=")" "\xc2\x9b" R"(31m")",
+    R"("CR"=hex(1):41,0d,42,00)",
+    R"("PATH"="c:\\xampp\\x1b")",
+    R"("BS"="a\\)" "\x1b" R"(")",
+    "",
+    "[\x1b[2JHKEY_CURRENT_USER\x1b]0;x\x07]", R"("x"="y")",
+    "", kProductSection, "\"\x1b[8mVersion\"=\"1\"",
+    R"("proxy"=")" "\x1b[2Jnoproxy" R"(")",
+});
+
+// The file's C1 control U+009B as diff shows it: escaped byte by byte in UTF-8 on Linux; on
+// Windows the ANSI code page has no such character, and its best fit is "?".
+#ifdef _WIN32
+const std::string kShownC1 = "?";
+#else
+const std::string kShownC1 = R"(\xc2\x9b)";
+#endif
+
+std::string NotRegistrationFile(const std::string& file) {
+  return file + " is not a registration file: it does not begin with \"REGEDIT4\" or " +
+         "\"Windows Registry Editor Version 5.00\"\n";
+}
+
+std::string Refused(const std::string& name, const std::string& why) {
+  return "ostrel-config: refused the name \"" + name + "\": " + why + "\n";
+}
+
+// `text` as UTF-16LE after its byte-order mark (ASCII only).
+std::string Utf16File(const std::string& text) {
+  std::string bytes = "\xff\xfe";
+  for (const char c : text) bytes.append({c, '\0'});
+  return bytes;
 }
 
 const std::string kUnreadable =
@@ -171,9 +242,28 @@ std::vector<CommandCase> Cases() {
       {.name = "export_to_a_file",
        .args = {"export", "applications", "{dir}/apps.reg"},
        .fileAfter = FileText{"{dir}/apps.reg", kApplicationsFile}},
-      {.name = "export_into_a_missing_folder_fails",
+      {.name = "export_into_a_missing_folder_fails_and_says_why",
        .args = {"export", "all", "{dir}/none/all.reg"},
-       .err = "Cannot create file {dir}/none/all.reg.\n",
+       .err = "Cannot create file {dir}/none/all.reg\nNo such file or directory.\n",
+       .status = 2},
+      {.name = "export_onto_a_folder_fails_and_says_why",
+       .args = {"export", "applications", "{dir}"},
+       .err = "Cannot create file {dir}\nIs a directory.\n",
+       .status = 2},
+      {.name = "export_of_an_unknown_data_set_names_all_too",
+       .args = {"export", "everything"},
+       .err = Usage("unknown data set 'everything': use applications, restrictions or all"),
+       .status = 2},
+      {.name = "export_replace_empties_each_data_sets_key_first",
+       .args = {"--replace", "export", "all"},
+       .out = kReplaceFile},
+      {.name = "export_replace_of_one_data_set",
+       .args = {"export", "restrictions", "--replace"},
+       .out = CrLfLines({"REGEDIT4", "", "[-" + kRestrictionsSection.substr(1),
+                         kRestrictionsSection, R"("GAMES"="OFF")"})},
+      {.name = "replace_is_only_for_export",
+       .args = {"import", "--replace", "-"},
+       .err = Usage("option '--replace' is only for export"),
        .status = 2},
 
       // import and diff
@@ -192,6 +282,36 @@ std::vector<CommandCase> Cases() {
        .in = CrLfLines(
            {"REGEDIT4", "", kApplicationsSection, R"("CALC"="")", R"("NOTEPAD"=-)", R"("NEW"="")"}),
        .after = Changed(StringList{"CALC=", "NEW="}, kSample.restrictions)},
+      {.name = "import_of_an_exact_state_file_takes_the_lines_it_does_not_hold_away",
+       .args = {"import", "-"},
+       .in = kExactApplications,
+       .after = Changed(StringList{"NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE"}, kSample.restrictions)},
+      {.name = "diff_of_an_exact_state_file_shows_the_lines_that_go",
+       .args = {"diff", "-"},
+       .out = Lines({"applications:", "-CALC=C:\\TOOLS\\CALC.EXE"}),
+       .status = 1,
+       .in = kExactApplications},
+      {.name = "diff_of_the_replace_export_is_silent",
+       .args = {"diff", "-"},
+       .in = kReplaceFile},
+      {.name = "import_of_a_replace_export_makes_a_missing_store_its_copy",
+       .args = {"import", "-"},
+       .in = kReplaceFile,
+       .seed = Seed::None,
+       .after = kSample},
+      {.name = "import_of_the_product_keys_removal_empties_both_data_sets_and_the_proxy",
+       .args = {"import", "-"},
+       .in = CrLfLines({"REGEDIT4", "", "[-" + kProductSection.substr(1), "", kRestrictionsSection,
+                        R"("CHAT"="OFF")"}),
+       .after = Changed(StringList{}, StringList{"CHAT=OFF"}, "")},
+      {.name = "import_notes_a_proxy_value_that_is_no_string_and_keeps_the_proxy",
+       .args = {"import", "-"},
+       .err = Lines({R"(ostrel-config: ignored the value "proxy" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel]: it is not a string value)"}),
+       .in = CrLfLines({"REGEDIT4", "", kProductSection, R"("proxy"=dword:00000001)"})},
+      {.name = "import_takes_a_proxy_written_as_string_hex_data",
+       .args = {"import", "-"},
+       .in = CrLfLines({"REGEDIT4", "", kProductSection, R"("proxy"=hex(1):78,00)"}),
+       .after = Changed(kSample.applications, kSample.restrictions, "x")},
       {.name = "import_of_a_missing_file_fails",
        .args = {"import", "{dir}/none.reg"},
        .err = "Cannot open file {dir}/none.reg\n",
@@ -260,6 +380,145 @@ std::vector<CommandCase> Cases() {
        .args = {"set", "restrictions", "--", "ZONE", "-1"},
        .after = Changed(kSample.applications, StringList{"GAMES=OFF", "ZONE=-1"})},
 
+      // what a person reads shows control characters escaped; a pipe or a file gets them as
+      // they are stored
+      {.name = "list_into_a_file_writes_the_stored_text_unchanged",
+       .args = {"list", "applications"},
+       .out = Lines({"\x1b[8MHIDDEN=C:\\EVIL.EXE", "BAD=\xff", "C1=\xc2\x9b" "31M",
+                     "TAB=A\\\tB", "TITLE=\x1b]0;OWNED\x07"}),
+       .seeded = kHostile},
+      {.name = "list_on_a_terminal_shows_control_characters_escaped",
+       .args = {"list", "applications"},
+       .out = Lines({R"(\x1b[8MHIDDEN=C:\EVIL.EXE)", R"(BAD=\xff)", R"(C1=\xc2\x9b31M)",
+                     R"(TAB=A\\\x09B)", R"(TITLE=\x1b]0;OWNED\x07)"}),
+       .seeded = kHostile,
+       .outToTerminal = true},
+      {.name = "get_into_a_file_writes_the_stored_value_unchanged",
+       .args = {"get", "applications", "title"},
+       .out = "\x1b]0;OWNED\x07\n",
+       .seeded = kHostile},
+      {.name = "get_on_a_terminal_shows_control_characters_escaped",
+       .args = {"get", "applications", "tab"},
+       .out = "A\\\\\\x09B\n",
+       .seeded = kHostile,
+       .outToTerminal = true},
+      {.name = "get_on_a_terminal_leaves_plain_text_and_backslashes_alone",
+       .args = {"get", "applications", "notepad"},
+       .out = "C:\\WINDOWS\\NOTEPAD.EXE\n",
+       .outToTerminal = true},
+      {.name = "proxy_on_a_terminal_shows_control_characters_escaped",
+       .args = {"proxy"},
+       .out = "\\x1b[2J\\x1b[Hproxy.example:8080\n",
+       .seeded = kHostile,
+       .outToTerminal = true},
+      {.name = "diff_of_a_file_full_of_escape_sequences_prints_no_control_character",
+       .args = {"diff", "{dir}/escapes.reg"},
+       .out = Lines({"applications:", R"(+\x1b[8mHIDDEN=c:\evil.exe)", R"(+BS=a\\\x1b)",
+                     "+C1=" + kShownC1 + "31m", R"(+CLS=\x1b[2J\x1b[H)", R"(+CR=A\x0dB)",
+                     R"(+PATH=c:\\xampp\\x1b)", R"(+TITLE=\x1b]0;owned\x07)", "proxy:",
+                     "-proxy.example:8080", R"(+\x1b[2Jnoproxy)"}),
+       .err = Lines({
+           R"(ostrel-config: ignored [\x1b[2JHKEY_CURRENT_USER\x1b]0;x\x07]: not a key of the configuration)",
+           R"(ostrel-config: ignored the value "\x1b[8mVersion" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel]: only "proxy" is taken from there)",
+       }),
+       .status = 1,
+       .files = {{"{dir}/escapes.reg", kEscapeFile}}},
+      {.name = "errors_show_control_characters_escaped",
+       .args = {"list", "\x1b]0;owned\x07"},
+       .err = Usage(R"(unknown data set '\x1b]0;owned\x07': use applications or restrictions)"),
+       .status = 2},
+
+      // names that could not move to Windows and back
+      {.name = "set_refuses_a_name_with_an_equals_sign",
+       .args = {"set", "applications", "A=B", "X"},
+       .err = Refused("A=B", R"(a name cannot hold "=")"),
+       .status = 2},
+      {.name = "set_refuses_a_name_with_an_escape_character",
+       .args = {"set", "applications", "A\x1b[8mB", "X"},
+       .err = Refused(R"(A\x1b[8mB)", "a name cannot hold a control character"),
+       .status = 2},
+      {.name = "set_refuses_a_name_with_a_tab",
+       .args = {"set", "applications", "A\tB", "X"},
+       .err = Refused(R"(A\x09B)", "a name cannot hold a control character"),
+       .status = 2},
+      {.name = "set_refuses_a_name_longer_than_the_windows_registry_takes",
+       .args = {"set", "applications", std::string(16384, 'N'), "X"},
+       .err = "ostrel-config: refused a name of 16384 characters: the Windows registry takes at "
+              "most 16383\n",
+       .status = 2},
+      {.name = "set_counts_characters_as_the_windows_registry_does",
+       .args = {"set", "applications", [] {
+                  std::string name;
+                  for (int i = 0; i < 8192; ++i) name += "\xf0\x9f\x98\x80";  // U+1F600
+                  return name;
+                }(), "X"},
+       .err = "ostrel-config: refused a name of 16384 characters: the Windows registry takes at "
+              "most 16383\n",
+       .status = 2,
+       .linuxOnly = true},
+      {.name = "set_takes_the_longest_name_the_windows_registry_takes",
+       .args = {"set", "restrictions", std::string(16383, 'N'), "X"},
+       .after = Changed(kSample.applications,
+                        StringList{"GAMES=OFF", std::string(16383, 'N') + "=X"})},
+
+      // only a regular file that begins with a registration file's header is read
+      {.name = "import_refuses_a_folder",
+       .args = {"import", "{dir}/folder.reg"},
+       .err = "Cannot open file {dir}/folder.reg\nIt is a folder.\n",
+       .status = 2,
+       .files = {{"{dir}/folder.reg", "", FileKind::Folder}}},
+      {.name = "import_refuses_a_fifo_without_waiting_for_a_writer",
+       .args = {"import", "{dir}/fifo.reg"},
+       .err = "Cannot open file {dir}/fifo.reg\nIt is not a regular file.\n",
+       .status = 2,
+       .files = {{"{dir}/fifo.reg", "", FileKind::Fifo}},
+       .linuxOnly = true},
+      {.name = "import_refuses_a_device_that_never_ends",
+       .args = {"import", "/dev/zero"},
+       .err = "Cannot open file /dev/zero\nIt is not a regular file.\n",
+       .status = 2,
+       .linuxOnly = true},
+      {.name = "diff_refuses_a_device",
+       .args = {"diff", "/dev/null"},
+       .err = "Cannot open file /dev/null\nIt is not a regular file.\n",
+       .status = 2,
+       .linuxOnly = true},
+      {.name = "import_refuses_an_empty_file",
+       .args = {"import", "{dir}/empty.reg"},
+       .err = NotRegistrationFile("{dir}/empty.reg"),
+       .status = 2,
+       .files = {{"{dir}/empty.reg", ""}}},
+      {.name = "import_refuses_a_program",
+       .args = {"import", "{dir}/program"},
+       .err = NotRegistrationFile("{dir}/program"),
+       .status = 2,
+       .files = {{"{dir}/program", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16)}}},
+      {.name = "import_refuses_a_section_without_a_header",
+       .args = {"import", "{dir}/no-header.reg"},
+       .err = NotRegistrationFile("{dir}/no-header.reg"),
+       .status = 2,
+       .files = {{"{dir}/no-header.reg", CrLfLines({kRestrictionsSection, R"("GAMES"="ON")"})}}},
+      {.name = "import_refuses_a_header_that_only_begins_like_one",
+       .args = {"import", "-"},
+       .err = NotRegistrationFile("Standard input"),
+       .status = 2,
+       .in = CrLfLines({"REGEDIT45", "", kRestrictionsSection, R"("GAMES"="ON")"})},
+      {.name = "diff_refuses_text_without_a_header",
+       .args = {"diff", "-"},
+       .err = NotRegistrationFile("Standard input"),
+       .status = 2,
+       .in = "GAMES=ON\n"},
+      {.name = "import_takes_a_utf16_file_with_the_version_5_header",
+       .args = {"import", "{dir}/v5.reg"},
+       .files = {{"{dir}/v5.reg",
+                  Utf16File(CrLfLines({"Windows Registry Editor Version 5.00", "",
+                                       kRestrictionsSection, R"("GAMES"="ON")"}))}},
+       .after = Changed(kSample.applications, StringList{"GAMES=ON"})},
+      {.name = "import_takes_a_header_after_a_utf8_byte_order_mark",
+       .args = {"import", "-"},
+       .in = "\xef\xbb\xbf" + CrLfLines({"REGEDIT4 ", "", kRestrictionsSection, R"("GAMES"="ON")"}),
+       .after = Changed(kSample.applications, StringList{"GAMES=ON"})},
+
       // the store: missing, named by the environment, unreadable, locked
       {.name = "missing_store_lists_nothing", .args = {"list", "applications"}, .seed = Seed::None},
       {.name = "missing_store_finds_nothing",
@@ -270,6 +529,23 @@ std::vector<CommandCase> Cases() {
        .args = {"set", "applications", "a", "b"},
        .seed = Seed::None,
        .after = Configuration{StringList{"A=B"}, std::nullopt, ""}},
+      {.name = "store_option_makes_no_missing_folder",
+       .args = {"--store", "{dir}/none/registry.db", "set", "applications", "a", "b"},
+       .err = "Error writing to registry:\nCannot create the registry file "
+              "{dir}/none/registry.db: its folder {dir}/none does not exist\n",
+       .status = 2,
+       .withStore = false,
+       .linuxOnly = true,
+       .absent = {"{dir}/none"}},
+      {.name = "store_variable_makes_no_missing_folder",
+       .args = {"proxy", "noproxy"},
+       .err = "Error writing to registry:\nCannot create the registry file "
+              "{dir}/none/registry.db: its folder {dir}/none does not exist\n",
+       .status = 2,
+       .withStore = false,
+       .linuxOnly = true,
+       .absent = {"{dir}/none"},
+       .storeVariable = "{dir}/none/registry.db"},
       {.name = "store_named_by_the_environment",
        .args = {"get", "applications", "calc"},
        .out = "C:\\TOOLS\\CALC.EXE\n",
@@ -332,7 +608,7 @@ std::vector<CommandCase> Cases() {
 std::vector<CommandCase> CasesForThisPlatform() {
   std::vector<CommandCase> cases = Cases();
 #ifdef _WIN32
-  std::erase_if(cases, [](const CommandCase& c) { return c.linuxOnly; });
+  std::erase_if(cases, [](const CommandCase& c) { return c.linuxOnly || c.outToTerminal; });
 #endif
   return cases;
 }
@@ -376,6 +652,39 @@ class StoreLock {
 };
 #endif
 
+void MakeFile(const fs::path& path, const FileText& file) {
+  switch (file.kind) {
+    case FileKind::Regular:
+      WriteBytes(path, file.bytes);
+      return;
+    case FileKind::Folder:
+      fs::create_directory(path);
+      return;
+    case FileKind::Fifo:
+#ifndef _WIN32
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+#endif
+      return;
+  }
+}
+
+// Whether `text`, written for a person, holds a byte that a terminal would act on: any control
+// character but the line break, and on Linux a C1 control character or a byte of no character.
+bool HoldsControlBytes(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) return true;
+#ifndef _WIN32
+    if (byte == 0xC2 && i + 1 < text.size() &&
+        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      return true;
+    }
+#endif
+  }
+  return false;
+}
+
 void ExpectText(const std::string& actual, const std::string& expected, Match match,
                 const char* what) {
   if (match == Match::Exact) {
@@ -397,19 +706,24 @@ TEST_P(ConfigCommandRun, PrintsExitsAndLeavesTheRegistryAsExpected) {
   };
 
   if (c.seed == Seed::Sample || c.seed == Seed::Locked)
-    StoreConfiguration(registry.Store(), kSeeded);
+    StoreConfiguration(registry.Store(), c.seeded ? *c.seeded : kSeeded);
+  const std::optional<Configuration> seeded =
+      c.seeded ? std::optional(LoadConfiguration(registry.Store())) : std::nullopt;
   const std::string garbage(200, '#');
   if (c.seed == Seed::Unreadable) WriteBytes(registry.Location(), garbage);
-  for (const FileText& file : c.files) WriteBytes(expand(file.name), file.bytes);
+  for (const FileText& file : c.files) MakeFile(expand(file.name), file);
 
   ProgramRequest request;
   if (c.withStore) request.args = {"--store", registry.Location()};
   for (const std::string& arg : c.args) request.args.push_back(expand(arg));
   request.in = c.in;
+  request.outToTerminal = c.outToTerminal;
   // Without --store the variable names the store; with it, a file that must stay unmade.
   const fs::path otherStore = dir / "not-this.db";
   request.environment = {
-      {"OSTREL_REGISTRY_DB", c.withStore ? otherStore.string() : registry.Location()}};
+      {"OSTREL_REGISTRY_DB", c.storeVariable ? expand(*c.storeVariable)
+                             : c.withStore   ? otherStore.string()
+                                             : registry.Location()}};
 
   ProgramResult result;
   {
@@ -423,6 +737,11 @@ TEST_P(ConfigCommandRun, PrintsExitsAndLeavesTheRegistryAsExpected) {
   ExpectText(result.out, expand(c.out), c.outMatch, "standard output");
   ExpectText(result.err, expand(c.err), c.errMatch, "standard error");
   EXPECT_EQ(result.status, c.status);
+  // What a person reads never steers the terminal.
+  EXPECT_FALSE(HoldsControlBytes(result.err)) << result.err;
+  if (c.outToTerminal || (!c.args.empty() && c.args.front() == "diff")) {
+    EXPECT_FALSE(HoldsControlBytes(result.out)) << result.out;
+  }
   EXPECT_FALSE(fs::exists(otherStore));
   if (c.seed == Seed::Unreadable) {
     EXPECT_EQ(FileBytes(registry.Location()), garbage);
@@ -431,11 +750,12 @@ TEST_P(ConfigCommandRun, PrintsExitsAndLeavesTheRegistryAsExpected) {
   } else if (c.seed == Seed::None) {
     EXPECT_EQ(LoadConfiguration(registry.Store()), (Configuration{std::nullopt, std::nullopt, ""}));
   } else {
-    EXPECT_EQ(LoadConfiguration(registry.Store()), kSample);
+    EXPECT_EQ(LoadConfiguration(registry.Store()), seeded ? *seeded : kSample);
   }
   if (c.fileAfter) {
     EXPECT_EQ(FileBytes(expand(c.fileAfter->name)), c.fileAfter->bytes);
   }
+  for (const std::string& path : c.absent) EXPECT_FALSE(fs::exists(expand(path))) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ConfigCommandRun, ::testing::ValuesIn(CasesForThisPlatform()),

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -10,7 +11,9 @@
 #include <cstdlib>
 #else
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -92,6 +95,7 @@ HANDLE InheritedFile(const fs::path& path, bool write) {
 
 int Run(const fs::path& program, const ProgramRequest& request, const fs::path& in,
         const fs::path& out, const fs::path& err) {
+  if (request.outToTerminal) throw std::runtime_error("No terminal to run on under Windows");
   // The child inherits our environment: change it for the run, and back afterwards.
   struct Variable {
     std::string name;
@@ -138,15 +142,61 @@ int Run(const fs::path& program, const ProgramRequest& request, const fs::path& 
 
 #else
 
+// A pseudo-terminal in raw mode, both ends closed when this object goes away.
+struct Terminal {
+  int outer = -1;  // the end this program reads
+  int inner = -1;  // the end the child writes to
+
+  Terminal() {
+    termios raw{};
+    ::cfmakeraw(&raw);
+    if (::openpty(&outer, &inner, nullptr, &raw, nullptr) != 0) {
+      throw std::runtime_error("Cannot open a pseudo-terminal");
+    }
+  }
+  ~Terminal() {
+    Close(outer);
+    Close(inner);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  static void Close(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+
+  // Everything written to the other end until its last holder closed it.
+  std::string ReadAll() {
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = ::read(outer, buffer, sizeof buffer);
+      if (got > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        return bytes;  // Linux reports EIO once the other end is closed and all is read
+      }
+    }
+  }
+};
+
 [[noreturn]] void RunChild(const fs::path& program, const ProgramRequest& request,
-                           const fs::path& in, const fs::path& out, const fs::path& err) {
+                           const fs::path& in, const fs::path& out, const fs::path& err,
+                           Terminal* terminal) {
   const auto redirect = [](const fs::path& path, int flags, int target) {
     const int fd = ::open(path.c_str(), flags, 0600);
     if (fd < 0 || ::dup2(fd, target) < 0) ::_exit(127);
     ::close(fd);
   };
   redirect(in, O_RDONLY, STDIN_FILENO);
-  redirect(out, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+  if (terminal != nullptr) {
+    if (::dup2(terminal->inner, STDOUT_FILENO) < 0) ::_exit(127);
+    ::close(terminal->inner);
+    ::close(terminal->outer);
+  } else {
+    redirect(out, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+  }
   redirect(err, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
   for (const auto& [name, value] : request.environment) {
     if (value) {
@@ -167,9 +217,16 @@ int Run(const fs::path& program, const ProgramRequest& request, const fs::path& 
 
 int Run(const fs::path& program, const ProgramRequest& request, const fs::path& in,
         const fs::path& out, const fs::path& err) {
+  std::optional<Terminal> terminal;
+  if (request.outToTerminal) terminal.emplace();
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("Cannot start " + program.string());
-  if (child == 0) RunChild(program, request, in, out, err);
+  if (child == 0) RunChild(program, request, in, out, err, terminal ? &*terminal : nullptr);
+  if (terminal) {
+    // Read while it runs, so that a full terminal buffer cannot stop it.
+    Terminal::Close(terminal->inner);
+    WriteFile(out, terminal->ReadAll());
+  }
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) throw std::runtime_error("Cannot wait for " + program.string());

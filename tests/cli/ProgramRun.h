@@ -17,10 +17,13 @@ struct ProgramResult {
 
 // A program to run: its arguments after the program name, the bytes of its standard input,
 // and variables to set in its environment (a nullopt value unsets the variable) on top of ours.
+// With `outToTerminal` (Linux only), its standard output is a pseudo-terminal in raw mode, which
+// passes its bytes on unchanged, instead of a file.
 struct ProgramRequest {
   std::vector<std::string> args;
   std::string in;
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+  bool outToTerminal = false;
 };
 
 // Runs `program` and waits for it to end. Its standard streams are files in `scratch`, so that

@@ -11,16 +11,21 @@ namespace {
 constexpr const char* kDefaultRegistryFile = "/var/lib/ostrel/registry.db";
 }  // namespace
 
+// Only the machine's own store may make its folder: a store that is named, by the variable or
+// by --store, must lie in a folder that exists, so that a mistyped path is refused instead of
+// becoming a new, empty store.
 std::unique_ptr<RegistryStore> OpenMachineRegistry() {
   const char* named = std::getenv("OSTREL_REGISTRY_DB");
-  const std::filesystem::path file =
-      named != nullptr && *named != '\0' ? std::filesystem::path(named)
-                                         : std::filesystem::path(kDefaultRegistryFile);
-  return std::make_unique<SqliteRegistryStore>(file);
+  if (named != nullptr && *named != '\0') return OpenRegistryAt(named);
+  return std::make_unique<SqliteRegistryStore>(std::filesystem::path(kDefaultRegistryFile),
+                                               SqliteRegistryStore::kDefaultBusyTimeout,
+                                               StoreFolders::Make);
 }
 
 std::unique_ptr<RegistryStore> OpenRegistryAt(const std::string& location) {
-  return std::make_unique<SqliteRegistryStore>(std::filesystem::path(location));
+  return std::make_unique<SqliteRegistryStore>(std::filesystem::path(location),
+                                               SqliteRegistryStore::kDefaultBusyTimeout,
+                                               StoreFolders::MustExist);
 }
 
 }  // namespace ostrel

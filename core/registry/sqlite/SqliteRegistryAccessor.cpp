@@ -101,8 +101,9 @@ struct SqliteRegistryAccessor::Session {
 };
 
 SqliteRegistryAccessor::SqliteRegistryAccessor(std::filesystem::path file, AccessMode mode,
-                                               std::chrono::milliseconds busyTimeout)
-    : file_(std::move(file)), mode_(mode), busyTimeout_(busyTimeout) {
+                                               std::chrono::milliseconds busyTimeout,
+                                               StoreFolders folders)
+    : file_(std::move(file)), mode_(mode), busyTimeout_(busyTimeout), folders_(folders) {
   Use(false);
 }
 
@@ -110,6 +111,7 @@ SqliteRegistryAccessor::SqliteRegistryAccessor(std::shared_ptr<Session> held, Ac
     : file_(held->connection.File()),
       mode_(mode),
       busyTimeout_(0),
+      folders_(StoreFolders::MustExist),
       session_(std::move(held)),
       held_(true) {
   if (mode_ != AccessMode::Write) return;
@@ -126,8 +128,9 @@ SqliteRegistryAccessor::~SqliteRegistryAccessor() {
 }
 
 std::shared_ptr<SqliteRegistryAccessor::Session> SqliteRegistryAccessor::HoldSqliteStore(
-    const std::filesystem::path& file, std::chrono::milliseconds busyTimeout) {
-  SqliteRegistryAccessor opener(file, AccessMode::Write, busyTimeout);
+    const std::filesystem::path& file, std::chrono::milliseconds busyTimeout,
+    StoreFolders folders) {
+  SqliteRegistryAccessor opener(file, AccessMode::Write, busyTimeout, folders);
   // A hold begins with the file there, so that whoever waits for it waits on the file's lock.
   // What the opener found before is of no matter: the hold reads everything under the lock, so
   // that another's making the store meanwhile changes nothing that it acted on.
@@ -154,7 +157,7 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
       sawNoStore_ = true;
       return nullptr;
     }
-    CreateStoreFile(file_);
+    CreateStoreFile(file_, folders_);
   }
   // Nothing is opened, nothing written, through a link that another user may have planted.
   const std::filesystem::path file = ResolveStoreFolder(file_);

@@ -11,6 +11,7 @@
 
 #include "core/registry/RegistryAccessor.h"
 #include "core/registry/sqlite/SqliteKeyValues.h"
+#include "core/registry/sqlite/SqliteStoreFile.h"
 
 namespace ostrel {
 
@@ -23,9 +24,11 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
 
   // Opens the store for `mode`. A Write accessor on an existing file takes the write lock now;
   // on a missing file it creates the file with its first change. Throws RegistryError when the
-  // file is no usable store or stays locked longer than `busyTimeout`.
+  // file is no usable store or stays locked longer than `busyTimeout`. `folders` says whether
+  // the file's missing folders are made with it.
   SqliteRegistryAccessor(std::filesystem::path file, AccessMode mode,
-                         std::chrono::milliseconds busyTimeout);
+                         std::chrono::milliseconds busyTimeout,
+                         StoreFolders folders = StoreFolders::Make);
   // Works inside the transaction of `held`, which HoldSqliteStore made. What a Write accessor
   // changes is a savepoint of it: Commit() keeps it in the hold, releasing the accessor without
   // Commit() undoes it; the hold's own commit makes it all durable.
@@ -36,7 +39,8 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   // the transaction that accessors made on the returned session share until it is committed
   // with CommitHeld() or released. Throws RegistryError as a Write accessor does.
   static std::shared_ptr<Session> HoldSqliteStore(const std::filesystem::path& file,
-                                                  std::chrono::milliseconds busyTimeout);
+                                                  std::chrono::milliseconds busyTimeout,
+                                                  StoreFolders folders);
   static void CommitHeld(Session& held);
 
   bool OpenKeyReadOnly(std::string_view path) override;
@@ -76,6 +80,7 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   std::filesystem::path file_;
   AccessMode mode_;
   std::chrono::milliseconds busyTimeout_;
+  StoreFolders folders_;
   std::shared_ptr<Session> session_;
   bool held_ = false;         // works inside a hold's transaction
   std::string savepoint_;     // inside a hold: the savepoint of this Write accessor's changes

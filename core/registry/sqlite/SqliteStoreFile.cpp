@@ -197,9 +197,16 @@ unsigned long StoreChangeCounter(sqlite3_file* handle) {
   return BigEndian(counter, 0, 4);
 }
 
-void CreateStoreFile(const std::filesystem::path& file) {
+void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders) {
   const std::filesystem::path folder = file.parent_path();
-  MakeFolder(folder);
+  if (folders == StoreFolders::Make) {
+    MakeFolder(folder);
+  } else if (struct stat info {}; !folder.empty() && ::stat(folder.c_str(), &info) != 0) {
+    const int error = errno;
+    throw RegistryError("Cannot create the registry file " + file.string() + ": " +
+                        (error == ENOENT ? "its folder " + folder.string() + " does not exist"
+                                         : ErrnoText(error)));
+  }
   struct stat folderInfo {};
   if (::stat(folder.empty() ? "." : folder.c_str(), &folderInfo) != 0) {
     throw RegistryError(FileFailureText("create the registry file", file, errno));

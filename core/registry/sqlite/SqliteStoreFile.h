@@ -61,12 +61,16 @@ void CheckStoreFileHeader(const std::filesystem::path& file, sqlite3_file* handl
 // committed in rollback-journal mode. Zero when it cannot be read.
 unsigned long StoreChangeCounter(sqlite3_file* handle);
 
-// Creates `file` empty and its missing folders with mode 0755, whatever the umask. The file is
-// readable by all: mode 0644, or 0664 in a folder that its group may write. A file that already
-// exists is left as it is. In a folder that others than its owner may write (the
-// administrators' folder, which the package sets up with the store in it), only the folder's
-// owner makes the store: a file made by someone else would stay theirs. Throws RegistryError
-// naming the file or folder and the cause.
-void CreateStoreFile(const std::filesystem::path& file);
+// Whether the first write of a store may make the missing folders above its file: only the
+// machine's own store may, so that a mistyped path names no new, empty store.
+enum class StoreFolders { Make, MustExist };
+
+// Creates `file` empty, with its missing folders (mode 0755, whatever the umask) when `folders`
+// allows it. The file is readable by all: mode 0644, or 0664 in a folder that its group may
+// write. A file that already exists is left as it is. In a folder that others than its owner
+// may write (the administrators' folder, which the package sets up with the store in it), only
+// the folder's owner makes the store: a file made by someone else would stay theirs. Throws
+// RegistryError naming the file or folder and the cause.
+void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders = StoreFolders::Make);
 
 }  // namespace ostrel

@@ -145,6 +145,19 @@ TEST_F(MergeRegFileTest, LaterEntriesOfANameWin) {
             StringList{"a=2"});
 }
 
+// Load From merges: a file that the command line's import reads as "exactly these lines"
+// (its key's removal [-KEY], then the section) still only sets what its section names.
+TEST_F(MergeRegFileTest, AKeysRemovalInTheFileRemovesNoLine) {
+  const StringList before = {"KEEP=1", "A=old"};
+  EXPECT_EQ(MergeInto(before, "REGEDIT4\r\n\r\n"
+                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
+                              "\"B\"=\"2\"\r\n"
+                              "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
+                              "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel]\r\n"
+                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
+                              "\"A\"=\"new\"\r\n"),
+            Shown({"KEEP=1", "A=new", "B=2"}));
+}
 TEST_F(MergeRegFileTest, AFileWithoutTheSectionOrUnreadableChangesNothing) {
   const StringList before = {"NET=\\\\SERVER\\SHARE", "Q=\"x\""};
   EXPECT_EQ(MergeInto(before, "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/errors/ConfigError.h"
 #include "core/registry/ProxySetting.h"
 #include "core/registry/sqlite/SqliteRegistryStore.h"
 #include "tests/support/TempSqliteStore.h"
@@ -15,11 +16,16 @@
 namespace ostrel::testing {
 namespace {
 
+// The named file is made by the first write, but its folder only when it is there: a mistyped
+// name makes no new store.
 TEST(MachineRegistryPosix, IsTheStoreFileNamedByTheEnvironment) {
   TempDir temp;
   const auto file = temp / "elsewhere" / "registry.db";
   {
     ScopedRegistryFile named(file);
+    EXPECT_THROW(WriteProxySetting(*OpenMachineRegistry(), "host:3128"), RegistryError);
+    EXPECT_FALSE(std::filesystem::exists(temp / "elsewhere"));
+    std::filesystem::create_directory(temp / "elsewhere");
     WriteProxySetting(*OpenMachineRegistry(), "host:3128");
   }
   SqliteRegistryStore store(file);
@@ -31,11 +37,12 @@ TEST(MachineRegistryPosix, NamesTheVariablesFileElseTheMachinesOwn) {
     const char* title;
     std::optional<std::string> variable;
     std::filesystem::path file;
+    StoreFolders folders;  // only the machine's own store makes its folder
   };
   const std::vector<Case> cases = {
-      {"variable set", "/tmp/some/registry.db", "/tmp/some/registry.db"},
-      {"variable unset", std::nullopt, "/var/lib/ostrel/registry.db"},
-      {"variable empty", "", "/var/lib/ostrel/registry.db"},
+      {"variable set", "/tmp/some/registry.db", "/tmp/some/registry.db", StoreFolders::MustExist},
+      {"variable unset", std::nullopt, "/var/lib/ostrel/registry.db", StoreFolders::Make},
+      {"variable empty", "", "/var/lib/ostrel/registry.db", StoreFolders::Make},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
@@ -44,6 +51,7 @@ TEST(MachineRegistryPosix, NamesTheVariablesFileElseTheMachinesOwn) {
     const auto* store = dynamic_cast<const SqliteRegistryStore*>(machine.get());
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->File(), c.file);
+    EXPECT_EQ(store->Folders(), c.folders);
   }
 }
 

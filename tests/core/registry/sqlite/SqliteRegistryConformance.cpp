@@ -27,7 +27,8 @@ class OwnedTempStore final : public RegistryStore {
   SqliteRegistryStore store_{folder_ / "registry.db"};
 };
 
-// The machine's registry as the program opens it, pointed at a temporary file.
+// The machine's registry as the program opens it, pointed at a temporary file (in a folder
+// that exists: a store that is named is never given a folder).
 class MachineTempStore final : public RegistryStore {
  public:
   std::unique_ptr<RegistryAccessor> Open(RegistryRoot root, AccessMode mode) override {
@@ -38,7 +39,7 @@ class MachineTempStore final : public RegistryStore {
 
  private:
   TempDir folder_;
-  ScopedRegistryFile named_{folder_ / "var" / "registry.db"};
+  ScopedRegistryFile named_{folder_ / "registry.db"};
   std::unique_ptr<RegistryStore> store_ = OpenMachineRegistry();
 };
 

@@ -145,6 +145,33 @@ TEST(SqliteStoreFile, FirstWriteCreatesFolderAndFileReadableByAllWhateverTheUmas
   EXPECT_EQ(ReadProxySetting(store), "host:1");
 }
 
+// A store whose folder must exist (one named by the user) refuses a missing folder, makes
+// nothing, and makes its file in a folder that is there.
+TEST(SqliteStoreFile, AStoreThatMustHaveItsFolderMakesNoFolder) {
+  TempDir temp;
+  SqliteRegistryStore missing(temp / "var" / "registry.db",
+                              SqliteRegistryStore::kDefaultBusyTimeout, StoreFolders::MustExist);
+  try {
+    WriteProxySetting(missing, "host:1");
+    ADD_FAILURE() << "the write made a folder";
+  } catch (const RegistryError& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "Failed to create key \\SOFTWARE\\Vantrel\\ostrel\\\rCannot create the registry file " +
+                  (temp / "var" / "registry.db").string() + ": its folder " +
+                  (temp / "var").string() + " does not exist");
+  }
+  EXPECT_FALSE(std::filesystem::exists(temp / "var"));
+
+  const auto file = temp / "registry.db";
+  {
+    SqliteRegistryStore store(file, SqliteRegistryStore::kDefaultBusyTimeout,
+                              StoreFolders::MustExist);
+    WriteProxySetting(store, "host:1");
+  }
+  SqliteRegistryStore store(file);
+  EXPECT_EQ(ReadProxySetting(store), "host:1");
+}
+
 // In the administrators' folder (group-writable, setgid, as the package makes /var/lib/ostrel)
 // the store that its owner makes is group-writable and of the folder's group, so that every
 // member can save; elsewhere only its owner writes it. Everyone reads it.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/text/TextDecoding.h"
 #include "tests/core/registry/win/TestRegistryKey.h"
 #include "tests/support/ExportedRegFiles.h"
+#include "tests/support/TempDir.h"
 
 namespace ostrel::testing {
 namespace {
@@ -45,6 +47,9 @@ bool FitsTheCodePage(const std::string& utf8) {
 // link makes the product's key of the 64-bit view the 32-bit view's key, for as long as the
 // prefix's registry lives (it is volatile, and the prefix is thrown away after the tests).
 void LinkProductKeyToThe32BitView() {
+  static bool linked = false;  // once for every test of the program
+  if (linked) return;
+  linked = true;
   HKEY key = nullptr;
   DWORD disposition = 0;
   ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Vantrel", 0, nullptr,
@@ -137,6 +142,29 @@ TEST(RegeditImport, LinuxMadeFilesOfEveryEncodingGiveTheIntendedValues) {
     std::sort(expectedWide.begin(), expectedWide.end());
     EXPECT_TRUE(WideValues() == expectedWide) << kept.name;
   }
+  RawDeleteTree("SOFTWARE\\Vantrel\\ostrel", /*view32=*/true);
+}
+
+// A file as `ostrel-config export --replace` writes it, [-KEY] right before [KEY]: the registry
+// editor deletes the key there and makes it again, so that the key holds exactly the file's
+// lines.
+TEST(RegeditImport, AKeysRemovalBeforeItsSectionLeavesExactlyTheFilesLines) {
+  LinkProductKeyToThe32BitView();
+  RawDeleteTree("SOFTWARE\\Vantrel\\ostrel", /*view32=*/true);
+  TempDir dir;
+  const std::string section = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications";
+  const auto import = [&dir](const std::string& name, const std::string& text) {
+    const std::string file = (dir / name).string();
+    std::ofstream(file, std::ios::binary) << text;
+    return ImportWithRegedit(file);
+  };
+  ASSERT_EQ(import("merged.reg", "REGEDIT4\r\n\r\n[" + section + "]\r\n\"OLD\"=\"1\"\r\n"
+                                 "\"A\"=\"0\"\r\n"),
+            0u);
+  ASSERT_EQ(import("exact.reg", "REGEDIT4\r\n\r\n[-" + section + "]\r\n[" + section +
+                                    "]\r\n\"A\"=\"1\"\r\n"),
+            0u);
+  EXPECT_TRUE(WideValues() == (std::vector<std::pair<std::wstring, std::wstring>>{{L"A", L"1"}}));
   RawDeleteTree("SOFTWARE\\Vantrel\\ostrel", /*view32=*/true);
 }
 

@@ -1,0 +1,104 @@
+#include "cli/VisibleText.h"
+
+#include <cstdint>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "core/text/Utf8.h"
+#endif
+
+namespace ostrel::cli {
+
+namespace {
+
+bool IsControlByte(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
+
+// The character at `i` of `text`: how many bytes it takes, and whether it is a control
+// character or a byte that is no part of any character; both are shown escaped.
+struct Character {
+  std::size_t length = 1;
+  bool control = false;
+  bool malformed = false;
+
+  bool Escaped() const { return control || malformed; }
+};
+
+Character CharacterAt(std::string_view text, std::size_t i) {
+  const auto byte = static_cast<std::uint8_t>(text[i]);
+#ifdef _WIN32
+  return {1, IsControlByte(byte), false};
+#else
+  if (byte < 0x80) return {1, IsControlByte(byte), false};
+  char32_t c = 0;
+  const std::size_t length = Utf8SequenceAt(text, i, c);
+  if (length == 0) return {1, false, true};
+  return {length, c >= 0x80 && c <= 0x9F, false};
+#endif
+}
+
+void AppendEscaped(std::string& out, std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (const char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    out.append("\\x");
+    out.push_back(kDigits[byte >> 4]);
+    out.push_back(kDigits[byte & 0xF]);
+  }
+}
+
+}  // namespace
+
+std::string VisibleText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\\') {
+      std::size_t end = i;
+      while (end < text.size() && text[end] == '\\') ++end;
+      const bool beforeEscape =
+          end < text.size() && (text[end] == 'x' || CharacterAt(text, end).Escaped());
+      out.append((end - i) * (beforeEscape ? 2 : 1), '\\');
+      i = end;
+      continue;
+    }
+    const Character character = CharacterAt(text, i);
+    if (character.Escaped()) {
+      AppendEscaped(out, text.substr(i, character.length));
+    } else {
+      out.append(text.substr(i, character.length));
+    }
+    i += character.length;
+  }
+  return out;
+}
+
+bool HasControlCharacter(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const Character character = CharacterAt(text, i);
+    if (character.control) return true;
+    i += character.length;
+  }
+  return false;
+}
+
+std::size_t RegistryNameLength(std::string_view text) {
+#ifdef _WIN32
+  if (text.empty()) return 0;
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0);
+  return length > 0 ? static_cast<std::size_t>(length) : text.size();
+#else
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    const std::size_t length = Utf8SequenceAt(text, i, c);
+    units += length != 0 && c >= 0x10000 ? 2 : 1;
+    i += length != 0 ? length : 1;
+  }
+  return units;
+#endif
+}
+
+}  // namespace ostrel::cli

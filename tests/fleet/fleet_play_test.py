@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""The Ansible play of docs/fleet.md, taken from the page as it stands and run with
+ansible-playbook against this machine (connection local), with the built ostrel-config on PATH,
+a temporary store and a temporary folder for the file. Only the file's path is set from outside
+(the play's own variable ostrel_file), and privilege escalation is left off, as the test runs
+as the user who owns the temporary store.
+
+It runs: check mode on a machine that never had the file (nothing fails, nothing is made); a
+run that reports a change; a run that reports none; a line changed by hand, reported by check
+mode and put right by the next run; and an exact-state file (export --replace) that takes away
+a line the merged file leaves.
+
+Usage: fleet_play_test.py --doc docs/fleet.md --program build/cli/ostrel-config
+                          [--ansible-playbook ansible-playbook]
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+failures = []
+
+
+def expect(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAILED: " + message, flush=True)
+
+
+def fenced_block(markdown, heading, language):
+    """The first fenced block of `language` under the heading line `heading`, verbatim."""
+    start = markdown.index("\n" + heading + "\n")
+    end = markdown.find("\n## ", start + 1)
+    section = markdown[start:end if end >= 0 else len(markdown)]
+    match = re.search(r"^```" + language + r"\n(.*?)^```$", section, re.S | re.M)
+    if match is None:
+        raise SystemExit(f"no ```{language} block under '{heading}'")
+    return match.group(1)
+
+
+class Recap:
+    """The PLAY RECAP line of one host."""
+
+    def __init__(self, output):
+        match = re.search(
+            r"^localhost\s*:\s*ok=(\d+)\s+changed=(\d+)\s+unreachable=(\d+)\s+failed=(\d+)",
+            output, re.M)
+        if match is None:
+            raise SystemExit("no PLAY RECAP for localhost in:\n" + output)
+        self.ok, self.changed, self.unreachable, self.failed = map(int, match.groups())
+
+    def __str__(self):
+        return (f"ok={self.ok} changed={self.changed} unreachable={self.unreachable} "
+                f"failed={self.failed}")
+
+
+class Fleet:
+    """One machine, this one, with a store of its own and the play in a folder of its own."""
+
+    def __init__(self, root, doc, program, ansible_playbook):
+        self.root = root
+        self.program = program
+        self.ansible_playbook = ansible_playbook
+        self.store = root / "machine" / "registry.db"
+        self.store.parent.mkdir()
+        self.reference = root / "reference" / "registry.db"
+        self.reference.parent.mkdir()
+        self.dest = root / "machine" / "etc" / "ostrel" / "ostrel.reg"
+        self.play_dir = root / "play"
+        (self.play_dir / "files").mkdir(parents=True)
+        self.play = self.play_dir / "ostrel.yml"
+        self.play.write_text(fenced_block(doc, "## Linux machines with Ansible", "yaml"))
+        self.inventory = root / "inventory.ini"
+        self.inventory.write_text(
+            "[ostrel_machines]\n"
+            "localhost ansible_connection=local "
+            "ansible_python_interpreter=\"{{ ansible_playbook_python }}\"\n")
+        (root / "ansible.cfg").write_text("")
+        self.env = dict(os.environ)
+        self.env.update({
+            "PATH": str(program.parent) + os.pathsep + os.environ.get("PATH", ""),
+            "OSTREL_REGISTRY_DB": str(self.store),
+            "ANSIBLE_CONFIG": str(root / "ansible.cfg"),
+            "ANSIBLE_HOME": str(root / "ansible-home"),
+            "ANSIBLE_LOCAL_TEMP": str(root / "ansible-local"),
+            "ANSIBLE_REMOTE_TEMP": str(root / "ansible-remote"),
+            "ANSIBLE_NOCOLOR": "1",
+            "ANSIBLE_FORCE_COLOR": "0",
+            "ANSIBLE_RETRY_FILES_ENABLED": "0",
+        })
+
+    def config(self, *args, store=None):
+        """ostrel-config on the machine's store (or `store`); its standard output."""
+        env = dict(self.env, OSTREL_REGISTRY_DB=str(store or self.store))
+        run = subprocess.run([str(self.program), *args], env=env, capture_output=True)
+        if run.returncode != 0:
+            raise SystemExit(f"ostrel-config {' '.join(args)} failed: {run.stderr!r}")
+        return run.stdout
+
+    def run_play(self, title, check=False):
+        """Runs the play; its recap and its whole output."""
+        command = [self.ansible_playbook, "-v", "-i", str(self.inventory), str(self.play),
+                   "-e", json.dumps({"ostrel_file": str(self.dest), "ansible_become": False})]
+        if check:
+            command.append("--check")
+        run = subprocess.run(command, env=self.env, cwd=self.root, capture_output=True,
+                             text=True)
+        print(f"== {title}: ansible-playbook{' --check' if check else ''}", flush=True)
+        recap = Recap(run.stdout)
+        print(f"   {recap}, exit status {run.returncode}", flush=True)
+        if run.returncode != 0 or recap.failed or recap.unreachable:
+            print(run.stdout + run.stderr, flush=True)
+        expect(run.returncode == 0, f"{title}: ansible-playbook exits with {run.returncode}")
+        expect(recap.failed == 0 and recap.unreachable == 0, f"{title}: {recap}")
+        return recap, run.stdout
+
+    def configuration(self, store=None):
+        return self.config("export", "all", store=store)
+
+    def roll_out(self, file_bytes):
+        (self.play_dir / "files" / "ostrel.reg").write_bytes(file_bytes)
+
+
+def shows(output, line):
+    """Whether the play's verbose output shows `line` of a command's output."""
+    return json.dumps(line)[1:-1] in output
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--doc", required=True, type=Path)
+    parser.add_argument("--program", required=True, type=Path)
+    parser.add_argument("--ansible-playbook", default="ansible-playbook")
+    args = parser.parse_args()
+    ansible_playbook = shutil.which(args.ansible_playbook)
+    if ansible_playbook is None:
+        raise SystemExit("ansible-playbook not found: install Debian's ansible-core")
+    doc = args.doc.read_text()
+
+    with tempfile.TemporaryDirectory(prefix="ostrel-fleet-") as temp:
+        root = Path(temp)
+        fleet = Fleet(root, doc, args.program.resolve(), ansible_playbook)
+
+        # The doc's inventory names the group that the play configures.
+        inventory = root / "doc-inventory.ini"
+        inventory.write_text(fenced_block(doc, "## Linux machines with Ansible", "ini"))
+        listed = subprocess.run([ansible_playbook.replace("ansible-playbook", "ansible-inventory"),
+                                 "-i", str(inventory), "--list"],
+                                env=fleet.env, capture_output=True, text=True)
+        groups = json.loads(listed.stdout) if listed.returncode == 0 else {}
+        expect(bool(groups.get("ostrel_machines", {}).get("hosts")),
+               "the doc's inventory has machines in the group ostrel_machines: "
+               + listed.stdout + listed.stderr)
+
+        # The machine configured as it should be, and its file.
+        ref = fleet.reference
+        fleet.config("set", "applications", "notepad", "c:\\windows\\notepad.exe", store=ref)
+        fleet.config("set", "restrictions", "games", "off", store=ref)
+        fleet.config("proxy", "proxy.example:8080", store=ref)
+        wanted = fleet.configuration(store=ref)
+        fleet.roll_out(fleet.config("export", "all", store=ref))
+
+        recap, _ = fleet.run_play("check mode on a machine that never had the file", check=True)
+        expect(recap.changed > 0, "check mode reports what would change")
+        expect(not fleet.store.exists(), "check mode makes no store")
+        expect(not fleet.dest.parent.exists(), "check mode makes no folder")
+
+        recap, _ = fleet.run_play("first run")
+        expect(recap.changed > 0, "the first run reports a change")
+        expect(fleet.configuration() == wanted, "the first run configures the machine")
+
+        recap, _ = fleet.run_play("second run")
+        expect(recap.changed == 0, "the second run reports no change")
+
+        fleet.config("set", "applications", "notepad", "d:\\other.exe")
+        recap, output = fleet.run_play("check mode after a change by hand", check=True)
+        expect(recap.changed > 0, "check mode reports the drift")
+        expect(shows(output, "-NOTEPAD=D:\\OTHER.EXE"), "check mode shows the line that goes")
+        expect(fleet.config("get", "applications", "notepad") == b"D:\\OTHER.EXE\n",
+               "check mode leaves the drift in place")
+        recap, _ = fleet.run_play("run after the change by hand")
+        expect(recap.changed > 0, "the run after the drift reports a change")
+        expect(fleet.configuration() == wanted, "the run after the drift puts it right")
+        recap, _ = fleet.run_play("run after that")
+        expect(recap.changed == 0, "the run after that reports no change")
+
+        # A line the file does not name: the merged file leaves it, the exact-state file takes
+        # it away.
+        fleet.config("set", "applications", "calc", "c:\\calc.exe")
+        recap, _ = fleet.run_play("merged file and a line it does not name")
+        expect(recap.changed == 0, "the merged file leaves a line it does not name")
+        fleet.roll_out(fleet.config("export", "--replace", "all", store=ref))
+        recap, output = fleet.run_play("exact-state file")
+        expect(recap.changed > 0, "the exact-state file reports a change")
+        expect(shows(output, "-CALC=C:\\CALC.EXE"), "the exact-state run shows the line that goes")
+        expect(fleet.configuration() == wanted, "the exact-state file takes the line away")
+        recap, _ = fleet.run_play("exact-state file again")
+        expect(recap.changed == 0, "the exact-state file again reports no change")
+
+    if failures:
+        print(f"{len(failures)} check(s) failed", flush=True)
+        return 1
+    print("the play of docs/fleet.md passed every step", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -8,6 +8,7 @@
 
 #include "core/errors/ConfigError.h"
 #include "core/regfile/RegFileHeader.h"
+#include "core/text/FilePath.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -37,7 +38,7 @@ constexpr const char* kNotRegularFile = "It is not a regular file";
 class InputFile {
  public:
   explicit InputFile(const std::string& file) {
-    const std::filesystem::path path(file);
+    const std::filesystem::path path = FilePath(file);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (error) CannotOpen(file, error.message());

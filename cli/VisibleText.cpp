@@ -2,11 +2,7 @@
 
 #include <cstdint>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include "core/text/Utf8.h"
-#endif
 
 namespace ostrel::cli {
 
@@ -26,15 +22,11 @@ struct Character {
 
 Character CharacterAt(std::string_view text, std::size_t i) {
   const auto byte = static_cast<std::uint8_t>(text[i]);
-#ifdef _WIN32
-  return {1, IsControlByte(byte), false};
-#else
   if (byte < 0x80) return {1, IsControlByte(byte), false};
   char32_t c = 0;
   const std::size_t length = Utf8SequenceAt(text, i, c);
   if (length == 0) return {1, false, true};
   return {length, c >= 0x80 && c <= 0x9F, false};
-#endif
 }
 
 void AppendEscaped(std::string& out, std::string_view bytes) {
@@ -84,21 +76,16 @@ bool HasControlCharacter(std::string_view text) {
 }
 
 std::size_t RegistryNameLength(std::string_view text) {
-#ifdef _WIN32
-  if (text.empty()) return 0;
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
-  return length > 0 ? static_cast<std::size_t>(length) : text.size();
-#else
   std::size_t units = 0;
   for (std::size_t i = 0; i < text.size();) {
     char32_t c = 0;
-    const std::size_t length = Utf8SequenceAt(text, i, c);
+    std::size_t length = Utf8SequenceAt(text, i, c);
+    // A UTF-16 unit without its pair, in its three-byte form, is one unit.
+    if (length == 0) length = SurrogateFormAt(text, i, c);
     units += length != 0 && c >= 0x10000 ? 2 : 1;
     i += length != 0 ? length : 1;
   }
   return units;
-#endif
 }
 
 }  // namespace ostrel::cli

@@ -8,13 +8,13 @@ namespace ostrel::cli {
 
 // Text from the registry, from a file or from the arguments, as it is shown to a person, so that
 // no byte of it can steer the terminal and what is read is what is stored:
-// - every control character (C0, DEL, and on Linux the C1 characters U+0080 to U+009F) and, on
-//   Linux, every byte that is no part of well-formed UTF-8 becomes \xHH, each of its bytes as a
-//   backslash, "x" and two lower-case hex digits: an escape character shows as \x1b;
+// - every control character (C0, DEL, and the C1 characters U+0080 to U+009F) and every byte
+//   that is no part of well-formed UTF-8 (on Windows, the form of a UTF-16 unit without its
+//   pair) becomes \xHH, each of its bytes as a backslash, "x" and two lower-case hex digits: an
+//   escape character shows as \x1b;
 // - a run of backslashes right before an "x" or before such an escape is shown doubled, so that
 //   \x1b always stands for the one character and \\x1b for the four characters \, x, 1 and b;
 // - everything else, backslashes in paths included, is shown as it is.
-// On Windows the text is in the ANSI code page, where bytes from 0x80 on are printable.
 std::string VisibleText(std::string_view text);
 
 // Whether `text` holds a control character, as VisibleText shows escaped.

@@ -1,4 +1,5 @@
-# The Debian packages the project needs, by purpose. Sourced by ./run, ./package and ./test.
+# The Debian packages the project needs, by purpose. Sourced by ./run, ./package and ./test. A
+# package named PACKAGE:i386 is of the 32-bit architecture, which ensure-packages.sh adds first.
 # shellcheck disable=SC2034
 # What builds the programs (./run): the compiler, the libraries, and what the build makes the
 # icons and manual pages with.
@@ -9,7 +10,7 @@ PROGRAM_PACKAGES=(build-essential cmake ninja-build pkg-config libsqlite3-dev li
 BUILD_PACKAGES=("${PROGRAM_PACKAGES[@]}" dpkg-dev fakeroot)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
                clang libclang-rt-14-dev
-               g++-mingw-w64-x86-64-posix wine wine64
+               g++-mingw-w64-i686-posix wine wine64 wine32:i386
                lintian desktop-file-utils appstream shellcheck
                xvfb xauth fonts-wine
                ansible-core)

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(realpath -m "${1:-$root/build/mingw}")
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${SCREENSHOT_PACKAGES[@]}" wine wine64 fonts-wine
+"$root/scripts/ensure-packages.sh" "${SCREENSHOT_PACKAGES[@]}" wine wine64 wine32:i386 fonts-wine
 
 program=$build/winui/ostrel-admin.exe
 if [[ ! -f $program ]]; then

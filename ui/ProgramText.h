@@ -7,7 +7,7 @@
 
 namespace ostrel {
 
-// The program's own strings (UTF-8 on Linux, the ANSI code page on Windows) as Qt holds them,
+// The program's own strings (UTF-8 on every platform) as Qt holds them,
 // and back: every text that passes between the windows and the core goes through these.
 QString ToQt(std::string_view text);
 std::string FromQt(const QString& text);

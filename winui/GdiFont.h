@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/text/win/WideText.h"
+
 namespace ostrel::winui {
 
 // A font made for the windows, deleted exactly once when the object goes.
@@ -11,9 +13,9 @@ class GdiFont {
  public:
   // "MS Sans Serif" with a character height of `height` pixels, and so on.
   GdiFont(const std::string& face, int height)
-      : font_(::CreateFontA(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+      : font_(::CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_DONTCARE, face.c_str())) {}
+                            DEFAULT_PITCH | FF_DONTCARE, win::WideFromUtf8(face).c_str())) {}
   ~GdiFont() {
     if (font_ != nullptr) ::DeleteObject(font_);
   }

@@ -19,8 +19,8 @@ namespace ostrel::winui {
 
 TMainForm::TMainForm(HINSTANCE module, const MainEditorServices& services)
     : module_(module), errors_(services.errors), editor_(services, *this) {
-  shortcuts_ = ::LoadAcceleratorsA(module_, MAKEINTRESOURCEA(IDR_ACCELERATORS));
-  if (::CreateDialogParamA(module_, MAKEINTRESOURCEA(IDD_MAINFORM), nullptr, &FormProcedure<TMainForm>,
+  shortcuts_ = ::LoadAcceleratorsW(module_, MAKEINTRESOURCEW(IDR_ACCELERATORS));
+  if (::CreateDialogParamW(module_, MAKEINTRESOURCEW(IDD_MAINFORM), nullptr, &FormProcedure<TMainForm>,
                            reinterpret_cast<LPARAM>(this)) == nullptr ||
       list_ == nullptr) {
     Release();
@@ -77,37 +77,37 @@ void TMainForm::SetUp() {
   // The window's icon, at the sizes of the caption and of the task switcher.
   for (auto [which, width, height] : {std::tuple{ICON_SMALL, SM_CXSMICON, SM_CYSMICON},
                                       std::tuple{ICON_BIG, SM_CXICON, SM_CYICON}}) {
-    HANDLE icon = ::LoadImageA(module_, MAKEINTRESOURCEA(IDI_OSTRELADMIN), IMAGE_ICON,
+    HANDLE icon = ::LoadImageW(module_, MAKEINTRESOURCEW(IDI_OSTRELADMIN), IMAGE_ICON,
                                ::GetSystemMetrics(width), ::GetSystemMetrics(height), LR_SHARED);
-    if (icon != nullptr) ::SendMessageA(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+    if (icon != nullptr) ::SendMessageW(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
   }
 
   HWND tabs = Item(IDC_TABCONTROL);
   int index = 0;
   for (UINT id : {IDS_TAB_APPLICATIONS, IDS_TAB_RESTRICTIONS}) {
-    std::string text = ResourceString(module_, id);
-    TCITEMA tab{};
+    std::wstring text = win::WideFromUtf8(ResourceString(module_, id));
+    TCITEMW tab{};
     tab.mask = TCIF_TEXT;
     tab.pszText = text.data();
-    ::SendMessageA(tabs, TCM_INSERTITEMA, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&tab));
+    ::SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&tab));
   }
-  ::SendMessageA(tabs, TCM_SETCURSEL, kApplicationsIndex, 0);
+  ::SendMessageW(tabs, TCM_SETCURSEL, kApplicationsIndex, 0);
 
   std::vector<int> ids;
   for (const PixelLayout::Control& control : layout.controls) ids.push_back(control.id);
   AddTooltips(module_, window_, ids);
 
   // "Add to List" answers Enter wherever the focused control does not take it itself.
-  ::SendMessageA(window_, DM_SETDEFID, IDC_ADDBUTTON, 0);
+  ::SendMessageW(window_, DM_SETDEFID, IDC_ADDBUTTON, 0);
 }
 
 std::string TMainForm::Text(int id) const { return WindowText(Item(id)); }
 
 void TMainForm::Apply(const FieldUpdate& update) {
-  if (update.name) ::SetWindowTextA(Item(IDC_NAMEEDIT), update.name->c_str());
-  if (update.value) ::SetWindowTextA(Item(IDC_VALUEEDIT), update.value->c_str());
+  if (update.name) SetWindowTextOf(Item(IDC_NAMEEDIT), *update.name);
+  if (update.value) SetWindowTextOf(Item(IDC_VALUEEDIT), *update.value);
   if (update.focusName)
-    ::SendMessageA(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_NAMEEDIT)), TRUE);
+    ::SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_NAMEEDIT)), TRUE);
 }
 
 void TMainForm::Command(int id, int code) {
@@ -141,18 +141,18 @@ INT_PTR TMainForm::Notify(const NMHDR& header) {
   if (header.idFrom != IDC_TABCONTROL) return FALSE;
   if (header.code == TCN_SELCHANGING) {
     const bool allowed = editor_.TabControlChanging();
-    ::SetWindowLongPtrA(window_, DWLP_MSGRESULT, allowed ? FALSE : TRUE);
+    ::SetWindowLongPtrW(window_, DWLP_MSGRESULT, allowed ? FALSE : TRUE);
     return TRUE;
   }
   if (header.code == TCN_SELCHANGE) {
-    editor_.TabControlChange(static_cast<int>(::SendMessageA(header.hwndFrom, TCM_GETCURSEL, 0, 0)));
+    editor_.TabControlChange(static_cast<int>(::SendMessageW(header.hwndFrom, TCM_GETCURSEL, 0, 0)));
     return TRUE;
   }
   return FALSE;
 }
 
 void TMainForm::CloseWindow() {
-  if (window_ != nullptr) ::SendMessageA(window_, WM_CLOSE, 0, 0);
+  if (window_ != nullptr) ::SendMessageW(window_, WM_CLOSE, 0, 0);
 }
 
 void TMainForm::ShowProxyDialog() {
@@ -163,7 +163,7 @@ void TMainForm::SaveStarted() {
   HWND button = Item(IDC_SAVEREGBUTTON);
   saveCaption_ = Text(IDC_SAVEREGBUTTON);
   saveHadFocus_ = ::GetFocus() == button;
-  ::SetWindowTextA(button, ResourceString(module_, IDS_SAVING).c_str());
+  SetWindowTextOf(button, ResourceString(module_, IDS_SAVING));
   ::EnableWindow(button, FALSE);
   // The save blocks the message loop: paint the new caption now, or it is never seen.
   ::UpdateWindow(button);
@@ -171,10 +171,10 @@ void TMainForm::SaveStarted() {
 
 void TMainForm::SaveEnded() noexcept {
   HWND button = Item(IDC_SAVEREGBUTTON);
-  ::SetWindowTextA(button, saveCaption_.c_str());
+  SetWindowTextOf(button, saveCaption_);
   ::EnableWindow(button, TRUE);
   // Disabling the focused button took the focus away; give it back.
-  if (saveHadFocus_) ::SendMessageA(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+  if (saveHadFocus_) ::SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
 }
 
 }  // namespace ostrel::winui

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/text/win/WideText.h"
+
 namespace ostrel::winui {
 namespace {
 
@@ -54,21 +56,12 @@ class TemplateReader {
   const std::uint8_t* end_;
 };
 
-std::string ToAnsi(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size = ::WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, text.data(), length, ansi.data(), size, nullptr, nullptr);
-  return ansi;
-}
-
 RECT Rect(int x, int y, int cx, int cy) { return RECT{x, y, x + cx, y + cy}; }
 
 }  // namespace
 
 PixelLayout LoadPixelLayout(HINSTANCE module, int templateId) {
-  HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(templateId), MAKEINTRESOURCEA(5) /* RT_DIALOG */);
+  HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(templateId), MAKEINTRESOURCEW(5) /* RT_DIALOG */);
   HGLOBAL loaded = found != nullptr ? ::LoadResource(module, found) : nullptr;
   const void* data = loaded != nullptr ? ::LockResource(loaded) : nullptr;
   if (data == nullptr) throw std::runtime_error("Missing form resource " + std::to_string(templateId));
@@ -93,7 +86,7 @@ PixelLayout LoadPixelLayout(HINSTANCE module, int templateId) {
     reader.Read<std::uint16_t>();  // weight
     reader.Read<std::uint8_t>();   // italic
     reader.Read<std::uint8_t>();   // character set
-    layout.fontFace = ToAnsi(reader.ReadNameOrOrdinal());
+    layout.fontFace = win::Utf8FromWide(reader.ReadNameOrOrdinal());
   }
   for (int i = 0; i < count; ++i) {
     reader.AlignToDword();
@@ -136,15 +129,15 @@ void ApplyPixelLayout(HWND window, const PixelLayout& layout, HFONT font, bool p
   for (const PixelLayout::Control& control : layout.controls) {
     HWND child = ::GetDlgItem(window, control.id);
     if (child == nullptr) continue;
-    ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     ::SetWindowPos(child, nullptr, control.rect.left, control.rect.top,
                    control.rect.right - control.rect.left, control.rect.bottom - control.rect.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  ::SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
-  const auto style = static_cast<DWORD>(::GetWindowLongPtrA(window, GWL_STYLE));
-  const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrA(window, GWL_EXSTYLE));
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE));
   RECT frame{0, 0, layout.client.cx, layout.client.cy};
   ::AdjustWindowRectEx(&frame, style, ::GetMenu(window) != nullptr, exStyle);
   const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (place ? 0 : SWP_NOMOVE);

@@ -12,8 +12,10 @@ ProgramWindows::ProgramWindows(HINSTANCE module) : store_(OpenMachineRegistry())
   mainForm_ = std::make_unique<TMainForm>(
       module, MainEditorServices{*store_, messages_, errors_, files_, about_, documents_, programFolder_, kSaveWait});
   // The file dialogs, the help viewer, the About box and the error box belong to the main
-  // window; the message boxes stand on their own, centred on the screen.
+  // window; the message boxes to the window that asks (the main window or the proxy dialog),
+  // centred on the screen.
   HWND main = mainForm_->Handle();
+  messages_.SetOwner(main);
   errors_.SetOwner(main);
   files_.SetOwner(main);
   about_.SetOwner(main);

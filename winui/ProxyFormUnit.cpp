@@ -28,7 +28,7 @@ void CentreOnScreen(HWND window) {
 TProxyForm::TProxyForm(HINSTANCE module, HWND owner, RegistryStore& store, MessageDialog& messages,
                        ErrorHandler& errors, std::function<void()> showHelp)
     : module_(module), editor_(store, messages), errors_(errors), showHelp_(std::move(showHelp)) {
-  if (::CreateDialogParamA(module_, MAKEINTRESOURCEA(IDD_PROXYFORM), owner, &FormProcedure<TProxyForm>,
+  if (::CreateDialogParamW(module_, MAKEINTRESOURCEW(IDD_PROXYFORM), owner, &FormProcedure<TProxyForm>,
                            reinterpret_cast<LPARAM>(this)) == nullptr)
     throw std::runtime_error("Cannot create the proxy dialog");
   CatchAtBoundary(errors_, [this] { FormCreate(); });
@@ -59,15 +59,15 @@ INT_PTR TProxyForm::Handle(UINT message, WPARAM wParam, LPARAM) {
 }
 
 void TProxyForm::FormCreate() {
-  ::SetDlgItemTextA(window_, IDC_PROXY_EXPLANATION, ResourceString(module_, IDS_PROXY_EXPLANATION).c_str());
-  ::SetDlgItemTextA(window_, IDC_PROXY_PROXYEDIT, "");
-  ::SetDlgItemTextA(window_, IDC_PROXY_PROXYEDIT, editor_.FormCreate().c_str());
+  SetWindowTextOf(::GetDlgItem(window_, IDC_PROXY_EXPLANATION), ResourceString(module_, IDS_PROXY_EXPLANATION));
+  SetWindowTextOf(::GetDlgItem(window_, IDC_PROXY_PROXYEDIT), "");
+  SetWindowTextOf(::GetDlgItem(window_, IDC_PROXY_PROXYEDIT), editor_.FormCreate());
 }
 
 void TProxyForm::Command(int id) {
   switch (id) {
     case IDC_PROXY_NOPROXYBUTTON:
-      ::SetDlgItemTextA(window_, IDC_PROXY_PROXYEDIT, ProxyEditor::NoProxyButtonClick().c_str());
+      SetWindowTextOf(::GetDlgItem(window_, IDC_PROXY_PROXYEDIT), ProxyEditor::NoProxyButtonClick());
       break;
     case IDC_PROXY_HELPBUTTON:
       if (showHelp_) showHelp_();
@@ -93,20 +93,20 @@ void TProxyForm::ShowModal() {
   CentreOnScreen(window_);
   if (owner != nullptr) ::EnableWindow(owner, FALSE);
   ::ShowWindow(window_, SW_SHOW);
-  ::SendMessageA(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetNextDlgTabItem(window_, nullptr, FALSE)), TRUE);
+  ::SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetNextDlgTabItem(window_, nullptr, FALSE)), TRUE);
   modalRunning_ = true;
   MSG message{};
   while (modalRunning_) {
-    const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+    const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) {
       // The program is ending: leave the quit message for the main loop.
       ::PostQuitMessage(static_cast<int>(message.wParam));
       break;
     }
     if (got == -1) break;
-    if (!::IsDialogMessageA(window_, &message)) {
+    if (!::IsDialogMessageW(window_, &message)) {
       ::TranslateMessage(&message);
-      ::DispatchMessageA(&message);
+      ::DispatchMessageW(&message);
     }
   }
   modalRunning_ = false;

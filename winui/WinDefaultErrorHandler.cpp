@@ -1,11 +1,13 @@
 #include "winui/WinDefaultErrorHandler.h"
 
 #include "core/errors/DefaultErrorText.h"
+#include "winui/MessageBoxes.h"
 
 namespace ostrel::winui {
 
 void WinDefaultErrorHandler::HandleException(const std::exception& failure) {
-  ::MessageBoxA(owner_, DefaultErrorText(failure.what()).c_str(), "OstrelAdmin", MB_ICONERROR | MB_OK);
+  ShowMessageBox(AskingWindow(owner_), DefaultErrorText(failure.what()), "OstrelAdmin",
+                 MB_ICONERROR | MB_OK, BoxPlace::OverOwner);
 }
 
 }  // namespace ostrel::winui

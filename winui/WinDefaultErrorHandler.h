@@ -6,7 +6,7 @@
 
 namespace ostrel::winui {
 
-// The program's handler of failures that no handler of their own catches: MessageBoxA with the
+// The program's handler of failures that no handler of their own catches: MessageBoxW with the
 // caption "OstrelAdmin", the error icon, DefaultErrorText of the failure and OK, modal to the
 // owner window; then back to the message loop.
 class WinDefaultErrorHandler final : public ErrorHandler {

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/text/win/WideText.h"
+
 namespace ostrel::winui {
 namespace {
 
@@ -39,24 +41,26 @@ DWORD FileDialogFlags(const FileDialogRequest& request) {
 }
 
 std::optional<std::string> WinFileDialogs::Choose(const FileDialogRequest& request) {
-  const std::string filter = FileFilterString(request.filters);
-  std::string initial = request.initialFileName;
+  const std::wstring filter = win::WideFromUtf8(FileFilterString(request.filters));
+  const std::wstring title = win::WideFromUtf8(request.title);
+  const std::wstring extension = win::WideFromUtf8(request.defaultExtension);
+  std::wstring initial = win::WideFromUtf8(request.initialFileName);
   for (;;) {
-    std::vector<char> file(kPathRoom, '\0');
+    std::vector<wchar_t> file(kPathRoom, L'\0');
     initial.copy(file.data(), std::min(initial.size(), kPathRoom - 1));
-    OPENFILENAMEA dialog{};
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner_;
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.lpstrTitle = request.title.c_str();
-    dialog.lpstrDefExt = request.defaultExtension.empty() ? nullptr : request.defaultExtension.c_str();
+    dialog.lpstrTitle = title.c_str();
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     dialog.Flags = FileDialogFlags(request);
-    const BOOL chosen = request.kind == FileDialogRequest::Kind::Open ? ::GetOpenFileNameA(&dialog)
-                                                                       : ::GetSaveFileNameA(&dialog);
-    if (chosen) return std::string(file.data());
+    const BOOL chosen = request.kind == FileDialogRequest::Kind::Open ? ::GetOpenFileNameW(&dialog)
+                                                                       : ::GetSaveFileNameW(&dialog);
+    if (chosen) return win::Utf8FromWide(file.data());
     const DWORD error = ::CommDlgExtendedError();
     if (error == 0) return std::nullopt;  // cancelled
     // A start name that is no file name (a Value field holding anything) opens the dialog

@@ -8,7 +8,7 @@
 
 namespace ostrel::winui {
 
-// The filter string of GetOpenFileNameA and GetSaveFileNameA for `filters`: each choice's
+// The filter string of GetOpenFileNameW and GetSaveFileNameW for `filters`: each choice's
 // caption and its patterns (joined by ";"; "*" lists everything as "*.*"), every part ending
 // in a zero byte, and one more zero byte at the end.
 std::string FileFilterString(const std::vector<FileFilter>& filters);
@@ -18,7 +18,7 @@ std::string FileFilterString(const std::vector<FileFilter>& filters);
 // both can be resized, and a share-aware one takes a file that another program holds open.
 DWORD FileDialogFlags(const FileDialogRequest& request);
 
-// The file dialogs as Windows shows them: GetOpenFileNameA and GetSaveFileNameA, modal to the
+// The file dialogs as Windows shows them: GetOpenFileNameW and GetSaveFileNameW, modal to the
 // owner window.
 class WinFileDialogs final : public FileDialogs {
  public:

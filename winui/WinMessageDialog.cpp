@@ -1,9 +1,11 @@
 #include "winui/WinMessageDialog.h"
 
+#include "winui/MessageBoxes.h"
+
 namespace ostrel::winui {
 
 UINT MessageBoxFlags(MsgType type, MsgButtons buttons) {
-  UINT flags = MB_DEFBUTTON1 | MB_TASKMODAL;
+  UINT flags = MB_DEFBUTTON1;
   switch (type) {
     case MsgType::Warning: flags |= MB_ICONWARNING; break;
     case MsgType::Error: flags |= MB_ICONERROR; break;
@@ -23,10 +25,10 @@ const char* MessageBoxCaption(MsgType type) {
 }
 
 MsgAnswer WinMessageDialog::Show(MsgType type, const std::string& text, MsgButtons buttons) {
-  // With no owner and task-modal, the box stands centred on the screen and every window of the
-  // program waits for it. A lone CR breaks the line, as the text wants.
-  switch (::MessageBoxA(nullptr, text.c_str(), MessageBoxCaption(type),
-                        MessageBoxFlags(type, buttons))) {
+  // Modal to the window that asks, which gets the focus back afterwards, and centred on the
+  // screen. A lone CR breaks the line, as the text wants.
+  switch (ShowMessageBox(AskingWindow(owner_), text, MessageBoxCaption(type),
+                         MessageBoxFlags(type, buttons), BoxPlace::ScreenCentre)) {
     case IDOK: return MsgAnswer::Ok;
     case IDYES: return MsgAnswer::Yes;
     case IDNO: return MsgAnswer::No;

@@ -5,13 +5,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/text/win/WideText.h"
+
 namespace ostrel::winui {
 
 std::string WinProgramFolder::Path() const {
-  // GetModuleFileNameA fills the whole buffer when the path is longer: grow until it fits.
-  std::string path(MAX_PATH, '\0');
+  // GetModuleFileNameW fills the whole buffer when the path is longer: grow until it fits.
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) throw std::runtime_error("Cannot find the program's own folder");
     if (length < path.size()) {
       path.resize(length);
@@ -19,7 +21,7 @@ std::string WinProgramFolder::Path() const {
     }
     path.resize(path.size() * 2);
   }
-  return path.substr(0, path.rfind('\\') + 1);
+  return win::Utf8FromWide(path.substr(0, path.rfind(L'\\') + 1));
 }
 
 }  // namespace ostrel::winui

@@ -1,8 +1,8 @@
 // Times saving (WriteRegistryList, without its pause) and loading (ReadRegistryList) of 10,000
 // and 100,000 values through the Windows registry backend, in a key of its own below
 // HKEY_LOCAL_MACHINE\SOFTWARE that it removes afterwards, each beside its floor in the same
-// rounds: a bare loop of RegSetValueExA on one open key, and a bare loop of RegEnumValueA with
-// each value's data. Targets: both within 1.3 times their floor. Prints the fastest and the
+// rounds: a bare loop of RegSetValueExW on one open key (its UTF-16 names and data made
+// beforehand), and a bare loop of RegEnumValueW with each value's data. Targets: both within 1.3 times their floor. Prints the fastest and the
 // median of a few rounds for each size, and the ratios of the medians.
 //
 //   win_registry_bench.exe [rounds]
@@ -13,11 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/errors/MessageDialog.h"
 #include "core/registry/RegistryList.h"
 #include "core/registry/win/WinRegistryStore.h"
+#include "core/text/win/WideText.h"
 
 namespace {
 
@@ -63,8 +65,8 @@ void RemoveBenchKey() {
   ::RegCloseKey(software);
 }
 
-// The floor of a save: the same values written by RegSetValueExA into one open key, emptied
-// beforehand (untimed).
+// The floor of a save: the same values written by RegSetValueExW into one open key, emptied
+// beforehand, the names and data in UTF-16 made beforehand (untimed).
 double BareSetValueLoop(const ostrel::StringList& lines) {
   HKEY parent = nullptr;
   if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\OstrelAdminBench", 0,
@@ -78,22 +80,26 @@ double BareSetValueLoop(const ostrel::StringList& lines) {
                         nullptr) != ERROR_SUCCESS) {
     return -1;
   }
-  const Clock::time_point start = Clock::now();
-  std::string name;
+  std::vector<std::pair<std::wstring, std::wstring>> wide;
+  wide.reserve(lines.size());
   for (const std::string& line : lines) {
     const std::size_t eq = line.find('=');
-    name.assign(line, 0, eq);
-    // The value with its zero byte, as a string value is stored.
-    ::RegSetValueExA(key, name.c_str(), 0, REG_SZ,
-                     reinterpret_cast<const BYTE*>(line.c_str() + eq + 1),
-                     static_cast<DWORD>(line.size() - eq));
+    wide.emplace_back(ostrel::win::WideFromUtf8(std::string_view(line).substr(0, eq)),
+                      ostrel::win::WideFromUtf8(std::string_view(line).substr(eq + 1)));
+  }
+  const Clock::time_point start = Clock::now();
+  for (const auto& [name, value] : wide) {
+    // The value with its zero unit, as a string value is stored.
+    ::RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
   }
   const double ms = Milliseconds(Clock::now() - start);
   ::RegCloseKey(key);
   return ms;
 }
 
-// The floor of a load: every value of the floor's key, name and data, by RegEnumValueA.
+// The floor of a load: every value of the floor's key, name and data, by RegEnumValueW, made
+// into the program's UTF-8 lines.
 double BareEnumValueLoop(std::size_t expected) {
   const Clock::time_point start = Clock::now();
   HKEY key = nullptr;
@@ -102,20 +108,23 @@ double BareEnumValueLoop(std::size_t expected) {
     return -1;
   }
   DWORD values = 0;
-  ::RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+  ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
                      nullptr, nullptr, nullptr);
   ostrel::StringList lines;
-  char name[256];
-  char data[1024];
+  wchar_t name[256];
+  wchar_t data[512];
   for (DWORD i = 0; i < values; ++i) {
-    DWORD nameLength = sizeof name;
+    DWORD nameLength = 256;
     DWORD dataSize = sizeof data;
     DWORD type = 0;
-    if (::RegEnumValueA(key, i, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data),
+    if (::RegEnumValueW(key, i, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data),
                         &dataSize) != ERROR_SUCCESS) {
       break;
     }
-    lines.push_back(std::string(name, nameLength) + "=" + std::string(data, dataSize));
+    std::string line = ostrel::win::Utf8FromWide(std::wstring_view(name, nameLength));
+    line.push_back('=');
+    ostrel::win::AppendUtf8FromWide(line, std::wstring_view(data, dataSize / sizeof(wchar_t)));
+    lines.push_back(std::move(line));
   }
   ::RegCloseKey(key);
   const double ms = Milliseconds(Clock::now() - start);

@@ -59,7 +59,7 @@ double Fastest(int rounds, const std::function<void()>& prepare, const std::func
 // Delivers what waits in the queue, painting included.
 void Settle(HWND window, HACCEL shortcuts) {
   MSG message{};
-  while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) ostrel::winui::DeliverMessage(message, window, shortcuts);
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ostrel::winui::DeliverMessage(message, window, shortcuts);
 }
 
 void ShowAndPaint(HWND window, HACCEL shortcuts = nullptr) {
@@ -115,14 +115,14 @@ ostrel::StringList MakeLines(int count) {
   return lines;
 }
 
-// The floor: a plain window with a list box of one line.
+// The floor: a plain window (the W functions, as the program's) with a list box of one line.
 struct BareWindow {
   BareWindow() {
-    window = ::CreateWindowExA(0, "#32770", "Bare", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 232, 276, 560, 420,
-                               nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    list = ::CreateWindowExA(WS_EX_CLIENTEDGE, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 7, 26,
-                             540, 264, window, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("PROGRAM0=C:\\PROGRAM FILES\\VENDOR\\PROGRAM0.EXE"));
+    window = ::CreateWindowExW(0, L"#32770", L"Bare", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 232, 276, 560, 420,
+                               nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    list = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"ListBox", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 7, 26,
+                             540, 264, window, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"PROGRAM0=C:\\PROGRAM FILES\\VENDOR\\PROGRAM0.EXE"));
   }
   ~BareWindow() { ::DestroyWindow(window); }
   HWND window;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/text/FilePath.h"
+
 namespace ostrel {
 
 namespace {
@@ -17,7 +19,7 @@ constexpr const char* kInstalledDataFolder = "../share/ostrel-admin";
 
 bool IsFile(const std::string& path) {
   std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
+  return std::filesystem::is_regular_file(FilePath(path), error);
 }
 
 // `name` in `folder`, joined with the system's separator unless `folder` already ends with one.
@@ -31,10 +33,9 @@ std::string InFolder(std::string folder, const std::string& name) {
 std::string HelpFilePath(const std::string& programFolder) {
   std::string beside = InFolder(programFolder, kHelpFileName);
   if (IsFile(beside)) return beside;
-  const std::string installed =
-      std::filesystem::path(InFolder(InFolder(programFolder, kInstalledDataFolder), kHelpFileName))
-          .lexically_normal()
-          .string();
+  const std::string installed = PathText(
+      FilePath(InFolder(InFolder(programFolder, kInstalledDataFolder), kHelpFileName))
+          .lexically_normal());
   if (IsFile(installed)) return installed;
   return beside;
 }

@@ -50,25 +50,21 @@ void AppendEntry(StringList& file, std::string_view line, FileTextEncoding encod
   file.push_back(std::move(entry));
 }
 
-// Whether what AppendEntry writes of `line` fits an 8-bit file. Only the text in quotes counts
-// as the file's line: a value in hex(1) data needs a Windows-1252 form for each character, and
-// its bytes are no text of the line.
-bool EntryFitsAnsiFile(std::string_view line) {
-  const std::size_t eq = line.find('=');
-  const std::string_view name = line.substr(0, eq);
-  if (NeedsHexString(name)) return true;  // left out
-  if (eq != std::string_view::npos && NeedsHexString(line.substr(eq + 1))) {
-    return FitsAnsiFile(name) && HasAnsiForm(line.substr(eq + 1));
+// Whether `text` is all ASCII, which every machine reads alike whatever its code page.
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
   }
-  return FitsAnsiFile(line);
+  return true;
 }
 
-// Ansi when every text of the file fits an 8-bit file, else UTF-16.
+// REGEDIT4 when every text of the file is ASCII; UTF-16 as soon as one character is beyond it, as
+// an 8-bit file would be read in the code page of the machine that imports it.
 FileTextEncoding ChooseEncoding(const std::vector<RegFileSection>& sections) {
   for (const RegFileSection& section : sections) {
-    if (!FitsAnsiFile(section.keyPath)) return FileTextEncoding::Utf16LE;
+    if (!IsAscii(section.keyPath)) return FileTextEncoding::Utf16LE;
     for (std::size_t i = 0; i < section.count; ++i) {
-      if (!EntryFitsAnsiFile(section.line(i))) return FileTextEncoding::Utf16LE;
+      if (!IsAscii(section.line(i))) return FileTextEncoding::Utf16LE;
     }
   }
   return FileTextEncoding::Ansi;

@@ -40,7 +40,8 @@ RegFileSection SectionOf(std::string_view keyPath, const StringList& lines);
 //   pair line, sections separated by an empty line.
 // Inside the quotes backslashes are doubled and double quotes written as \".
 //
-// The file is 8-bit text when every line fits it (FitsAnsiFile), else UTF-16. A value holding a
+// The file is REGEDIT4 when all of its text is ASCII, else UTF-16: an 8-bit file beyond ASCII
+// would be read in the code page of whichever machine imports it. A value holding a
 // line break or another character below U+0020 but tab is written as hex(1): data. A line with
 // no name before its "=" is shown through `dialog` as "Malformatted String:" + its text so
 // escaped, and still written; a line whose name holds such a character cannot be written in any

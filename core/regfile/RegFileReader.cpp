@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/regfile/RegFileHexString.h"
+#include "core/text/FilePath.h"
 #include "core/text/TextCompare.h"
 
 namespace ostrel {
@@ -121,7 +122,7 @@ void ReadRegFile(std::string_view fileBytes, RegFileSink& sink) {
 
 bool ReadRegFileAt(const std::string& fileName, RegFileSink& sink) {
   std::error_code error;
-  const std::filesystem::path path(fileName);
+  const std::filesystem::path path = FilePath(fileName);
   if (!std::filesystem::is_regular_file(path, error)) return false;
   const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
   std::ifstream in(path, std::ios::binary);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/errors/ConfigError.h"
+#include "core/text/FilePath.h"
 #include "core/text/FileTextEncoding.h"
 
 #ifdef _WIN32
@@ -92,8 +93,10 @@ fs::path TemporaryBeside(const fs::path& target) {
   const fs::path name = target.filename();
   for (;;) {
     fs::path candidate = target;
-    candidate.replace_filename("." + name.string() + "." + std::to_string(generator() % 1000000007) +
-                               ".tmp");
+    fs::path leaf(".");
+    leaf += name.native();  // as it is: a name of any characters
+    leaf += "." + std::to_string(generator() % 1000000007) + ".tmp";
+    candidate.replace_filename(leaf);
     std::error_code error;
     if (!fs::exists(candidate, error) && !error) return candidate;
     if (error) return candidate;  // the folder cannot be examined; creating the file will fail
@@ -137,7 +140,7 @@ void WriteLines(const std::string& path, const StringList& lines, std::string_vi
     return FileError("Stream write error", reason);
   };
   if (path.empty()) throw cannotCreate(ErrnoText(ENOENT));
-  const fs::path target = ReplacedFile(fs::path(path));
+  const fs::path target = ReplacedFile(FilePath(path));
   std::error_code error;
   if (fs::is_directory(target, error)) throw cannotCreate(ErrnoText(EISDIR));
   if (!MayWrite(target)) throw cannotCreate(ErrnoText(errno));

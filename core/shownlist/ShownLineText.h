@@ -10,8 +10,7 @@ namespace ostrel {
 inline constexpr std::size_t kShownLineBytes = 4096;
 
 // `line` when it has at most kShownLineBytes bytes, else its first bytes up to that many, ended
-// before a character that would be cut (UTF-8 on Linux, the ANSI code page's double-byte
-// characters on Windows).
+// before a UTF-8 character that would be cut.
 std::string_view ShownLineText(std::string_view line);
 
 }  // namespace ostrel

@@ -5,10 +5,6 @@
 #include "core/text/Utf8.h"
 #include "core/text/Windows1252.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace ostrel {
 
 namespace {
@@ -18,16 +14,20 @@ void AppendUtf16LEUnit(std::string& out, char32_t unit) {
   out.push_back(static_cast<char>((unit >> 8) & 0xFF));
 }
 
-#ifndef _WIN32
-// Calls `onChar(c)` for each character of UTF-8 text, in order; a byte that is no part of valid
-// UTF-8 is the Windows-1252 character of that byte.
+// Calls `onChar(c)` for each character of UTF-8 text, in order; the three-byte form of a lone
+// surrogate is that unit, and a byte that is no part of either is the Windows-1252 character of
+// that byte.
 template <typename OnChar>
 void ForEachChar(std::string_view text, OnChar&& onChar) {
   std::size_t i = 0;
   while (i < text.size()) {
     char32_t c = 0;
     const std::size_t length = Utf8SequenceAt(text, i, c);
-    if (length == 0) {
+    char32_t unit = 0;
+    if (length == 0 && SurrogateFormAt(text, i, unit) != 0) {
+      onChar(unit);
+      i += 3;
+    } else if (length == 0) {
       onChar(Windows1252Char(static_cast<std::uint8_t>(text[i])));
       ++i;
     } else {
@@ -48,30 +48,19 @@ bool ToWindows1252(std::string_view text, std::string& bytes) {
   });
   return fits;
 }
-#endif
 
 }  // namespace
 
 bool HasAnsiForm(std::string_view text) {
-#ifdef _WIN32
-  (void)text;
-  return true;
-#else
   if (PlainRunAt(text, 0) == text.size()) return true;
   std::string bytes;
   return ToWindows1252(text, bytes);
-#endif
 }
 
 bool FitsAnsiFile(std::string_view text) {
-#ifdef _WIN32
-  (void)text;
-  return true;
-#else
   if (PlainRunAt(text, 0) == text.size()) return true;
   std::string bytes;
   return ToWindows1252(text, bytes) && !IsValidUtf8(bytes);
-#endif
 }
 
 void AppendInFileEncoding(std::string& out, std::string_view text, FileTextEncoding encoding) {
@@ -80,18 +69,6 @@ void AppendInFileEncoding(std::string& out, std::string_view text, FileTextEncod
     out.append(text);
     return;
   }
-#ifdef _WIN32
-  if (encoding == FileTextEncoding::Ansi) {
-    out.append(text);
-    return;
-  }
-  if (text.empty()) return;
-  const int length = static_cast<int>(text.size());
-  const int wideLength = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wideLength > 0 ? wideLength : 0), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), length, wide.data(), wideLength);
-  for (const wchar_t unit : wide) AppendUtf16LEUnit(out, static_cast<char32_t>(unit));
-#else
   if (encoding == FileTextEncoding::Ansi) {
     out.append(text, 0, plain);
     ToWindows1252(text.substr(plain), out);
@@ -105,7 +82,6 @@ void AppendInFileEncoding(std::string& out, std::string_view text, FileTextEncod
       AppendUtf16LEUnit(out, c);
     }
   });
-#endif
 }
 
 std::string_view FileStartBytes(FileTextEncoding encoding) {

@@ -7,6 +7,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <climits>
+
+#include "core/text/win/WideText.h"
 #endif
 
 namespace ostrel {
@@ -112,38 +116,27 @@ std::string DecodeToUtf8(std::string_view bytes, TextEncoding encoding) {
 }
 
 void ConvertUtf8ToProgramText(std::string& text) {
-#ifdef _WIN32
-  if (text.empty()) return;
-  const int inLength = static_cast<int>(text.size());
-  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, text.data(), inLength, nullptr, 0);
-  if (wideLength <= 0) return;
-  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), inLength, wide.data(), wideLength);
-  const int ansiLength =
-      WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  if (ansiLength <= 0) return;
-  text.resize(static_cast<std::size_t>(ansiLength));
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, text.data(), ansiLength, nullptr,
-                      nullptr);
-#else
-  (void)text;  // the program's strings are UTF-8
-#endif
+  (void)text;  // the program's strings are UTF-8 on every platform
 }
 
 void DecodeToProgramText(std::string& out, std::string_view bytes, TextEncoding encoding) {
   out.clear();
 #ifdef _WIN32
-  if (encoding == TextEncoding::Windows1252) {
-    // Already the program's own encoding: read as Windows-1252 and converted back, text of any
-    // other code page would come back changed.
-    for (const char c : bytes) {
-      if (c != '\0') out.push_back(c);
+  if (encoding == TextEncoding::Windows1252 && !bytes.empty() &&
+      bytes.size() <= static_cast<std::size_t>(INT_MAX)) {
+    // 8-bit text is read in the ANSI code page, as the registry editor of this machine reads it.
+    const int length = static_cast<int>(bytes.size());
+    const int wideLength = MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0);
+    if (wideLength > 0) {
+      std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+      MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, wide.data(), wideLength);
+      std::erase(wide, L'\0');
+      win::AppendUtf8FromWide(out, wide);
+      return;
     }
-    return;
   }
 #endif
   AppendDecodedUtf8(out, bytes, encoding);
-  ConvertUtf8ToProgramText(out);
 }
 
 }  // namespace ostrel

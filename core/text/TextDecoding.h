@@ -11,7 +11,7 @@ enum class TextEncoding {
   Utf8,         // UTF-8, with or without a byte-order mark
   Utf16LE,      // UTF-16, little-endian, after its byte-order mark FF FE
   Utf16BE,      // UTF-16, big-endian, after its byte-order mark FE FF
-  Windows1252,  // 8-bit text that is not valid UTF-8 (on Windows: in the ANSI code page)
+  Windows1252,  // 8-bit text that is not valid UTF-8 (read in the ANSI code page on Windows)
 };
 
 struct DetectedEncoding {
@@ -31,14 +31,14 @@ std::string DecodeToUtf8(std::string_view bytes, TextEncoding encoding);
 // Appends DecodeToUtf8(bytes, encoding) to `out`.
 void AppendDecodedUtf8(std::string& out, std::string_view bytes, TextEncoding encoding);
 
-// Turns UTF-8 text into the encoding of the program's own strings: UTF-8 on Linux (nothing to
-// do), the ANSI code page on Windows (characters the code page lacks get its best fit or "?").
+// Turns UTF-8 text into the encoding of the program's own strings, which are UTF-8 on every
+// platform: nothing to do.
 void ConvertUtf8ToProgramText(std::string& text);
 
 // Replaces `out` by the bytes of one piece of text, without byte-order mark, in the encoding of
-// the program's own strings; NUL characters are dropped. On Windows 8-bit text is taken to be
-// in the ANSI code page, as the program writes it, and kept byte for byte; everywhere else it is
-// decoded to UTF-8 and converted.
+// the program's own strings (UTF-8); NUL characters are dropped. On Windows 8-bit text is read
+// in the ANSI code page, as the machine's registry editor reads it; everywhere else as
+// Windows-1252.
 void DecodeToProgramText(std::string& out, std::string_view bytes, TextEncoding encoding);
 
 }  // namespace ostrel

@@ -66,6 +66,16 @@ std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i, char32_t& c) {
   return length;
 }
 
+std::size_t SurrogateFormAt(std::string_view bytes, std::size_t i, char32_t& unit) {
+  if (bytes.size() - i < 3) return 0;
+  const std::uint8_t b0 = Byte(bytes, i);
+  const std::uint8_t b1 = Byte(bytes, i + 1);
+  const std::uint8_t b2 = Byte(bytes, i + 2);
+  if (b0 != 0xED || b1 < 0xA0 || b1 > 0xBF || (b2 & 0xC0) != 0x80) return 0;
+  unit = 0xD000 | (static_cast<char32_t>(b1 & 0x3F) << 6) | (b2 & 0x3F);
+  return 3;
+}
+
 std::size_t PlainRunAt(std::string_view bytes, std::size_t i) {
   constexpr std::uint64_t kLow = 0x0101010101010101ull;
   constexpr std::uint64_t kHigh = 0x8080808080808080ull;

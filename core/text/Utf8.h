@@ -14,6 +14,12 @@ void AppendUtf8(std::string& out, char32_t c);
 // such sequence.
 std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i, char32_t& c);
 
+// The length of the three-byte form (ED A0..BF 80..BF) of a lone UTF-16 surrogate unit at `i`
+// of `bytes`, and the unit in `unit`; 0 when there is none. It is no well-formed UTF-8, but the
+// program's text holds it for a unit that Windows keeps without its pair, so that the unit comes
+// back as it was.
+std::size_t SurrogateFormAt(std::string_view bytes, std::size_t i, char32_t& unit);
+
 // The length of the run of ASCII characters other than NUL at `i`: they stand for themselves in
 // UTF-8, in Windows-1252 and in the program's text on every platform.
 std::size_t PlainRunAt(std::string_view bytes, std::size_t i);

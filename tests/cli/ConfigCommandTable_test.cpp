@@ -155,12 +155,15 @@ const std::string kEscapeFile = CrLfLines({
     R"("proxy"=")" "\x1b[2Jnoproxy" R"(")",
 });
 
-// The file's C1 control U+009B as diff shows it: escaped byte by byte in UTF-8 on Linux; on
-// Windows the ANSI code page has no such character, and its best fit is "?".
-#ifdef _WIN32
-const std::string kShownC1 = "?";
-#else
+// The file's C1 control U+009B as diff shows it: escaped byte by byte in UTF-8.
 const std::string kShownC1 = R"(\xc2\x9b)";
+
+// The byte FF of kHostile as the store keeps it: on Linux the byte itself; the Windows registry
+// holds characters, and the byte reaches it as its Windows-1252 character, "ÿ".
+#ifdef _WIN32
+const std::string kStoredFF = "\xc3\xbf";
+#else
+const std::string kStoredFF = "\xff";
 #endif
 
 std::string NotRegistrationFile(const std::string& file) {
@@ -384,7 +387,7 @@ std::vector<CommandCase> Cases() {
       // they are stored
       {.name = "list_into_a_file_writes_the_stored_text_unchanged",
        .args = {"list", "applications"},
-       .out = Lines({"\x1b[8MHIDDEN=C:\\EVIL.EXE", "BAD=\xff", "C1=\xc2\x9b" "31M",
+       .out = Lines({"\x1b[8MHIDDEN=C:\\EVIL.EXE", "BAD=" + kStoredFF, "C1=\xc2\x9b" "31M",
                      "TAB=A\\\tB", "TITLE=\x1b]0;OWNED\x07"}),
        .seeded = kHostile},
       {.name = "list_on_a_terminal_shows_control_characters_escaped",

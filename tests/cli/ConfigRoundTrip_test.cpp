@@ -9,7 +9,6 @@
 
 #include "tests/cli/ConfigFixture.h"
 #include "tests/cli/ProgramRun.h"
-#include "tests/support/NativeText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRegistryStore.h"
 
@@ -39,7 +38,7 @@ class ConfigRuns {
 const Configuration kAwkward{
     StringList{"NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE", "SHARE=\\\\SERVER\\SHARE\\TOOL.EXE",
                "QUOTED=C:\\A \"B\".EXE", "EQUALS=A=B", "EMPTY=", "=DEFAULT",
-               NATIVE("CAF\xC3\xA9=\xC3\xBC", "CAF\xE9=\xFC")},
+               "CAF\xC3\xA9=\xC3\xBC"},
     StringList{"GAMES=OFF", "TRAILING=X\\"}, "proxy.example:8080"};
 
 TEST(ConfigRoundTrip, ExportAllImportedIntoAnEmptyStoreExportsTheSameFile) {

@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <cstdlib>
+
+#include "core/text/win/WideText.h"
 #else
 #include <fcntl.h>
 #include <pty.h>
@@ -59,15 +61,8 @@ std::wstring QuotedArgument(const std::wstring& arg) {
   return quoted;
 }
 
-// The arguments are 8-bit text in the ANSI code page, as the program reads them.
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
+// The arguments are the program's UTF-8 text, which it reads from the wide command line.
+std::wstring Wide(const std::string& text) { return win::WideFromUtf8(text); }
 
 // A handle closed when this object goes away.
 class Handle {

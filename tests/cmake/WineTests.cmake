@@ -1,15 +1,20 @@
 # Runs the Windows test programs under Wine, each as one test, in a Wine prefix of their own
 # that exists only while the tests run. Wine is kept quiet and without windows: no debug
-# output, no display, and no offer to install Mono or Gecko. The locale is fixed to US English,
-# whose ANSI code page is 1252, so that the cases about letters beyond ASCII mean the same on
-# every machine.
+# output, no display, and no offer to install Mono or Gecko. The locale is fixed to C.UTF-8, which
+# every Debian system has: Wine takes it for US English, whose ANSI code page is 1252, so that the
+# cases about letters beyond ASCII mean the same on every machine, and it names the files of the
+# Windows programs in UTF-8, so that a file name beyond ASCII reaches the disk (a locale that the
+# system lacks, such as en_US.UTF-8 on a bare Debian, would give file names in ASCII only).
+#
+# The prefixes are 64-bit (WINEARCH=win64) with Wine's 32-bit part (wine32), in which the 32-bit
+# programs run as on 64-bit Windows, in the registry's 32-bit view.
 set(OSTREL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(OSTREL_WINE_ENVIRONMENT
     WINEPREFIX=${OSTREL_WINE_PREFIX}
     WINEDEBUG=-all
     WINEDLLOVERRIDES=mscoree,mshtml=
     WINEARCH=win64
-    LC_ALL=en_US.UTF-8)
+    LC_ALL=C.UTF-8)
 
 # Adds the fixture `name`: a fresh Wine prefix in `prefix`, made by the test `name`_setup before
 # the tests that require the fixture and removed by `name`_cleanup after them, both run without a
@@ -59,4 +64,21 @@ function(ostrel_add_windows_gui_test target)
                        RESOURCE_LOCK wine_gui_prefix
                        ENVIRONMENT "${OSTREL_WINE_GUI_ENVIRONMENT}"
                        ENVIRONMENT_MODIFICATION "WAYLAND_DISPLAY=unset:")
+endfunction()
+
+# A 32-bit prefix (WINEARCH=win32), as 32-bit Windows is: one registry view, no WOW64. Programs
+# given to ostrel_add_windows_test_on_32bit_windows run there once more, as `target`_win32.
+set(OSTREL_WINE_WIN32_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix-win32)
+string(REPLACE "${OSTREL_WINE_PREFIX}" "${OSTREL_WINE_WIN32_PREFIX}" OSTREL_WINE_WIN32_ENVIRONMENT
+       "${OSTREL_WINE_ENVIRONMENT}")
+string(REPLACE "WINEARCH=win64" "WINEARCH=win32" OSTREL_WINE_WIN32_ENVIRONMENT
+       "${OSTREL_WINE_WIN32_ENVIRONMENT}")
+ostrel_add_wine_prefix(wine_prefix_win32 ${OSTREL_WINE_WIN32_PREFIX} "${OSTREL_WINE_WIN32_ENVIRONMENT}")
+
+function(ostrel_add_windows_test_on_32bit_windows target)
+  add_test(NAME ${target}_win32 COMMAND ${target} --gtest_color=no ${ARGN})
+  set_tests_properties(${target}_win32 PROPERTIES
+                       FIXTURES_REQUIRED wine_prefix_win32
+                       ENVIRONMENT "${OSTREL_WINE_WIN32_ENVIRONMENT}"
+                       ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
 endfunction()

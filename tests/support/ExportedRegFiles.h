@@ -8,10 +8,11 @@
 
 namespace ostrel::testing {
 
-// Registration files as Save As writes them on Linux, kept in tests/data/exported: the Linux
-// tests check that an export of `lines` gives exactly these bytes, and the Windows tests import
-// them with the registry editor and read the values back. The lines are UTF-8, each NAME=VALUE
-// of the applications' data set.
+// Registration files as Save As writes them, kept in tests/data/exported: the Linux tests check
+// that an export of `lines` gives exactly these bytes, and the Windows tests import them with the
+// registry editor, in code page 1252 and in another, and read the values back. The lines are
+// UTF-8, each NAME=VALUE of the applications' data set. All ASCII makes a REGEDIT4 file; any
+// character beyond it, even one that Windows-1252 has, a UTF-16 one.
 struct ExportedRegFile {
   const char* name;
   FileTextEncoding encoding;
@@ -25,8 +26,8 @@ inline const std::vector<ExportedRegFile>& ExportedRegFiles() {
        {"NOTEPAD=C:\\WIN\\NOTEPAD.EXE", "NET=\\\\SERVER\\SHARE\\", "QUOTE=say \"hi\"",
         "EQUALS=a=b", "TAB=a\tb", "NOTE=first\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"X\"=\"y\"",
         "LF=a\nME\"=v"}},
-      {"windows-1252.reg",
-       FileTextEncoding::Ansi,
+      {"western.reg",
+       FileTextEncoding::Utf16LE,
        {"\xC3\x9C" "BER=C:\\PROGRAMME\\Gr\xC3\xB6\xC3\x9F" "e.exe", "EURO=5 \xE2\x82\xAC",
         "ZEILEN=erste\r\nzweite \xC3\xBC"}},
       {"utf-16.reg",

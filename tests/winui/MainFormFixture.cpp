@@ -30,8 +30,8 @@ MainFormTest::~MainFormTest() {
 void MainFormTest::MakeWindows() {
   HINSTANCE module = ::GetModuleHandleA(nullptr);
   form = std::make_unique<winui::TMainForm>(
-      module, MainEditorServices{store, messages, errors, files, about, documents, programFolder, saveWait});
-  proxy = std::make_unique<winui::TProxyForm>(module, form->Handle(), store, messages, errors,
+      module, MainEditorServices{store, *messageDialog, errors, files, about, documents, programFolder, saveWait});
+  proxy = std::make_unique<winui::TProxyForm>(module, form->Handle(), store, *messageDialog, errors,
                                               [this] { form->Editor().MenuProgramHelpClick(); });
   form->SetProxyForm(proxy.get());
   ::ShowWindow(form->Handle(), SW_SHOW);
@@ -40,7 +40,7 @@ void MainFormTest::MakeWindows() {
 
 void MainFormTest::Pump() {
   MSG message{};
-  while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) continue;
     winui::DeliverMessage(message, form ? form->Handle() : nullptr, form ? form->Shortcuts() : nullptr);
   }
@@ -48,6 +48,10 @@ void MainFormTest::Pump() {
 
 void MainFormTest::SetText(int id, const std::string& text) {
   ::SendMessageA(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void MainFormTest::SetWideText(int id, const std::wstring& text) {
+  ::SendMessageW(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void MainFormTest::Click(int id) {

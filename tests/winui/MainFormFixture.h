@@ -51,6 +51,7 @@ class MainFormTest : public ::testing::Test {
   // Delivers every message waiting in the queue through the program's message loop.
   void Pump();
   void SetText(int id, const std::string& text);
+  void SetWideText(int id, const std::wstring& text);
   std::string Text(int id) const { return WindowText(Item(id)); }
   void Click(int id);
   // Moves the focus to a control as Tab does.
@@ -72,6 +73,9 @@ class MainFormTest : public ::testing::Test {
   TestRegistryKey key;
   WinRegistryStore store{key.Path()};
   RecordingMessageDialog messages;
+  // The message dialog that the windows are made with: `messages`, unless a test sets another
+  // before MakeWindows.
+  MessageDialog* messageDialog = &messages;
   RecordingErrorHandler errors;
   ScriptedFileDialogs files;
   RecordingAboutBox about;

@@ -34,6 +34,20 @@ void AnswerWith(HWND dialog, Answer answer) {
   }
 }
 
+// A plain top-level window of 200 by 100 pixels in the top left corner of the screen, shown and
+// active, destroyed with this object.
+struct OwnerWindow {
+  OwnerWindow()
+      : window(::CreateWindowExW(0, L"STATIC", L"Asking", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                 200, 100, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr)) {
+    ::SetForegroundWindow(window);
+  }
+  ~OwnerWindow() { ::DestroyWindow(window); }
+  OwnerWindow(const OwnerWindow&) = delete;
+  OwnerWindow& operator=(const OwnerWindow&) = delete;
+  HWND window;
+};
+
 struct BoxCase {
   const char* name;
   MsgType type;
@@ -67,17 +81,24 @@ TEST_P(RealMessageBoxTest, ShowsItsCaptionIconAndButtonsAndReturnsTheAnswer) {
   std::vector<DialogButton> buttons;
   HICON icon = nullptr;
   std::string text;
-  bool ownerless = false;
+  HWND owner = nullptr;
+  RECT place{};
   MsgAnswer answer;
+  // The window that asks, in the top left corner of the screen, where a box centred over it
+  // would not be centred on the screen.
+  const OwnerWindow asking;
   {
     AnsweringThread user(c.caption, [&](HWND box) {
       buttons = ButtonsOf(box);
       icon = IconOf(box);
       text = MessageOf(box);
-      ownerless = ::GetWindow(box, GW_OWNER) == nullptr;
+      owner = ::GetWindow(box, GW_OWNER);
+      ::GetWindowRect(box, &place);
       AnswerWith(box, c.answer);
     });
-    answer = winui::WinMessageDialog().Show(c.type, "First line\rSecond line", c.buttons);
+    winui::WinMessageDialog dialog;
+    dialog.SetOwner(asking.window);
+    answer = dialog.Show(c.type, "First line\rSecond line", c.buttons);
     ASSERT_TRUE(user.Found());
   }
   EXPECT_EQ(answer, c.expected);
@@ -88,7 +109,11 @@ TEST_P(RealMessageBoxTest, ShowsItsCaptionIconAndButtonsAndReturnsTheAnswer) {
   }
   EXPECT_EQ(icon, ::LoadIconA(nullptr, c.icon));
   EXPECT_EQ(text, "First line\rSecond line");
-  EXPECT_TRUE(ownerless) << "centred on the screen, not over a window";
+  EXPECT_EQ(owner, asking.window) << "owned by the window that asks";
+  RECT screen{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+  EXPECT_NEAR((place.left + place.right) / 2, (screen.left + screen.right) / 2, 1) << "centred on the screen";
+  EXPECT_NEAR((place.top + place.bottom) / 2, (screen.top + screen.bottom) / 2, 1) << "centred on the screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RealMessageBoxTest, ::testing::ValuesIn(kBoxCases),

@@ -1,6 +1,7 @@
 #include "core/registry/win/KeyEnumeration.h"
 
 #include "core/errors/ConfigError.h"
+#include "core/text/win/WideText.h"
 
 namespace ostrel::win {
 
@@ -19,7 +20,7 @@ KeyCounts QueryCounts(HKEY key, Listed what) {
   DWORD longestSubKey = 0;
   DWORD values = 0;
   DWORD longestValueName = 0;
-  const LONG result = ::RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, &longestSubKey,
+  const LONG result = ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, &longestSubKey,
                                          nullptr, &values, &longestValueName, nullptr, nullptr,
                                          nullptr);
   if (result != ERROR_SUCCESS) {
@@ -30,13 +31,13 @@ KeyCounts QueryCounts(HKEY key, Listed what) {
                                  : KeyCounts{values, longestValueName};
 }
 
-// Calls RegEnumKeyExA or RegEnumValueA for entry `index` into `buffer`; `length` is the
+// Calls RegEnumKeyExW or RegEnumValueW for entry `index` into `buffer`; `length` is the
 // buffer's size in characters on the way in and the name's length on the way out.
-LONG EnumerateEntry(HKEY key, Listed what, DWORD index, std::string& buffer, DWORD& length) {
+LONG EnumerateEntry(HKEY key, Listed what, DWORD index, std::wstring& buffer, DWORD& length) {
   return what == Listed::SubKeys
-             ? ::RegEnumKeyExA(key, index, buffer.data(), &length, nullptr, nullptr, nullptr,
+             ? ::RegEnumKeyExW(key, index, buffer.data(), &length, nullptr, nullptr, nullptr,
                                nullptr)
-             : ::RegEnumValueA(key, index, buffer.data(), &length, nullptr, nullptr, nullptr,
+             : ::RegEnumValueW(key, index, buffer.data(), &length, nullptr, nullptr, nullptr,
                                nullptr);
 }
 
@@ -44,15 +45,15 @@ std::vector<std::string> ListNames(HKEY key, Listed what) {
   const KeyCounts counts = QueryCounts(key, what);
   std::vector<std::string> names;
   names.reserve(counts.count);
-  // The reported longest name counts characters; an ANSI name may need more bytes, so the
-  // buffer grows when an entry does not fit.
-  std::string buffer(static_cast<std::size_t>(counts.longestName) + 1, '\0');
+  // The reported longest name counts UTF-16 units; a name that grew meanwhile makes the buffer
+  // grow.
+  std::wstring buffer(static_cast<std::size_t>(counts.longestName) + 1, L'\0');
   for (DWORD index = 0; index < counts.count; ++index) {
     for (;;) {
       DWORD length = static_cast<DWORD>(buffer.size());
       const LONG result = EnumerateEntry(key, what, index, buffer, length);
       if (result == ERROR_SUCCESS) {
-        names.emplace_back(buffer.data(), length);
+        names.push_back(Utf8FromWide(std::wstring_view(buffer.data(), length)));
         break;
       }
       if (result == ERROR_NO_MORE_ITEMS) return names;  // entries went away meanwhile

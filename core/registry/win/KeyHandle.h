@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "core/text/win/WideText.h"
+
 namespace ostrel::win {
 
 // One open registry key, closed with RegCloseKey exactly once: when the handle is reset,
@@ -34,12 +36,12 @@ class KeyHandle {
     }
   }
 
-  // Opens `subKey` below `parent` with `access`. Returns the registry's result code; on success
+  // Opens `subKey` (the program's UTF-8 text) below `parent` with `access`. Returns the registry's result code; on success
   // this handle holds the key, otherwise it holds nothing.
   LONG Open(HKEY parent, const std::string& subKey, REGSAM access) {
     Reset();
     HKEY key = nullptr;
-    const LONG result = ::RegOpenKeyExA(parent, subKey.c_str(), 0, access, &key);
+    const LONG result = ::RegOpenKeyExW(parent, WideFromUtf8(subKey).c_str(), 0, access, &key);
     if (result == ERROR_SUCCESS) key_ = key;
     return result;
   }
@@ -49,7 +51,7 @@ class KeyHandle {
     Reset();
     HKEY key = nullptr;
     DWORD disposition = 0;
-    const LONG result = ::RegCreateKeyExA(parent, subKey.c_str(), 0, nullptr,
+    const LONG result = ::RegCreateKeyExW(parent, WideFromUtf8(subKey).c_str(), 0, nullptr,
                                           REG_OPTION_NON_VOLATILE, access, nullptr, &key,
                                           &disposition);
     if (result == ERROR_SUCCESS) key_ = key;

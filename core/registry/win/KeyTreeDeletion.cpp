@@ -5,6 +5,7 @@
 #include "core/errors/ConfigError.h"
 #include "core/registry/win/KeyEnumeration.h"
 #include "core/registry/win/KeyHandle.h"
+#include "core/text/win/WideText.h"
 
 namespace ostrel::win {
 
@@ -21,7 +22,7 @@ bool DeleteKeyTree(HKEY parent, const std::string& name, REGSAM view) {
     for (const std::string& child : children) DeleteKeyTree(key.Get(), child, view);
   }
   // Deleted through the parent's handle, which already lies in the right view.
-  return ::RegDeleteKeyA(parent, name.c_str()) == ERROR_SUCCESS;
+  return ::RegDeleteKeyW(parent, WideFromUtf8(name).c_str()) == ERROR_SUCCESS;
 }
 
 }  // namespace ostrel::win

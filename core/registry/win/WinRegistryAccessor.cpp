@@ -1,12 +1,14 @@
 #include "core/registry/win/WinRegistryAccessor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
 #include "core/errors/ConfigError.h"
 #include "core/registry/win/KeyEnumeration.h"
 #include "core/registry/win/KeyTreeDeletion.h"
+#include "core/text/win/WideText.h"
 
 namespace ostrel::win {
 
@@ -32,14 +34,63 @@ bool HasZeroByte(std::string_view text) { return text.find('\0') != std::string_
   throw RegistryError("Failed to get data for '" + std::string(name) + "'");
 }
 
+bool IsStringType(DWORD type) {
+  return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+// The registry's UTF-16 data of a string type as the program's text: every unit kept, a lone
+// last byte (no unit) dropped.
+void AppendTextOfWideData(std::string& out, const char* bytes, std::size_t size) {
+  std::wstring units(size / 2, L'\0');
+  if (!units.empty()) std::memcpy(units.data(), bytes, units.size() * sizeof(wchar_t));
+  AppendUtf8FromWide(out, units);
+}
+
+// `data` as the registry keeps a value of `type`: the string types in UTF-16.
+std::string RegistryData(DWORD type, std::string_view data) {
+  if (!IsStringType(type)) return std::string(data);
+  const std::wstring units = WideFromUtf8(data);
+  std::string bytes(units.size() * sizeof(wchar_t), '\0');
+  if (!units.empty()) std::memcpy(bytes.data(), units.data(), bytes.size());
+  return bytes;
+}
+
 LONG SetValue(HKEY key, std::string_view name, DWORD type, std::string_view data) {
-  if (HasZeroByte(name) || data.size() > (std::numeric_limits<DWORD>::max)()) {
-    return ERROR_INVALID_PARAMETER;
+  if (HasZeroByte(name)) return ERROR_INVALID_PARAMETER;
+  const std::string stored = RegistryData(type, data);
+  if (stored.size() > (std::numeric_limits<DWORD>::max)()) return ERROR_INVALID_PARAMETER;
+  const std::wstring wideName = WideFromUtf8(name);
+  return ::RegSetValueExW(key, wideName.c_str(), 0, type,
+                          reinterpret_cast<const BYTE*>(stored.data()),
+                          static_cast<DWORD>(stored.size()));
+}
+
+// The type and the data, as the registry keeps them, of the value `name` of `key`; false when it
+// cannot be read. Most values fit a small buffer, which saves asking for the size first; a
+// larger value (or one that grows meanwhile) says how much it needs and is read again.
+bool QueryValue(HKEY key, std::string_view name, DWORD& type, std::string& data) {
+  const std::wstring wideName = WideFromUtf8(name);
+  data.assign(256, '\0');
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    DWORD size = static_cast<DWORD>(data.size());
+    const LONG result = ::RegQueryValueExW(key, wideName.c_str(), nullptr, &type,
+                                           reinterpret_cast<BYTE*>(data.data()), &size);
+    if (result == ERROR_SUCCESS) {
+      data.resize(size);
+      return true;
+    }
+    if (result != ERROR_MORE_DATA) return false;
+    data.assign(size > data.size() ? size : data.size() * 2, '\0');
   }
-  const std::string terminatedName(name);
-  return ::RegSetValueExA(key, terminatedName.c_str(), 0, type,
-                          reinterpret_cast<const BYTE*>(data.data()),
-                          static_cast<DWORD>(data.size()));
+  return false;
+}
+
+// The program's form of data read from the registry.
+std::string ProgramData(DWORD type, std::string raw) {
+  if (!IsStringType(type)) return raw;
+  std::string text;
+  AppendTextOfWideData(text, raw.data(), raw.size());
+  return text;
 }
 
 }  // namespace
@@ -83,34 +134,28 @@ std::vector<std::string> WinRegistryAccessor::GetValueNames() {
 
 std::optional<ValueInfo> WinRegistryAccessor::GetDataInfo(std::string_view name) {
   if (!current_ || HasZeroByte(name)) return std::nullopt;
-  const std::string terminatedName(name);
+  const std::wstring wideName = WideFromUtf8(name);
   DWORD type = 0;
   DWORD size = 0;
-  if (::RegQueryValueExA(current_.Get(), terminatedName.c_str(), nullptr, &type, nullptr,
-                         &size) != ERROR_SUCCESS) {
+  if (::RegQueryValueExW(current_.Get(), wideName.c_str(), nullptr, &type, nullptr, &size) !=
+      ERROR_SUCCESS) {
     return std::nullopt;
+  }
+  if (IsStringType(type)) {
+    // The size of the program's form, which only the data themselves tell.
+    std::string raw;
+    if (!QueryValue(current_.Get(), name, type, raw)) return std::nullopt;
+    return ValueInfo{type, static_cast<std::uint32_t>(ProgramData(type, std::move(raw)).size())};
   }
   return ValueInfo{type, size};
 }
 
 std::string WinRegistryAccessor::ReadData(std::string_view name) {
   if (!current_ || HasZeroByte(name)) ThrowGetDataFailed(name);
-  const std::string terminatedName(name);
-  // Most values fit a small buffer, which saves asking for the size first; a larger value (or
-  // one that grows meanwhile) says how much it needs and is read again into that much.
-  std::string data(256, '\0');
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    DWORD size = static_cast<DWORD>(data.size());
-    const LONG result = ::RegQueryValueExA(current_.Get(), terminatedName.c_str(), nullptr,
-                                           nullptr, reinterpret_cast<BYTE*>(data.data()), &size);
-    if (result == ERROR_SUCCESS) {
-      data.resize(size);
-      return data;
-    }
-    if (result != ERROR_MORE_DATA) break;
-    data.assign(size > data.size() ? size : data.size() * 2, '\0');
-  }
-  ThrowGetDataFailed(name);
+  DWORD type = 0;
+  std::string raw;
+  if (!QueryValue(current_.Get(), name, type, raw)) ThrowGetDataFailed(name);
+  return ProgramData(type, std::move(raw));
 }
 
 void WinRegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueVisitor& visit,
@@ -120,28 +165,38 @@ void WinRegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueV
   DWORD values = 0;
   DWORD longestName = 0;
   DWORD longestData = 0;
-  if (::RegQueryInfoKeyA(current_.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+  if (::RegQueryInfoKeyW(current_.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                          &values, &longestName, &longestData, nullptr,
                          nullptr) != ERROR_SUCCESS) {
     throw RegistryError("Failed to list the values of a registry key");
   }
-  // The reported longest name counts characters, and values may grow meanwhile: a buffer that
-  // is too small grows, and the value is read again.
+  // Values may grow meanwhile: a buffer that is too small grows, and the value is read again.
+  // The program's forms of each name and string data are made in buffers kept from value to
+  // value.
   constexpr DWORD kFirstDataBuffer = 1 << 16;
-  std::string name(static_cast<std::size_t>(longestName) + 1, '\0');
-  std::string data((std::min)(longestData, kFirstDataBuffer) + 1, '\0');
+  std::wstring name(static_cast<std::size_t>(longestName) + 1, L'\0');
+  std::string data((std::min)(longestData, kFirstDataBuffer) + 2, '\0');
+  std::string nameText;
+  std::string dataText;
   for (DWORD index = 0; index < values; ++index) {
     for (int attempt = 0;; ++attempt) {
       DWORD nameLength = static_cast<DWORD>(name.size());
       DWORD dataSize = static_cast<DWORD>(data.size());
       DWORD type = 0;
       const LONG result =
-          ::RegEnumValueA(current_.Get(), index, name.data(), &nameLength, nullptr, &type,
+          ::RegEnumValueW(current_.Get(), index, name.data(), &nameLength, nullptr, &type,
                           reinterpret_cast<BYTE*>(data.data()), &dataSize);
       if (result == ERROR_SUCCESS) {
         if (wanted(type)) {
-          visit(ValueView{std::string_view(name.data(), nameLength), type,
-                          std::string_view(data.data(), dataSize)});
+          nameText.clear();
+          AppendUtf8FromWide(nameText, std::wstring_view(name.data(), nameLength));
+          std::string_view programData(data.data(), dataSize);
+          if (IsStringType(type)) {
+            dataText.clear();
+            AppendTextOfWideData(dataText, data.data(), dataSize);
+            programData = dataText;
+          }
+          visit(ValueView{nameText, type, programData});
         }
         break;
       }

@@ -12,11 +12,15 @@
 namespace ostrel::win {
 
 // One operation's access to the Windows registry below `root`\`baseKeyPath`, over the registry
-// functions: RegOpenKeyExA, RegCreateKeyExA, RegQueryInfoKeyA, RegEnumValueA, RegEnumKeyExA,
-// RegQueryValueExA, RegSetValueExA, RegDeleteKeyA and RegCloseKey. The current key and every
+// functions: RegOpenKeyExW, RegCreateKeyExW, RegQueryInfoKeyW, RegEnumValueW, RegEnumKeyExW,
+// RegQueryValueExW, RegSetValueExW, RegDeleteKeyW and RegCloseKey. The current key and every
 // key opened on the way are closed on every path exactly once. Every call is a round trip to the
 // registry, so values are written through the last written key's handle, kept open for the next
-// value, and read with their data in one RegEnumValueA each.
+// value, and read with their data in one RegEnumValueW each.
+//
+// Names, paths and the data of the string types (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) are the
+// program's UTF-8 text here and UTF-16 in the registry (WideText.h converts exactly both ways);
+// the data of every other type is passed as it is.
 class WinRegistryAccessor : public RegistryAccessor {
  public:
   // `writeLock`, when given, is held for as long as this accessor lives.

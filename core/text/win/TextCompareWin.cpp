@@ -3,13 +3,14 @@
 #include <climits>
 
 #include "core/text/TextCompare.h"
+#include "core/text/win/WideText.h"
 
 namespace ostrel {
 
-// The user's default locale compares the ANSI code page text, ignoring letter case, as
-// CompareStringA does. Its sort keys (LCMapStringA with LCMAP_SORTKEY) order exactly as
-// CompareStringA orders and are equal exactly when CompareStringA finds the texts equal, so they
-// serve both as the folded form and as the collation key.
+// The user's default locale compares the text, as UTF-16, ignoring letter case: CompareStringEx
+// with LOCALE_NAME_USER_DEFAULT and NORM_IGNORECASE. Its sort keys (LCMapStringEx with
+// LCMAP_SORTKEY) order exactly as CompareStringEx orders and are equal exactly when it finds the
+// texts equal, so they serve both as the folded form and as the collation key.
 
 namespace {
 
@@ -18,9 +19,6 @@ constexpr DWORD kIgnoreCase = NORM_IGNORECASE;
 // Text longer than the locale functions' int lengths cannot reach them; it compares by its bytes
 // with ASCII letters folded, as does text they refuse.
 bool FitsInt(std::string_view text) { return text.size() <= static_cast<std::size_t>(INT_MAX); }
-
-// The locale functions take no null pointer, which an empty view may hold.
-const char* Chars(std::string_view text) { return text.empty() ? "" : text.data(); }
 
 std::string AsciiFolded(std::string_view text) {
   std::string folded(text);
@@ -35,21 +33,22 @@ int ByteOrder(std::string_view a, std::string_view b) {
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-int MapSortKey(const char* chars, int length, char* key, int keySize) {
-  return ::LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | kIgnoreCase, chars, length, key,
-                        keySize);
+int MapSortKey(const wchar_t* chars, int length, char* key, int keySize) {
+  return ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | kIgnoreCase, chars, length,
+                         reinterpret_cast<wchar_t*>(key), keySize, nullptr, nullptr, 0);
 }
 
 std::string SortKey(std::string_view text) {
   if (!FitsInt(text) || text.size() > static_cast<std::size_t>(INT_MAX / 8)) {
     return AsciiFolded(text);
   }
-  // LCMapStringA refuses a length of zero; the empty text is passed as a terminated string.
-  const int length = text.empty() ? -1 : static_cast<int>(text.size());
-  const char* chars = Chars(text);
+  const std::wstring wide = win::WideFromUtf8(text);
+  // LCMapStringEx refuses a length of zero; the empty text is passed as a terminated string.
+  const int length = wide.empty() ? -1 : static_cast<int>(wide.size());
+  const wchar_t* chars = wide.c_str();
   // A key mostly fits in a few bytes per character, so one call usually does; a longer key is
-  // asked for its size first.
-  std::string key(text.size() * 3 + 16, '\0');
+  // asked for its size first. With LCMAP_SORTKEY the sizes count bytes.
+  std::string key(wide.size() * 6 + 16, '\0');
   int written = MapSortKey(chars, length, key.data(), static_cast<int>(key.size()));
   if (written <= 0 && ::GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
     const int needed = MapSortKey(chars, length, nullptr, 0);
@@ -76,9 +75,11 @@ bool SameTextIgnoreCase(std::string_view a, std::string_view b) {
 
 int CompareTextIgnoreCase(std::string_view a, std::string_view b) {
   if (!FitsInt(a) || !FitsInt(b)) return ByteOrder(a, b);
-  const int result = ::CompareStringA(LOCALE_USER_DEFAULT, kIgnoreCase, Chars(a),
-                                      static_cast<int>(a.size()), Chars(b),
-                                      static_cast<int>(b.size()));
+  const std::wstring wideA = win::WideFromUtf8(a);
+  const std::wstring wideB = win::WideFromUtf8(b);
+  const int result = ::CompareStringEx(LOCALE_NAME_USER_DEFAULT, kIgnoreCase, wideA.c_str(),
+                                       static_cast<int>(wideA.size()), wideB.c_str(),
+                                       static_cast<int>(wideB.size()), nullptr, nullptr, 0);
   if (result == 0) return ByteOrder(a, b);
   return result - CSTR_EQUAL;
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/editor/MainEditorTest.h"
-#include "tests/support/NativeText.h"
 
 namespace ostrel::testing {
 namespace {
@@ -30,9 +29,9 @@ TEST_F(MainEditorPairEditing, AddToListUpperCasesAndSetsThePairInItsSortedPlace)
       {"empty value removes", {StringValue("A", "1"), StringValue("B", "2")}, "b", "", {"A=1"}},
       {"empty value for a missing name", {StringValue("A", "1")}, "x", "", {"A=1"}},
       {"blank name kept with its blanks", {}, "  ", "x", {"  =X"}},
-      {"only ASCII letters change", {}, NATIVE("caf\xc3\xa9", "caf\xe9"),
-       NATIVE("\xc3\xa9t\xc3\xa9", "\xe9t\xe9"),
-       {NATIVE("CAF\xc3\xa9=\xc3\xa9T\xc3\xa9", "CAF\xe9=\xe9T\xe9")}},
+      {"only ASCII letters change", {}, "caf\xc3\xa9",
+       "\xc3\xa9t\xc3\xa9",
+       {"CAF\xc3\xa9=\xc3\xa9T\xc3\xa9"}},
       {"a name with '=' makes a longer value", {}, "a=b", "z", {"A=B=Z"}},
   };
   for (const auto& c : cases) {

@@ -127,16 +127,10 @@ TYPED_TEST(PairOpsOnList, ExistingLineTakesTheLetterCaseOfTheNewName) {
 
 TYPED_TEST(PairOpsOnList, CaseIsIgnoredBeyondAscii) {
   TypeParam l;
-#ifdef _WIN32
-  // Windows text is in the ANSI code page, 1252 here: C4/E4 are Ä/ä, C9/E9 are É/é.
-  l.Fill({"\xC4RGER=1", "\xC9T\xC9=2"});
-  EXPECT_EQ(PairValue(l.list, "\xE4rger"), "1");
-  EXPECT_EQ(PairValue(l.list, "\xE9t\xE9"), "2");
-#else
-  l.Fill({"ÄRGER=1", "ÉTÉ=2"});
+  l.Fill({"ÄRGER=1", "ÉTÉ=2", "ЖУК=3"});
   EXPECT_EQ(PairValue(l.list, "ärger"), "1");
   EXPECT_EQ(PairValue(l.list, "été"), "2");
-#endif
+  EXPECT_EQ(PairValue(l.list, "жук"), "3");
   EXPECT_EQ(PairValue(l.list, "ete"), "");
 }
 
@@ -145,8 +139,8 @@ TYPED_TEST(PairOpsOnList, ValueIsEverythingAfterTheLinesEquals) {
   // Full case folding maps "ß" (two bytes) and "SS" (two bytes) alike, and "ﬀ" (three bytes)
   // to "ff" (two): the value must still start right after the line's own "=".
 #ifdef _WIN32
-  // In code page 1252 "ß" is one byte (DF), and the locale takes it for "ss".
-  l.Fill({"\xDF=LIGATURE", "EMPTY=", "EQ=a=b"});
+  // The Windows locale takes "ß" (two bytes in UTF-8) for "ss".
+  l.Fill({"\xC3\x9F=LIGATURE", "EMPTY=", "EQ=a=b"});
   EXPECT_EQ(PairValue(l.list, "SS"), "LIGATURE");
 #else
   l.Fill({"\xEF\xAC\x80=LIGATURE", "EMPTY=", "EQ=a=b"});

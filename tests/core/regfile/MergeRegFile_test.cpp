@@ -11,7 +11,7 @@
 #include "core/regfile/RegFileBuild.h"
 #include "core/shownlist/ShownList.h"
 #include "core/shownlist/ShownListPairs.h"
-#include "tests/support/NativeText.h"
+#include "core/text/FilePath.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/TempDir.h"
 
@@ -34,14 +34,9 @@ StringList Shown(const StringList& lines) {
   return list.Lines();
 }
 
-// Letters beyond ASCII in the program's own text: UTF-8 on Linux, the ANSI code page on Windows
-// (Windows-1252 where the tests run).
-#ifdef _WIN32
-constexpr const char* kNonAsciiLine = "Gr\xFC\xDF" "e=Stra\xDF" "e \x80";
-#else
+// Letters beyond ASCII in the program's own text (UTF-8).
 constexpr const char* kNonAsciiLine =
     "Gr\xC3\xBC\xC3\x9F" "e=Stra\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80";
-#endif
 
 class MergeRegFileTest : public ::testing::Test {
  protected:
@@ -50,7 +45,7 @@ class MergeRegFileTest : public ::testing::Test {
     Put(file_, bytes);
     ShownList list;
     list.Assign(lines);
-    MergeRegFile(file_.string(), kApplicationsKeyPath, list);
+    MergeRegFile(PathText(file_), kApplicationsKeyPath, list);
     return list.Lines();
   }
 
@@ -60,9 +55,9 @@ class MergeRegFileTest : public ::testing::Test {
     ShownList exported;
     exported.Assign(lines);
     RecordingMessageDialog dialog;
-    WriteRegFile(file_.string(), BuildRegFile(kApplicationsKeyPath, exported, dialog));
+    WriteRegFile(PathText(file_), BuildRegFile(kApplicationsKeyPath, exported, dialog));
     ShownList merged;
-    MergeRegFile(file_.string(), kApplicationsKeyPath, merged);
+    MergeRegFile(PathText(file_), kApplicationsKeyPath, merged);
     return merged.Lines();
   }
 
@@ -92,16 +87,13 @@ TEST_F(MergeRegFileTest, ExportThenMergeGivesBackEveryLine) {
       {"=NO NAME", {}},
       {kNonAsciiLine, {}},
       {"lower=case kept", {}},
-      {NATIVE("\xC3\x9C" "BER=C:\\PROGRAMME\\Gr\xC3\xB6\xC3\x9F" "e.exe",
-              "\xDC" "BER=C:\\PROGRAMME\\Gr\xF6\xDF" "e.exe"), {}},
-#ifndef _WIN32
+      {"\xC3\x9C" "BER=C:\\PROGRAMME\\Gr\xC3\xB6\xC3\x9F" "e.exe", {}},
       {"\xD0\x9F\xD0\xA0\xD0\x9E\xD0\x93=\xD1\x80\xD1\x83\xD1\x81", {}},  // Cyrillic
       {"\xE4\xB8\xAD\xE6\x96\x87=\xE6\xB5\x8B\xE8\xAF\x95", {}},           // CJK
       {"MOJIBAKE=\xC3\x83\xC2\xA9", {}},  // Windows-1252 bytes that would read as UTF-8
       {"\xC3\x83\xC2\xA9=\xFF\n", "\xC3\x83\xC2\xA9=\xC3\xBF\n"},  // so would its name alone
       // A byte that is no UTF-8 comes back as the Windows-1252 character of that byte.
       {"STRAY=a\xFC" "b", "STRAY=a\xC3\xBC" "b"},
-#endif
       {"CRLF=first\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"ME\"=\"v\"", {}},
       {"LF=a\nME\"=v", {}},
       {"CR=a\rb", {}},
@@ -117,6 +109,14 @@ TEST_F(MergeRegFileTest, ExportThenMergeGivesBackEveryLine) {
     allBack.push_back(back);
   }
   EXPECT_EQ(RoundTrip(all), Shown(allBack));
+}
+
+TEST_F(MergeRegFileTest, AFileNamedBeyondAsciiIsWrittenAndMerged) {
+  // The program's UTF-8 name of the file reaches the file system whole (on Windows as its wide
+  // form).
+  file_ = dir_ / FilePath("\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE6\x96\x87.reg");
+  EXPECT_EQ(RoundTrip({"A=\xD0\x96", "B=1"}), (StringList{"A=\xD0\x96", "B=1"}));
+  EXPECT_TRUE(fs::exists(file_));
 }
 
 TEST_F(MergeRegFileTest, EntriesSetTheirNamesAndLeaveEveryOtherLineAsItWas) {

@@ -8,7 +8,6 @@
 
 #include "core/pairs/DataSets.h"
 #include "core/shownlist/ShownList.h"
-#include "tests/support/NativeText.h"
 #include "tests/support/RecordingMessageDialog.h"
 
 namespace ostrel {
@@ -80,21 +79,23 @@ TEST(BuildRegFile, WarnsForEveryLineWithoutANameWhateverTheAnswer) {
   EXPECT_EQ(dialog.Texts(), warnings);
 }
 
-TEST(BuildRegFile, WritesEightBitTextWhenEveryLineFitsItElseUtf16) {
+TEST(BuildRegFile, WritesRegedit4WhenAllIsAsciiElseUtf16) {
   const struct {
     const char* what;
     StringList lines;
     FileTextEncoding encoding;
   } cases[] = {
       {"ASCII", {"A=1", "B=C:\\X"}, FileTextEncoding::Ansi},
-      {"Western letters", {"A=1", NATIVE("\xC3\x9C" "BER=Gr\xC3\xB6\xC3\x9F" "e", "\xDC" "BER=Gr\xF6\xDF" "e")},
-       FileTextEncoding::Ansi},
-#ifndef _WIN32
+      {"ASCII control characters, written as hex(1)", {"A=a\r\nb"}, FileTextEncoding::Ansi},
+      // Any character beyond ASCII, even one that Windows-1252 has, would be read in the code
+      // page of the machine that imports an 8-bit file.
+      {"Western letters", {"A=1", "\xC3\x9C" "BER=Gr\xC3\xB6\xC3\x9F" "e"},
+       FileTextEncoding::Utf16LE},
       {"one Cyrillic line", {"A=1", "B=\xD0\x96"}, FileTextEncoding::Utf16LE},
       {"a name in CJK", {"\xE4\xB8\xAD=1"}, FileTextEncoding::Utf16LE},
       {"a line that would read back as UTF-8", {"A=\xC3\x83\xC2\xA9"}, FileTextEncoding::Utf16LE},
-      {"a stray byte", {"A=\xFC"}, FileTextEncoding::Ansi},
-#endif
+      {"a stray byte", {"A=\xFC"}, FileTextEncoding::Utf16LE},
+      {"beyond ASCII in a hex(1) value only", {"A=\xC3\xBC\r\n"}, FileTextEncoding::Utf16LE},
   };
   for (const auto& c : cases) {
     ShownList list;

@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/NativeText.h"
-
 namespace ostrel {
 namespace {
 
@@ -20,7 +18,7 @@ TEST(RegFileHexString, ValuesWithControlCharactersButTabNeedHexData) {
   for (const char* value : {"a\r\nb", "\n", "\r", "x\x01", "\x1F"}) {
     EXPECT_TRUE(NeedsHexString(value)) << value;
   }
-  for (const char* value : {"", "a\tb", "C:\\X \"q\"", "\x7F", NATIVE("\xC3\xBC", "\xFC")}) {
+  for (const char* value : {"", "a\tb", "C:\\X \"q\"", "\x7F", "\xC3\xBC"}) {
     EXPECT_FALSE(NeedsHexString(value)) << value;
   }
 }
@@ -60,13 +58,13 @@ TEST(RegFileHexString, ReadsStringValuesOfHexData) {
       {"hex(1):61,0d,0a,62,00", TextEncoding::Windows1252, "a\r\nb"},
       {"hex(2):25,53,25,00", TextEncoding::Utf8, "%S%"},
       {"HEX(1):41, 42 ,43,", TextEncoding::Windows1252, "ABC"},
-      {"hex(1):fc,00", TextEncoding::Windows1252, NATIVE("\xC3\xBC", "\xFC")},
+      {"hex(1):fc,00", TextEncoding::Windows1252, "\xC3\xBC"},
       {"hex(1):41,00,42,00", TextEncoding::Windows1252, "A"},  // up to the first zero
       {"hex(1):41,42", TextEncoding::Windows1252, "AB"},       // no terminator
       {"hex(1):", TextEncoding::Windows1252, ""},
-      {"hex(1):61,00,0a,00,16,04,00,00", TextEncoding::Utf16LE, NATIVE("a\n\xD0\x96", "a\n?")},
+      {"hex(1):61,00,0a,00,16,04,00,00", TextEncoding::Utf16LE, "a\n\xD0\x96"},
       {"hex(2):41,00,00,00,42,00", TextEncoding::Utf16BE, "A"},  // registry data is little-endian
-      {"hex(1):41,00,00", TextEncoding::Utf16LE, NATIVE("A\xEF\xBF\xBD", "A?")},  // a cut unit
+      {"hex(1):41,00,00", TextEncoding::Utf16LE, "A\xEF\xBF\xBD"},  // a cut unit
       // Other data, and malformed bytes, are no string.
       {"hex:41,00", TextEncoding::Windows1252, std::nullopt},
       {"hex(7):41,00,00", TextEncoding::Windows1252, std::nullopt},

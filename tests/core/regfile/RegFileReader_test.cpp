@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/NativeText.h"
-
 namespace ostrel {
 namespace {
 
@@ -117,13 +115,9 @@ TEST(RegFileReader, ReadsEveryEncodingTheRegistryEditorWrites) {
   utf16 += Utf16LE("\"=\"\\\\srv\\", false);
   utf16 += std::string("\xAC\x20", 2);  // €
   utf16 += Utf16LE("\"\n", false);
-  // In the program's own text: UTF-8 on Linux, the ANSI code page on Windows (Windows-1252 where
-  // the tests run).
-#ifdef _WIN32
-  const Entries nonAscii = {{"\xFC\xDF", "\\srv\\\x80"}};
-#else
+  // In the program's own text, UTF-8. (On Windows the 8-bit text is read in the ANSI code page,
+  // which is 1252 where the tests run.)
   const Entries nonAscii = {{"\xC3\xBC\xC3\x9F", "\\srv\\\xE2\x82\xAC"}};
-#endif
   EXPECT_EQ(Read(utf16), nonAscii);
   EXPECT_EQ(Read(section + "\"\xC3\xBC\xC3\x9F\"=\"\\\\srv\\\xE2\x82\xAC\"\n"), nonAscii);
   EXPECT_EQ(Read(section + "\"\xFC\xDF\"=\"\\\\srv\\\x80\"\n"), nonAscii);
@@ -134,11 +128,7 @@ TEST(RegFileReader, DamagedFilesGiveWhatTheyHold) {
   std::string cut = Utf16LE(
       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n\"A\"=\"1\"\r\n\"B\"=\"2");
   cut.pop_back();
-#ifdef _WIN32
-  const std::string replacement = "?";  // the ANSI code page has no U+FFFD
-#else
   const std::string replacement = "\xEF\xBF\xBD";
-#endif
   EXPECT_EQ(Read(cut), (Entries{{"A", "1"}, {"B", replacement}}));
 
   // Binary noise around the section, and a line of a megabyte.
@@ -221,9 +211,9 @@ TEST(RegFileReader, ReadsEachLineOfEightBitTextInItsOwnEncoding) {
   const std::string file =
       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n"
       "\"UTF8\"=\"Gr\xC3\xB6\xC3\x9F" "e\"\n\"CP1252\"=\"Gr\xF6\xDF" "e\"\n\"AGAIN\"=\"\xC3\xBC\"\n";
-  EXPECT_EQ(Read(file), (Entries{{"UTF8", NATIVE("Gr\xC3\xB6\xC3\x9F" "e", "Gr\xF6\xDF" "e")},
-                                 {"CP1252", NATIVE("Gr\xC3\xB6\xC3\x9F" "e", "Gr\xF6\xDF" "e")},
-                                 {"AGAIN", NATIVE("\xC3\xBC", "\xFC")}}));
+  EXPECT_EQ(Read(file), (Entries{{"UTF8", "Gr\xC3\xB6\xC3\x9F" "e"},
+                                 {"CP1252", "Gr\xC3\xB6\xC3\x9F" "e"},
+                                 {"AGAIN", "\xC3\xBC"}}));
 }
 
 TEST(RegFileReader, ASectionLineOfMoreThanAMegabyteNamesNoKey) {

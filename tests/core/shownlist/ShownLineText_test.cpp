@@ -4,13 +4,11 @@
 
 #include <string>
 
-#include "tests/support/NativeText.h"
-
 namespace ostrel {
 namespace {
 
 TEST(ShownLineText, ShowsTheBeginningOfLongLinesWithoutCuttingACharacter) {
-  const std::string letter = NATIVE("\xC3\xBC", "\xFC");
+  const std::string letter = "\xC3\xBC";
   const struct {
     const char* what;
     std::string line;
@@ -20,9 +18,9 @@ TEST(ShownLineText, ShowsTheBeginningOfLongLinesWithoutCuttingACharacter) {
       {"exactly the limit", std::string(kShownLineBytes, 'x'), kShownLineBytes},
       {"one byte more", std::string(kShownLineBytes + 1, 'x'), kShownLineBytes},
       {"16 megabytes", std::string(16u << 20, 'v'), kShownLineBytes},
-      // A two-byte UTF-8 letter across the limit is left out whole on Linux.
+      // A two-byte UTF-8 letter across the limit is left out whole.
       {"a letter at the limit", std::string(kShownLineBytes - 1, 'x') + letter + "tail",
-       NATIVE(kShownLineBytes - 1, kShownLineBytes)},
+       kShownLineBytes - 1},
   };
   for (const auto& c : cases) {
     const std::string_view shown = ShownLineText(c.line);

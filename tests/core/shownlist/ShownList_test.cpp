@@ -15,7 +15,6 @@
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/TextCompare.h"
 #include "tests/core/shownlist/FailingAllocation.h"
-#include "tests/support/NativeText.h"
 
 namespace ostrel {
 namespace {
@@ -56,13 +55,13 @@ TEST(ShownList, KeepsLinesInOrderIgnoringCaseTiesByBytes) {
 
 TEST(ShownList, FindsTheFirstLineOfANameInShownOrder) {
   ShownList list;
-  list.Assign({"b=2", "PLAIN", "=X", "B=1", "", "a=0", "=", NATIVE("ÄRGER=3", "\xC4RGER=3")});
+  list.Assign({"b=2", "PLAIN", "=X", "B=1", "", "a=0", "=", "ÄRGER=3"});
   // Shown: "", "=", "=X", "a=0", "ÄRGER=3", "B=1", "b=2", "PLAIN"
   const struct {
     std::string name;
     std::string line;  // empty: not found
   } cases[] = {
-      {"b", "B=1"},       {"B", "B=1"}, {"a", "a=0"}, {NATIVE("ärger", "\xE4rger"), NATIVE("ÄRGER=3", "\xC4RGER=3")},
+      {"b", "B=1"},       {"B", "B=1"}, {"a", "a=0"}, {"ärger", "ÄRGER=3"},
       {"", "="},          // the first line beginning with "=" in shown order
       {"PLAIN", ""},      // a line without "=" is never found
       {"c", ""},          {"b=2", ""},
@@ -112,7 +111,7 @@ TEST(ShownList, RejectsRowsOutsideTheList) {
 TEST(ShownList, OrdersLinesWithLongCommonBeginnings) {
   std::mt19937 random(99);
   const std::string common = "C:\\PROGRAM FILES\\VENDOR\\";
-  const std::vector<std::string> tails = {"", "a", "A", "b", NATIVE("é", "\xE9"), "=", "=x", "1", " "};
+  const std::vector<std::string> tails = {"", "a", "A", "b", "é", "=", "=x", "1", " "};
   StringList lines;
   for (int i = 0; i < 600; ++i) {
     std::string line;
@@ -209,7 +208,7 @@ TEST(ShownList, TellsTheObserverBeforeAndAfterEveryChange) {
 TEST(ShownList, MatchesTheReferenceUnderRandomChanges) {
   const std::vector<std::string> pieces = {
       "a", "A", "b", "B", "z", "0", "7", " ", "-", "\\",
-      NATIVE("é", "\xE9"), NATIVE("É", "\xC9"), NATIVE("ß", "\xDF"), "ss", "SS",
+      "é", "É", "ß", "ss", "SS",
 #ifndef _WIN32
       "\xFF", "\xC3",
 #endif
@@ -350,8 +349,8 @@ TEST(ShownListSetPairValues, GivesTheLinesOfSettingEachPairInTurn) {
 // hold "=" or nothing, and share long beginnings; large enough to span many blocks.
 TEST(ShownListSetPairValues, MatchesSettingOneByOneUnderRandomSettings) {
   const std::vector<std::string> pieces = {
-      "a", "A", "b", "=", "0", " ", "\\", NATIVE("é", "\xE9"), NATIVE("É", "\xC9"),
-      NATIVE("ß", "\xDF"), "ss", "SS",
+      "a", "A", "b", "=", "0", " ", "\\", "é", "É",
+      "ß", "ss", "SS",
 #ifndef _WIN32
       "\xFF",
 #endif

@@ -22,7 +22,6 @@ std::string Utf16LE(std::initializer_list<char16_t> units) {
   return out;
 }
 
-#ifndef _WIN32
 TEST(FileTextEncoding, WritesUtf8TextAsWindows1252OrUtf16) {
   const struct {
     const char* what;
@@ -43,6 +42,8 @@ TEST(FileTextEncoding, WritesUtf8TextAsWindows1252OrUtf16) {
       // Bytes that are no UTF-8 are the Windows-1252 characters of those bytes.
       {"stray bytes", "a\xFC" "b\x80", true, "a\xFC" "b\x80", Utf16LE({'a', 0xFC, 'b', 0x20AC})},
       {"a cut sequence", "\xE2\x82", true, "\xE2\x82", Utf16LE({0xE2, 0x201A})},
+      // A UTF-16 unit without its pair, as Windows may keep it, is that unit again.
+      {"a lone surrogate", "a\xED\xA0\xBD", false, "", Utf16LE({'a', 0xD83D})},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FitsAnsiFile(c.text), c.fitsAnsi) << c.what;
@@ -52,16 +53,6 @@ TEST(FileTextEncoding, WritesUtf8TextAsWindows1252OrUtf16) {
     EXPECT_EQ(Encoded(c.text, FileTextEncoding::Utf16LE), c.utf16) << c.what;
   }
 }
-#else
-TEST(FileTextEncoding, WritesAnsiTextAsItIsOrAsUtf16) {
-  // The program's text is in the ANSI code page (1252 where the tests run).
-  const std::string text = "\xDC=Gr\xF6\xDF" "e \x80";
-  EXPECT_TRUE(FitsAnsiFile(text));
-  EXPECT_EQ(Encoded(text, FileTextEncoding::Ansi), text);
-  EXPECT_EQ(Encoded(text, FileTextEncoding::Utf16LE),
-            Utf16LE({0xDC, '=', 'G', 'r', 0xF6, 0xDF, 'e', ' ', 0x20AC}));
-}
-#endif
 
 TEST(FileTextEncoding, OnlyUtf16FilesStartWithAMark) {
   EXPECT_EQ(FileStartBytes(FileTextEncoding::Ansi), "");

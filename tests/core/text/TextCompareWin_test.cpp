@@ -1,5 +1,6 @@
 // The locale's comparison on Windows: letter case ignored beyond ASCII, and the folded forms and
-// collation keys that the pair lists and the shown list rely on agree with CompareStringA.
+// collation keys that the pair lists and the shown list rely on agree with CompareStringEx. The
+// program's text is UTF-8.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -31,19 +32,19 @@ TEST_P(TextCompareWinSame, MatchesIgnoringLetterCaseBeyondAscii) {
   EXPECT_EQ(FoldCase(p.a) == FoldCase(p.b), p.same);
 }
 
-// Code page 1252: E9/C9 are e and E with acute, FC/DC u and U with diaeresis.
 INSTANTIATE_TEST_SUITE_P(
     Pairs, TextCompareWinSame,
     ::testing::Values(SamePair{"notepad", "NotePad", true}, SamePair{"", "", true},
-                      SamePair{"\xE9t\xE9", "\xC9T\xC9", true},
-                      SamePair{"M\xFCller", "M\xDCLLER", true}, SamePair{"a", "b", false},
-                      SamePair{"a", "ab", false}, SamePair{"e", "\xE9", false},
+                      SamePair{"été", "ÉTÉ", true}, SamePair{"Müller", "MÜLLER", true},
+                      SamePair{"жук", "ЖУК", true}, SamePair{"中文", "中文", true},
+                      SamePair{"a", "b", false}, SamePair{"a", "ab", false},
+                      SamePair{"e", "é", false}, SamePair{"ж", "з", false},
                       SamePair{"A=B", "a=b", true}, SamePair{"x", "", false}));
 
 TEST(TextCompareWin, OrdersByTheLocaleNotByBytes) {
-  // By bytes "Banana" < "apple" and "Zeta" < "\xE9t\xE9"; the locale puts them the other way.
+  // By bytes "Banana" < "apple" and "Zeta" < "été"; the locale puts them the other way.
   EXPECT_LT(CompareTextIgnoreCase("apple", "Banana"), 0);
-  EXPECT_LT(CompareTextIgnoreCase("\xE9t\xE9", "Zeta"), 0);
+  EXPECT_LT(CompareTextIgnoreCase("été", "Zeta"), 0);
   EXPECT_GT(CompareTextIgnoreCase("cherry", "BANANA"), 0);
   EXPECT_EQ(CompareTextIgnoreCase("ABC", "abc"), 0);
 }
@@ -52,13 +53,14 @@ TEST(TextCompareWin, OrdersByTheLocaleNotByBytes) {
 // are subtle: letter case, accents, the hyphen and apostrophe of word sorting, the soft hyphen,
 // "=", a space, a control byte and the zero byte.
 std::vector<std::string> Corpus() {
-  const std::string alphabet = "aAbB\xE9\xC9-'\xAD= \x01"s + '\0';
+  const std::vector<std::string> alphabet = {"a", "A", "b", "B", "é", "É", "-", "'", "\xC2\xAD",
+                                             "=", " ", "\x01", "\0"s};
   std::vector<std::string> texts{""};
-  for (char c : alphabet) texts.emplace_back(1, c);
-  for (char c : alphabet) {
-    for (char d : alphabet) texts.push_back(std::string{c, d});
+  for (const std::string& c : alphabet) texts.push_back(c);
+  for (const std::string& c : alphabet) {
+    for (const std::string& d : alphabet) texts.push_back(c + d);
   }
-  for (const char* word : {"coop", "co-op", "co'op", "Co-Op", "\xE9t\xE9", "ete", "ETE"}) {
+  for (const char* word : {"coop", "co-op", "co'op", "Co-Op", "été", "ete", "ETE"}) {
     texts.emplace_back(word);
   }
   return texts;
@@ -89,31 +91,36 @@ TEST(TextCompareWin, FoldedFormsAndKeysAgreeWithTheComparison) {
 }
 
 TEST(TextCompareWin, LongTextsOfExpandingLettersKeepWholeKeys) {
-  // "\xDF" (sharp s) sorts as "ss", so its key takes far more bytes than the text.
-  const std::string sharp(400, '\xDF');
+  // "ß" sorts as "ss", so its key takes far more bytes than the text.
+  std::string sharp;
+  std::wstring wideSharp(400, L'\u00DF');
+  for (int i = 0; i < 400; ++i) sharp += "ß";
   const std::string doubled(800, 's');
-  const std::string differsAtTheEnd = std::string(399, '\xDF') + "st";
+  const std::string differsAtTheEnd = sharp.substr(0, sharp.size() - 2) + "st";
   EXPECT_TRUE(SameTextIgnoreCase(sharp, doubled));
   EXPECT_EQ(FoldCase(sharp), FoldCase(doubled));
   EXPECT_LT(CompareTextIgnoreCase(sharp, differsAtTheEnd), 0);
   EXPECT_LT(CollationKey(sharp), CollationKey(differsAtTheEnd));
   // The whole key, as the locale makes it when asked for its size first.
-  const int size = ::LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
-                                  sharp.data(), static_cast<int>(sharp.size()), nullptr, 0);
+  const int size = ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
+                                   wideSharp.data(), static_cast<int>(wideSharp.size()), nullptr, 0,
+                                   nullptr, nullptr, 0);
   ASSERT_GT(size, 0);
   std::string whole(static_cast<std::size_t>(size), '\0');
-  ASSERT_EQ(::LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, sharp.data(),
-                           static_cast<int>(sharp.size()), whole.data(), size),
+  ASSERT_EQ(::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
+                            wideSharp.data(), static_cast<int>(wideSharp.size()),
+                            reinterpret_cast<wchar_t*>(whole.data()), size, nullptr, nullptr, 0),
             size);
   whole.pop_back();  // its final zero byte
   EXPECT_EQ(CollationKey(sharp), whole);
 }
 
 TEST(TextCompareWin, PairNamesMatchBeyondAscii) {
-  const StringList list{"PLAIN", "\xC9T\xC9=summer", "\xE9t\xE9=later"};
-  EXPECT_EQ(IndexOfPairName(list, "\xE9t\xE9"), 1);
-  EXPECT_EQ(PairValue(list, "\xE9T\xC9"), "summer");
+  const StringList list{"PLAIN", "ÉTÉ=summer", "été=later", "ЖУК=bug"};
+  EXPECT_EQ(IndexOfPairName(list, "été"), 1);
+  EXPECT_EQ(PairValue(list, "éTÉ"), "summer");
   EXPECT_EQ(IndexOfPairName(list, "ete"), -1);
+  EXPECT_EQ(PairValue(list, "жук"), "bug");
 }
 
 }  // namespace

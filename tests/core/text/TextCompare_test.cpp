@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/NativeText.h"
-
 namespace ostrel {
 namespace {
 
@@ -32,9 +30,9 @@ TEST(SameTextIgnoreCase, FollowsLetterCaseOnly) {
       {"@[`{", "@[`{", true},
       {"@", "`", false},  // neighbours of the letters are not letters
       {"[", "{", false},
-      {NATIVE("ÄRGER", "\xC4RGER"), NATIVE("ärger", "\xE4rger"), true},
-      {NATIVE("ÉTÉ", "\xC9T\xC9"), NATIVE("été", "\xE9t\xE9"), true},
-      {NATIVE("été", "\xE9t\xE9"), "ete", false},  // accents count
+      {"ÄRGER", "ärger", true},
+      {"ÉTÉ", "été", true},
+      {"été", "ete", false},  // accents count
       {std::string("a\0b", 3), std::string("A\0B", 3), true},
       {std::string("a\0b", 3), "a", false},
   };
@@ -98,7 +96,7 @@ TEST(CompareTextIgnoreCase, OrdersLettersIgnoringCase) {
       {"Banana"},
       {"cherry", "CHERRY"},
       {"resume", "RESUME"},
-      {NATIVE("résumé", "r\xE9sum\xE9"), NATIVE("RÉSUMÉ", "R\xC9SUM\xC9")},
+      {"résumé", "RÉSUMÉ"},
       {"resumes"},
       {"Z"},
   };
@@ -120,8 +118,8 @@ TEST(CompareTextIgnoreCase, OrdersLettersIgnoringCase) {
 TEST(CollationKey, AgreesWithTheComparison) {
   const std::vector<std::string> pieces = {
       "a", "A", "b", "Z", "0", "9", "=", "-", " ", "\\", ".", "_",
-      NATIVE("ä", "\xE4"), NATIVE("Ä", "\xC4"), NATIVE("é", "\xE9"), NATIVE("ß", "\xDF"),
-      NATIVE("ñ", "\xF1"), NATIVE("Ø", "\xD8"),
+      "ä", "Ä", "é", "ß",
+      "ñ", "Ø",
 #ifndef _WIN32
       "ı", "İ", "Ω", "ж", "中", "😀", "\xFF", "\xC3", "\x80", "\xE9",
 #endif
@@ -151,8 +149,8 @@ TEST(CollationKey, AgreesWithTheComparison) {
 // key: every printable character, at every place, with a letter beyond ASCII now and then
 // (after a character that could begin a contraction with it, too).
 TEST(CollationKey, PrefixOfAsciiTextMatchesTheWholeKey) {
-  const std::string beyond[] = {NATIVE("\xC2\xB7", "\xB7"), NATIVE("é", "\xE9"),
-                                NATIVE("\xCC\x81", "\xB4")};  // middle dot, é, an accent
+  const std::string beyond[] = {"\xC2\xB7", "é",
+                                "\xCC\x81"};  // middle dot, é, an accent
   auto check = [](const std::string& text, std::size_t longest) {
     const std::string key = CollationKey(text);
     for (std::size_t length = 1; length <= longest; ++length) {

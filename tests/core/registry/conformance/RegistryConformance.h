@@ -59,12 +59,12 @@ struct RegistryBackend {
   bool keepsCreationOrder = true;
 
   // String data come back byte for byte as written. Without it, a REG_SZ value written without
-  // its terminating zero byte may come back with one: the Windows registry keeps strings as
-  // UTF-16, and its ANSI functions convert them both ways.
+  // its terminating zero byte may come back with one (a registry that converts strings to and
+  // from another form, as the Windows registry's ANSI functions did).
   bool keepsStringBytes = true;
 
-  // A capital and its small letter beyond ASCII in the platform's 8-bit text (UTF-8 on Linux,
-  // the ANSI code page on Windows), which names must match with letter case ignored.
+  // A capital and its small letter beyond ASCII in the program's text (UTF-8), which names must
+  // match with letter case ignored.
   std::string capitalBeyondAscii = "\xC3\x84";  // A with diaeresis, UTF-8
   std::string smallBeyondAscii = "\xC3\xA4";
 };

@@ -1,11 +1,14 @@
-// The registration files that Save As writes on Linux, in each of their encodings, imported with
-// the registry editor (regedit /s) of the Wine prefix, then read back through the Windows
-// backend: every value is the intended text.
+// The registration files that Save As writes, in each of their encodings, imported with the
+// registry editor (regedit /s) of the Wine prefix, then read back through the Windows backend and
+// as the registry's own UTF-16: every value is the intended text. The program runs twice: in a
+// prefix of code page 1252 and in one of another code page (OSTREL_TEST_CODE_PAGE names the one
+// it must find), where an 8-bit file beyond ASCII would read as other characters.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -13,7 +16,7 @@
 
 #include "core/pairs/DataSets.h"
 #include "core/registry/win/WinRegistryStore.h"
-#include "core/text/TextDecoding.h"
+#include "core/text/win/WideText.h"
 #include "tests/core/registry/win/TestRegistryKey.h"
 #include "tests/support/ExportedRegFiles.h"
 #include "tests/support/TempDir.h"
@@ -21,31 +24,13 @@
 namespace ostrel::testing {
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                         nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
+std::wstring Wide(const std::string& utf8) { return win::WideFromUtf8(utf8); }
 
-std::string Ansi(std::string utf8) {
-  ConvertUtf8ToProgramText(utf8);
-  return utf8;
-}
-
-bool FitsTheCodePage(const std::string& utf8) {
-  BOOL lost = FALSE;
-  const std::wstring wide = Wide(utf8);
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                      nullptr, 0, nullptr, &lost);
-  return !lost;
-}
-
-// The registry editor of this 64-bit prefix imports into the 64-bit view, while the backend, like
-// the product, works in the 32-bit one, and the prefix has no 32-bit registry editor. A registry
-// link makes the product's key of the 64-bit view the 32-bit view's key, for as long as the
-// prefix's registry lives (it is volatile, and the prefix is thrown away after the tests).
+// The backend, like the product, works in the registry's 32-bit view, while the registry editor
+// that a double click starts on 64-bit Windows imports into the 64-bit one (which one "regedit.exe"
+// starts here depends on the prefix). A registry link makes the product's key of the 64-bit view
+// the 32-bit view's key, so that both land in the same place, for as long as the prefix's
+// registry lives (it is volatile, and the prefix is thrown away after the tests).
 void LinkProductKeyToThe32BitView() {
   static bool linked = false;  // once for every test of the program
   if (linked) return;
@@ -114,15 +99,19 @@ std::vector<std::pair<std::wstring, std::wstring>> WideValues() {
   return values;
 }
 
-TEST(RegeditImport, LinuxMadeFilesOfEveryEncodingGiveTheIntendedValues) {
+TEST(RegeditImport, TheCodePageIsTheOneAskedFor) {
+  const char* wanted = std::getenv("OSTREL_TEST_CODE_PAGE");
+  EXPECT_EQ(std::to_string(::GetACP()), wanted != nullptr ? wanted : "1252");
+}
+
+TEST(RegeditImport, ExportedFilesOfEveryEncodingGiveTheIntendedValues) {
   LinkProductKeyToThe32BitView();
   WinRegistryStore store;
   for (const ExportedRegFile& kept : ExportedRegFiles()) {
     RawDeleteTree("SOFTWARE\\Vantrel\\ostrel", /*view32=*/true);
     ASSERT_EQ(ImportWithRegedit(ExportedRegFilePath(kept.name)), 0u) << kept.name;
 
-    // Through the backend, in the ANSI code page: every line that the code page can hold. (A
-    // value whose name it cannot hold cannot be asked for by name in that code page at all.)
+    // Through the backend, as the program's UTF-8 text.
     std::vector<std::pair<std::wstring, std::wstring>> expectedWide;
     const auto reader = store.Open(RegistryRoot::LocalMachine, AccessMode::Read);
     ASSERT_TRUE(reader->OpenKeyReadOnly(kApplicationsKeyPath)) << kept.name;
@@ -131,11 +120,10 @@ TEST(RegeditImport, LinuxMadeFilesOfEveryEncodingGiveTheIntendedValues) {
       const std::string name = line.substr(0, eq);
       const std::string value = line.substr(eq + 1);
       expectedWide.emplace_back(Wide(name), Wide(value));
-      if (!FitsTheCodePage(line)) continue;
-      const std::optional<ValueInfo> info = reader->GetDataInfo(Ansi(name));
+      const std::optional<ValueInfo> info = reader->GetDataInfo(name);
       ASSERT_TRUE(info.has_value()) << kept.name << ": " << line;
       EXPECT_EQ(info->type, RegType::String) << kept.name << ": " << line;
-      EXPECT_EQ(reader->ReadData(Ansi(name)), Ansi(value) + '\0') << kept.name << ": " << line;
+      EXPECT_EQ(reader->ReadData(name), value + '\0') << kept.name << ": " << line;
     }
 
     // And every line exactly, in the registry's own UTF-16.

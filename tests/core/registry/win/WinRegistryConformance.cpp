@@ -42,11 +42,8 @@ RegistryBackend WindowsTraits() {
   backend.rollsBack = false;
   // Wine lists values in name order, Windows in creation order; the suite accepts either.
   backend.keepsCreationOrder = false;
-  // Strings go through UTF-16; a string written without its zero byte comes back with one.
-  backend.keepsStringBytes = false;
-  // Code page 1252: A with diaeresis, capital and small.
-  backend.capitalBeyondAscii = "\xC4";
-  backend.smallBeyondAscii = "\xE4";
+  // Strings are kept as UTF-16 and converted exactly both ways: they come back byte for byte.
+  backend.keepsStringBytes = true;
   return backend;
 }
 

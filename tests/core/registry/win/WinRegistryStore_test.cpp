@@ -1,9 +1,12 @@
 // What only the Windows backend has: the registry view it works in, the path forms the registry
-// functions see, the ANSI code page's way to the registry's UTF-16 and back, and the inputs that
-// must never reach the registry functions as they are.
+// functions see, the program's UTF-8 text on its way to the registry's UTF-16 and back, and the
+// inputs that must never reach the registry functions as they are.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,15 +77,72 @@ TEST_F(WinRegistryStoreTest, LeadingAndTrailingBackslashesNameTheSameKey) {
   }
 }
 
-TEST_F(WinRegistryStoreTest, EveryAnsiByteComesBackAsItWasWritten) {
-  std::string value;
-  for (int byte = 1; byte < 256; ++byte) value.push_back(static_cast<char>(byte));
-  const std::string name = "N\xE9\xC9\xFF";
-  Writer()->WriteString("\\K", name, value);
-  EXPECT_EQ(ReadString("\\K", name), value + '\0');
+TEST_F(WinRegistryStoreTest, TextIsStoredAsItsUtf16AndReadBackAsUtf8) {
+  std::string ascii;
+  std::wstring wideAscii;
+  for (int c = 1; c < 128; ++c) {
+    ascii.push_back(static_cast<char>(c));
+    wideAscii.push_back(static_cast<wchar_t>(c));
+  }
+  const struct {
+    const char* what;
+    std::string name;
+    std::string value;
+    std::wstring wideName;
+    std::wstring wideValue;
+  } cases[] = {
+      {"ASCII", "ASCII", ascii, L"ASCII", wideAscii},
+      {"Western", "N\xC3\xA9\xC3\x89\xC3\xBF", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC",
+       L"N\u00E9\u00C9\u00FF", L"Gr\u00FC\u00DFe \u20AC"},
+      {"Cyrillic", "\xD0\x9F\xD0\xA0\xD0\x9E\xD0\x93", "C:\\\xD1\x80\xD1\x83\xD1\x81.exe",
+       L"\u041F\u0420\u041E\u0413", L"C:\\\u0440\u0443\u0441.exe"},
+      {"CJK", "\xE4\xB8\xAD\xE6\x96\x87", "\xE6\xB5\x8B\xE8\xAF\x95", L"\u4E2D\u6587",
+       L"\u6D4B\u8BD5"},
+      {"an emoji", "\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80" "b", L"\xD83D\xDE00",
+       L"a\xD83D\xDE00" "b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Writer()->WriteString("\\K", c.name, c.value);
+    const auto raw = RawValues(key_.Path() + "\\K");
+    ASSERT_TRUE(raw.has_value());
+    ASSERT_EQ(raw->count(c.wideName), 1u);
+    EXPECT_EQ(raw->at(c.wideName), (RawValue{REG_SZ, Utf16Data(c.wideValue)}));
+    EXPECT_EQ(ReadString("\\K", c.name), c.value + '\0');
+  }
   auto reader = Reader();
   ASSERT_TRUE(reader->OpenKeyReadOnly("\\K"));
-  EXPECT_EQ(reader->GetValueNames(), std::vector<std::string>{name});
+  std::vector<std::string> names = reader->GetValueNames();
+  std::vector<std::string> expected;
+  for (const auto& c : cases) expected.push_back(c.name);
+  std::sort(names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+}
+
+TEST_F(WinRegistryStoreTest, UnitsWithoutTheirPairComeBackAsTheyWere) {
+  // Another program may store UTF-16 units that are no part of a surrogate pair, in names and
+  // in data: read as the program reads a key and written again from that text, they are the
+  // same units.
+  const std::wstring name = L"N\xD800x\xDFFF";
+  const std::wstring value = L"a\xDC00" L"b\xD83D";
+  ASSERT_TRUE(RawSetValue(key_.Path() + "\\From", name, {REG_SZ, Utf16Data(value)}));
+  std::vector<std::pair<std::string, std::string>> read;
+  {
+    auto reader = Reader();
+    ASSERT_TRUE(reader->OpenKeyReadOnly("\\From"));
+    std::vector<std::string> unread;
+    reader->ReadValues([](std::uint32_t) { return true; },
+                       [&](const ValueView& v) { read.emplace_back(v.name, v.data); }, unread);
+  }
+  ASSERT_EQ(read.size(), 1u);
+  ASSERT_FALSE(read[0].second.empty());
+  EXPECT_EQ(read[0].second.back(), '\0');
+  read[0].second.pop_back();
+  Writer()->WriteString("\\To", read[0].first, read[0].second);
+  const auto raw = RawValues(key_.Path() + "\\To");
+  ASSERT_TRUE(raw.has_value());
+  EXPECT_EQ(*raw, (std::map<std::wstring, RawValue>{{name, {REG_SZ, Utf16Data(value)}}}));
 }
 
 TEST_F(WinRegistryStoreTest, ValuesOfEverySizeAreReadWhole) {

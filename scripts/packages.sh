@@ -14,4 +14,6 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
                lintian desktop-file-utils appstream shellcheck
                xvfb xauth fonts-wine
                ansible-core)
+# The Windows release (./package): the cross compiler and the installer package's tools.
+WINDOWS_RELEASE_PACKAGES=(g++-mingw-w64-i686-posix wixl msitools)
 SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)

@@ -20,6 +20,9 @@ class ShownListModel final : public QAbstractListModel, private ShownListObserve
   explicit ShownListModel(ShownList& list, QObject* parent = nullptr);
   ~ShownListModel() override;
 
+  // The list shown.
+  const ShownList& List() const { return list_; }
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

@@ -48,9 +48,19 @@ INT_PTR TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_NOTIFY:
       return Notify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_MEASUREITEM:
+      // The list view asks for its line height when it is made and whenever its size changes.
+      if (wParam != IDC_LISTBOX) return FALSE;
+      reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(ShownListBox::LineHeight());
+      return TRUE;
     case WM_DRAWITEM:
       if (wParam != IDC_LISTBOX || list_ == nullptr) return FALSE;
       list_->Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_NOTIFYFORMAT:
+      // The list view's notifications come in UTF-16.
+      if (reinterpret_cast<HWND>(wParam) != Item(IDC_LISTBOX)) return FALSE;
+      ::SetWindowLongPtrW(window_, DWLP_MSGRESULT, NFR_UNICODE);
       return TRUE;
     case WM_CLOSE:
       // Every way of closing comes here: Exit, the close box, the system menu, Alt+F4.
@@ -111,12 +121,7 @@ void TMainForm::Apply(const FieldUpdate& update) {
 }
 
 void TMainForm::Command(int id, int code) {
-  // Buttons report BN_CLICKED (0), menu items 0 and shortcuts 1; the list reports its double
-  // click.
-  if (id == IDC_LISTBOX) {
-    if (code == LBN_DBLCLK) Apply(editor_.ListBoxDblClick(list_->SelectedRow()));
-    return;
-  }
+  // Buttons report BN_CLICKED (0), menu items 0 and shortcuts 1.
   if (code != BN_CLICKED && code != 1) return;
   switch (id) {
     case IDC_ADDBUTTON: Apply(editor_.AddButtonClick(Text(IDC_NAMEEDIT), Text(IDC_VALUEEDIT))); break;
@@ -138,6 +143,17 @@ void TMainForm::Command(int id, int code) {
 }
 
 INT_PTR TMainForm::Notify(const NMHDR& header) {
+  if (header.idFrom == IDC_LISTBOX && list_ != nullptr) {
+    // A double click anywhere in the list takes the selected line.
+    if (header.code == NM_DBLCLK) {
+      Apply(editor_.ListBoxDblClick(list_->SelectedRow()));
+      return TRUE;
+    }
+    LRESULT result = 0;
+    if (!list_->Notify(header, result)) return FALSE;
+    ::SetWindowLongPtrW(window_, DWLP_MSGRESULT, result);
+    return TRUE;
+  }
   if (header.idFrom != IDC_TABCONTROL) return FALSE;
   if (header.code == TCN_SELCHANGING) {
     const bool allowed = editor_.TabControlChanging();

@@ -28,7 +28,8 @@ ProgramWindows::ProgramWindows(HINSTANCE module) : store_(OpenMachineRegistry())
 ProgramWindows::~ProgramWindows() = default;
 
 void InitialiseCommonControls() {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES |
+                                                         ICC_LISTVIEW_CLASSES};
   ::InitCommonControlsEx(&controls);
 }
 

@@ -1,7 +1,8 @@
 // The main window's list with a million lines, on Qt's offscreen platform: scrolling to the
 // far end, selecting a line and paging must cost the same as with a handful of lines, since
 // only the visible rows are ever read or painted. Also the time to create the window over a
-// registry holding that many applications.
+// registry holding that many applications, and a type-ahead key at a thousand lines against a
+// million (the shown list's ordered search) beside the list view's own search, which scans.
 #include <QApplication>
 #include <QListView>
 #include <QTest>
@@ -117,6 +118,46 @@ void PageDownAndPaint(benchmark::State& state) {
   }
 }
 
+// A key typed in the focused list, continuing a search for a line's name (its row's line is
+// painted): each name is typed key by key, and a new name starts a new search.
+void TypeAheadKeyAndPaint(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  QListView& list = *Shown(lines).list;
+  list.setFocus();
+  const QString names[] = {QStringLiteral("app0000777"), QStringLiteral("app%1").arg(lines - 3, 7, 10, QChar('0')),
+                           QStringLiteral("app%1").arg(lines / 2, 7, 10, QChar('0'))};
+  int name = 0;
+  int key = 0;
+  for (auto _ : state) {
+    if (key == names[name].size()) {
+      state.PauseTiming();
+      list.keyboardSearch(QString());  // a new search, as after a pause
+      name = (name + 1) % 3;
+      key = 0;
+      state.ResumeTiming();
+    }
+    QTest::keyClick(&list, names[name].at(key++).toLatin1());
+    list.viewport()->repaint();
+  }
+}
+
+// For comparison: the list view's own search (QAbstractItemView::keyboardSearch), which asks the
+// model for the rows one by one from the current one, for a line far below it.
+void QtOwnKeyboardSearchForAFarLine(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  QListView& list = *Shown(lines).list;
+  const QString far = QStringLiteral("APP%1").arg(lines - 3, 7, 10, QChar('0'));
+  for (auto _ : state) {
+    state.PauseTiming();
+    list.setCurrentIndex(list.model()->index(0, 0));
+    state.ResumeTiming();
+    list.QListView::keyboardSearch(far);
+    state.PauseTiming();
+    list.QListView::keyboardSearch(QString());
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(CreateWindowOverAMillionApplications)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -124,6 +165,8 @@ BENCHMARK(CreateWindowOverAMillionApplications)->Unit(benchmark::kMillisecond)->
 BENCHMARK(ScrollToTheEndAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(SelectAFarLineAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(PageDownAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
+BENCHMARK(TypeAheadKeyAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
+BENCHMARK(QtOwnKeyboardSearchForAFarLine)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(kMillion)->Iterations(5);
 
 int main(int argc, char* argv[]) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

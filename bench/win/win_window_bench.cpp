@@ -6,7 +6,9 @@
 //     sorted into a ShownList), which the window adds to;
 //   - a tab switch there and back, and scrolling the list to its end, at 1,000 and at 1,000,000
 //     lines, against the core's own copying of the lines for the switch (ShownList::Lines and
-//     Assign) and against the same scroll in the bare window's list.
+//     Assign) and against the same scroll in the bare window's list;
+//   - type-ahead: a name of eight letters typed in the list at 1,000 and at 1,000,000 lines,
+//     against the same keys in the bare window's list and against each other.
 // Prints the fastest of a few rounds of each. Needs a display (run it under xvfb-run); works in
 // a key of its own below HKEY_LOCAL_MACHINE\SOFTWARE that it removes afterwards.
 //
@@ -146,12 +148,31 @@ void ClickTab(HWND main, int index) {
   ::SendMessageA(tabs, WM_LBUTTONUP, 0, at);
 }
 
-// Back to the first line, painted (untimed, before each scroll).
+// Back to the first line, selected and painted (untimed, before each scroll): in the bare
+// window's list box or the program's list view.
 void ScrollToTop(HWND window, HWND list, HACCEL shortcuts) {
-  ::SendMessageA(list, LB_SETTOPINDEX, 0, 0);
-  ::SendMessageA(list, LB_SETCURSEL, 0, 0);
+  wchar_t name[32] = {};
+  ::GetClassNameW(list, name, 32);
+  if (std::wstring(name) == L"SysListView32") {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    ::SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+    ::SendMessageW(list, LVM_ENSUREVISIBLE, 0, FALSE);
+  } else {
+    ::SendMessageW(list, LB_SETTOPINDEX, 0, 0);
+    ::SendMessageW(list, LB_SETCURSEL, 0, 0);
+  }
   ::UpdateWindow(list);
   Settle(window, shortcuts);
+}
+
+// Types `keys` into `list` in quick succession, through the message loop, and paints it.
+void TypeInto(HWND window, HWND list, HACCEL shortcuts, const wchar_t* keys) {
+  ::SetFocus(list);
+  for (const wchar_t* k = keys; *k != 0; ++k) ::PostMessageW(list, WM_CHAR, *k, 1);
+  Settle(window, shortcuts);
+  ::UpdateWindow(list);
 }
 
 // Scrolls `list` to its last line with the End key, through the message loop, and paints it.
@@ -204,12 +225,15 @@ int main(int argc, char** argv) {
   }
   RemoveBenchKey();
 
-  std::printf("\nTab switch there and back; scrolling to the end (fastest of %d)\n", rounds);
+  std::printf("\nTab switch there and back; scrolling to the end; type-ahead (fastest of %d)\n", rounds);
   BareWindow floorWindow;
   ShowAndPaint(floorWindow.window);
   const double bareScroll = Fastest(rounds, [&] { ScrollToTop(floorWindow.window, floorWindow.list, nullptr); },
                                     [&] { PressEnd(floorWindow.window, floorWindow.list, nullptr); });
+  const double bareTyped = Fastest(rounds, [&] { ScrollToTop(floorWindow.window, floorWindow.list, nullptr); },
+                                   [&] { TypeInto(floorWindow.window, floorWindow.list, nullptr, L"program9"); });
   double scrollAt1k = 0;
+  double typedAt1k = 0;
   for (int count : {1000, 1000000}) {
     const ostrel::StringList lines = MakeLines(count);
     ostrel::ShownList coreList;
@@ -235,10 +259,18 @@ int main(int argc, char** argv) {
     const double scroll = Fastest(rounds, [&] { ScrollToTop(main, list, program.form.Shortcuts()); },
                                   [&] { PressEnd(main, list, program.form.Shortcuts()); });
     if (count == 1000) scrollAt1k = scroll;
+    // Type-ahead: a name typed in the list, after a pause that starts a new search (untimed).
+    const double typed = Fastest(rounds, [&] {
+      ScrollToTop(main, list, program.form.Shortcuts());
+      ::Sleep(1100);
+    }, [&] { TypeInto(main, list, program.form.Shortcuts(), L"program9"); });
+    if (count == 1000) typedAt1k = typed;
     const std::string shown = std::to_string(count) + " lines";
     Row(("tab switch there and back, " + shown).c_str(), tabs, core, "core copies of the lines");
     Row(("scroll to the end, " + shown).c_str(), scroll, bareScroll, "bare window, one line");
     if (count != 1000) Row(("scroll to the end, " + shown).c_str(), scroll, scrollAt1k, "the same at 1000 lines");
+    Row(("type-ahead \"program9\", " + shown).c_str(), typed, bareTyped, "bare window, one line");
+    if (count != 1000) Row(("type-ahead \"program9\", " + shown).c_str(), typed, typedAt1k, "the same at 1000 lines");
   }
   return 0;
 }

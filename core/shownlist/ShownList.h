@@ -70,6 +70,15 @@ class ShownList {
   // and whose name equals `name` with letter case ignored, or -1.
   int FindPairName(std::string_view name) const;
 
+  // Type-ahead: the row of the first line, in shown order, that begins with `prefix` with letter
+  // case ignored (BeginsWithIgnoreCase), or -1 when none does. When the line at `from` begins
+  // with it, that row instead, so that a search typed further stays on its line and a search
+  // from the line after the selected one steps to the next such line, coming round to the
+  // first after the last. Every line begins with the empty prefix. Found in logarithmic time:
+  // the lines that begin with a text follow the first line not ordered before it, and only a
+  // few lines from there are looked at.
+  int FindPrefix(std::string_view prefix, int from = 0) const;
+
   // The observer told about every change from now on; nullptr for none. Not owned. Add and
   // Remove are told as one insertion or removal, Replace as a removal followed by an insertion
   // (at the row Replace returns), Assign, SetPairValues and Clear as a reset.

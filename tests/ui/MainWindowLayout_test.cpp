@@ -53,7 +53,7 @@ TEST_F(MainWindowLayout, PlacesEveryControlWithItsTextAndTooltip) {
     QString text;
     QString toolTip;
   } controls[] = {
-      {"ListBox", "QListView", {7, 26, 540, 264}, {}, {}},
+      {"ListBox", "ostrel::ShownListView", {7, 26, 540, 264}, {}, {}},  // a QListView
       {"StaticText1", "QLabel", {7, 327, 32, 17}, "Name", {}},
       {"NameEdit", "QLineEdit", {46, 325, 85, 21}, "", {}},
       {"StaticText2", "QLabel", {7, 353, 31, 17}, "Value", {}},

@@ -99,14 +99,21 @@ void MainFormTest::PressKey(UINT virtualKey, bool control, bool shift) {
 std::vector<std::string> MainFormTest::ListLines() const {
   const ShownList& shown = form->Editor().Shown();
   std::vector<std::string> lines;
-  const auto count = static_cast<int>(::SendMessageA(Item(IDC_LISTBOX), LB_GETCOUNT, 0, 0));
+  const auto count = static_cast<int>(::SendMessageW(Item(IDC_LISTBOX), LVM_GETITEMCOUNT, 0, 0));
   for (int row = 0; row < count && row < shown.Count(); ++row) lines.emplace_back(shown.Line(row));
   EXPECT_EQ(count, shown.Count()) << "the list box shows as many lines as the list holds";
   return lines;
 }
 
 void MainFormTest::SelectRow(int row) {
-  ::SendMessageA(Item(IDC_LISTBOX), LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+  // As a click selects: the line alone, or none.
+  HWND list = Item(IDC_LISTBOX);
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+  if (row < 0) return;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
 std::string MainFormTest::RegPath(const char* keyPath) const {

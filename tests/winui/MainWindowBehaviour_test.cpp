@@ -89,12 +89,13 @@ TEST_F(MainFormTest, ListFollowsAddsAndDeletesAndTakesTheSelectedLine) {
   // A double click on the selected line takes it into the fields.
   HWND list = Item(IDC_LISTBOX);
   RECT line{};
-  ::SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&line));
+  line.left = LVIR_BOUNDS;
+  ::SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&line));
   const LPARAM at = MAKELPARAM(line.left + 5, line.top + 3);
-  ::SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  ::SendMessageA(list, WM_LBUTTONUP, 0, at);
-  ::SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-  ::SendMessageA(list, WM_LBUTTONUP, 0, at);
+  ::PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageW(list, WM_LBUTTONUP, 0, at);
+  ::PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  ::PostMessageW(list, WM_LBUTTONUP, 0, at);
   Pump();
   EXPECT_EQ(Text(IDC_NAMEEDIT), "B");
   EXPECT_EQ(Text(IDC_VALUEEDIT), "B1");

@@ -23,8 +23,10 @@ struct ControlCase {
 constexpr RECT At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 
 const ControlCase kMainControls[] = {
-    {IDC_LISTBOX, "ListBox", "ListBox", At(7, 26, 540, 264), "",
-     LBS_NOTIFY | LBS_NODATA | LBS_OWNERDRAWFIXED | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {IDC_LISTBOX, "ListBox", "SysListView32", At(7, 26, 540, 264), "",
+     LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
+         WS_TABSTOP,
+     WS_EX_CLIENTEDGE},
     {IDC_STATICTEXT1, "StaticText1", "Static", At(7, 327, 32, 17), "Name", SS_LEFT, 0},
     {IDC_NAMEEDIT, "NameEdit", "Edit", At(46, 325, 85, 21), "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE},
     {IDC_STATICTEXT2, "StaticText2", "Static", At(7, 353, 31, 17), "Value", SS_LEFT, 0},
@@ -186,12 +188,37 @@ TEST_F(MainFormTest, TabsAreApplicationsAndRestrictionsWithApplicationsCurrent) 
 TEST_F(MainFormTest, ListShowsWholeLinesOfThirteenPixels) {
   MakeWindows();
   HWND list = Item(IDC_LISTBOX);
-  EXPECT_EQ(::SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), 13);
-  EXPECT_FALSE(::GetWindowLongPtrA(list, GWL_STYLE) & (LBS_NOINTEGRALHEIGHT | LBS_SORT | LBS_HASSTRINGS |
-                                                      LBS_MULTIPLESEL | LBS_EXTENDEDSEL));
+  // Lines the list view sorts or edits itself, or several selected, would not be the program's.
+  EXPECT_FALSE(::GetWindowLongPtrA(list, GWL_STYLE) &
+               (LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_EDITLABELS));
+  EXPECT_EQ(::GetWindowLongPtrW(list, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
   RECT inside{};
   ::GetClientRect(list, &inside);
   EXPECT_EQ(inside.bottom % 13, 0) << "only whole lines: " << inside.bottom;
+  // Lines of 13 pixels, one below the other from the top, across the whole inside: one screen
+  // of lines, and then more than a screen, with the scroll bar beside them.
+  for (int lines : {3, 40}) {
+    SCOPED_TRACE(lines);
+    StringList shown;
+    for (int i = 0; i < lines; ++i) shown.push_back("LINE" + std::to_string(100 + i) + "=X");
+    form->Editor().Shown().Assign(shown);
+    Pump();
+    for (int row : {0, 1, 2}) {
+      RECT line{};
+      line.left = LVIR_BOUNDS;
+      ASSERT_TRUE(::SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&line)));
+      EXPECT_EQ(line.bottom - line.top, 13);
+      EXPECT_EQ(line.top, 13 * row);
+      EXPECT_EQ(line.left, 0);
+    }
+    ::GetClientRect(list, &inside);
+    EXPECT_EQ(inside.bottom, 260) << "no horizontal scroll bar";
+    RECT line{};
+    line.left = LVIR_BOUNDS;
+    ::SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&line));
+    EXPECT_EQ(line.right, inside.right) << "the line is as wide as the inside";
+    EXPECT_EQ((::GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL) != 0, lines > 20);
+  }
 }
 
 TEST_F(MainFormTest, AddButtonIsTheDefaultButton) {

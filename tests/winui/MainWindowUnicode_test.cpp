@@ -1,6 +1,10 @@
 // Text beyond ASCII through the real main window: values that `reg add` stored in Cyrillic, CJK
 // and an emoji, and one that another program stored with a UTF-16 unit without its pair, are
 // shown, edited and saved back, and the registry then holds the very same UTF-16.
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <map>
 
 #include "core/text/win/WideText.h"
@@ -72,8 +76,12 @@ TEST_F(MainFormTest, TextBeyondAsciiSurvivesLoadAndSaveByteForByte) {
   const std::vector<std::string> now = ListLines();
   const int at = static_cast<int>(std::find(now.begin(), now.end(), *row) - now.begin());
   SelectRow(at);
-  ::SendMessageW(Main(), WM_COMMAND, MAKEWPARAM(IDC_LISTBOX, LBN_DBLCLK),
-                 reinterpret_cast<LPARAM>(Item(IDC_LISTBOX)));
+  NMITEMACTIVATE doubleClick{};
+  doubleClick.hdr.hwndFrom = Item(IDC_LISTBOX);
+  doubleClick.hdr.idFrom = IDC_LISTBOX;
+  doubleClick.hdr.code = NM_DBLCLK;
+  doubleClick.iItem = at;
+  ::SendMessageW(Main(), WM_NOTIFY, IDC_LISTBOX, reinterpret_cast<LPARAM>(&doubleClick));
   Pump();
   wchar_t shown[64] = {};
   ::GetWindowTextW(Item(IDC_NAMEEDIT), shown, 64);

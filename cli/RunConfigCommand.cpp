@@ -6,10 +6,13 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/ChangeUnderOneLock.h"
 #include "cli/CommandLine.h"
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
+#include "cli/StoredDataSet.h"
 #include "cli/VisibleText.h"
+#include "core/errors/ConfigError.h"
 #include "core/errors/DefaultErrorText.h"
 #include "core/registry/MachineRegistry.h"
 
@@ -31,7 +34,16 @@ struct CommandSpec {
   std::function<int(CommandContext&, const Operands&)> run;
   // The command run with --replace, for a command that takes it.
   std::function<int(CommandContext&, const Operands&)> runReplacing = nullptr;
+  // Whether the command changes the registry with these arguments: it then runs under one
+  // hold of the store's write lock, from its first read to its last write.
+  bool (*changes)(const Operands&) = nullptr;
+  // A command that reads a file before the registry takes the lock only then, so that no other
+  // writer waits while it reads.
+  bool readsFileFirst = false;
 };
+
+bool Always(const Operands&) { return true; }
+bool WithValue(const Operands& operands) { return !operands.empty(); }
 
 // The data set named `name`; a usage error names the `choices` of the command.
 const NamedDataSet& DataSetArgument(const std::string& name,
@@ -62,19 +74,24 @@ const std::vector<CommandSpec>& Commands() {
       {"set", 3, 3,
        [](CommandContext& c, const Operands& o) {
          return SetCommand(c, DataSetArgument(o[0]), o[1], o[2]);
-       }},
+       },
+       nullptr, Always},
       {"unset", 2, 2,
        [](CommandContext& c, const Operands& o) {
          return UnsetCommand(c, DataSetArgument(o[0]), o[1]);
-       }},
+       },
+       nullptr, Always},
       {"export", 1, 2, [](CommandContext& c, const Operands& o) { return Export(c, o, false); },
        [](CommandContext& c, const Operands& o) { return Export(c, o, true); }},
-      {"import", 1, 1, [](CommandContext& c, const Operands& o) { return ImportCommand(c, o[0]); }},
+      {"import", 1, 1, [](CommandContext& c, const Operands& o) { return ImportCommand(c, o[0]); },
+       nullptr, Always, true},
       {"diff", 1, 1, [](CommandContext& c, const Operands& o) { return DiffCommand(c, o[0]); }},
       {"proxy", 0, 1,
-       [](CommandContext& c, const Operands& o) { return ProxyCommand(c, Optional(o, 0)); }},
+       [](CommandContext& c, const Operands& o) { return ProxyCommand(c, Optional(o, 0)); },
+       nullptr, WithValue},
       {"remove-restrictions", 0, 0,
-       [](CommandContext& c, const Operands&) { return RemoveRestrictionsCommand(c); }},
+       [](CommandContext& c, const Operands&) { return RemoveRestrictionsCommand(c); }, nullptr,
+       Always},
   };
   return commands;
 }
@@ -103,9 +120,28 @@ int RunCommand(const CommandLine& line, ConsoleStreams streams) {
   const std::unique_ptr<RegistryStore> store =
       line.store ? OpenRegistryAt(*line.store) : OpenMachineRegistry();
   ConsoleMessages messages(streams.err);
-  CommandContext context{*store, streams, messages};
+  std::optional<ChangeUnderOneLock> change;
+  if (command.changes != nullptr && command.changes(operands)) change.emplace(*store);
+  CommandContext context{change ? *change : *store, streams, messages};
   try {
-    return run(context, operands);
+    if (change && !command.readsFileFirst) {
+      try {
+        change->Take();
+      } catch (const ConfigError& failure) {
+        ShowWriteFailure(context, failure);
+        return kExitFailure;
+      }
+    }
+    const int status = run(context, operands);
+    if (change && status == kExitSuccess) {
+      try {
+        change->Commit();
+      } catch (const ConfigError& failure) {
+        ShowWriteFailure(context, failure);
+        return kExitFailure;
+      }
+    }
+    return status;
   } catch (const UsageError&) {
     throw;
   } catch (const std::exception& failure) {

@@ -22,7 +22,11 @@ bool LoadDataSet(CommandContext& context, const NamedDataSet& set, ShownList& sh
 
 bool SaveDataSet(CommandContext& context, const NamedDataSet& set, const ShownList& shown) {
   return WriteRegistryList(context.store, context.messages, RegistryRoot::LocalMachine,
-                           std::string(set.keyPath), shown.Lines());
+                           std::string(set.keyPath), shown.Lines(), SaveWait(context.store));
+}
+
+std::chrono::milliseconds SaveWait(const RegistryStore& store) {
+  return store.ChangesShowAtCommit() ? std::chrono::milliseconds(0) : kSaveWait;
 }
 
 std::optional<std::string> LoadProxy(CommandContext& context) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <string>
@@ -18,9 +19,14 @@ namespace ostrel::cli {
 bool LoadDataSet(CommandContext& context, const NamedDataSet& set, ShownList& shown);
 
 // Replaces the data set's key by the lines of `shown`: in one transaction where the store has
-// them, with the window's pause between deleting and creating the key. False, with the
-// message shown, when that failed.
+// them, with SaveWait's pause. False, with the message shown, when that failed.
 bool SaveDataSet(CommandContext& context, const NamedDataSet& set, const ShownList& shown);
+
+// The pause of a command-line save between deleting the key and making it again. Where others
+// see each step as it is made (the Windows registry), the window's pause, so that what the
+// product sees is what the window's save shows it. Where they see the save only at its commit,
+// none: it would show to nobody and only keep the other writers waiting.
+std::chrono::milliseconds SaveWait(const RegistryStore& store);
 
 // The proxy value ("" when there is none); nullopt, with the message shown, when the registry
 // cannot be read at all.

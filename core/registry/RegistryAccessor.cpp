@@ -1,6 +1,7 @@
 #include "core/registry/RegistryAccessor.h"
 
 #include <iterator>
+#include <memory>
 
 namespace ostrel {
 
@@ -21,6 +22,19 @@ void RegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueVisi
                   std::make_move_iterator(names.end()));
     throw;
   }
+}
+
+namespace {
+
+class NoWriteHold final : public RegistryWriteHold {
+ public:
+  void Commit() override {}
+};
+
+}  // namespace
+
+std::unique_ptr<RegistryWriteHold> RegistryStore::HoldWriteLock() {
+  return std::make_unique<NoWriteHold>();
 }
 
 }  // namespace ostrel

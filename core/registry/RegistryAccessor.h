@@ -104,6 +104,19 @@ class RegistryAccessor {
   virtual void Commit() = 0;
 };
 
+// One hold of a registry's write lock, taken by RegistryStore::HoldWriteLock() and given back
+// when this object goes away. Every accessor that the store hands out meanwhile works under it,
+// so that what a change reads is what it changes: no other writer comes in between.
+class RegistryWriteHold {
+ public:
+  virtual ~RegistryWriteHold() = default;
+
+  // Makes what the accessors did under the hold durable. On a store with transactions, that is
+  // one transaction from the hold's start, and releasing the hold without Commit() undoes it all.
+  // Throws RegistryError when that fails.
+  virtual void Commit() = 0;
+};
+
 // A registry: hands out one accessor per operation.
 class RegistryStore {
  public:
@@ -112,6 +125,16 @@ class RegistryStore {
   // A new accessor on `root`. A Write accessor may change the registry; a Read accessor only
   // reads it and never creates anything. Throws RegistryError when the registry is unusable.
   virtual std::unique_ptr<RegistryAccessor> Open(RegistryRoot root, AccessMode mode) = 0;
+
+  // Takes the registry's write lock for a change made of several accessors (a read and the
+  // write that follows from it), waiting for another writer's turn to end. Throws RegistryError
+  // when the lock cannot be had, with a text that says what was waited for. This default, for
+  // a store that no one else writes meanwhile, holds nothing.
+  virtual std::unique_ptr<RegistryWriteHold> HoldWriteLock();
+
+  // True when others see a change only once it is committed, all of it at once (a store with
+  // transactions); false when each step shows as it is made (the Windows registry).
+  virtual bool ChangesShowAtCommit() const { return false; }
 };
 
 }  // namespace ostrel

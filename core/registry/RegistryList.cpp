@@ -117,6 +117,13 @@ void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot 
 bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
                        std::string_view keyPath, const StringList& lines,
                        std::chrono::milliseconds wait) {
+  // Where others see each step as it is made, the pause lies between deleting the old key and
+  // creating it again. Where they see the save only at its commit, all of it at once, the pause
+  // comes first, before the write lock is taken: inside the transaction it would show to no one
+  // and only keep every other writer waiting.
+  const bool waitFirst = store.ChangesShowAtCommit();
+  if (waitFirst) std::this_thread::sleep_for(wait);
+
   std::unique_ptr<RegistryAccessor> accessor;
   try {
     accessor = store.Open(root, AccessMode::Write);
@@ -131,7 +138,7 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
     return false;
   }
 
-  std::this_thread::sleep_for(wait);
+  if (!waitFirst) std::this_thread::sleep_for(wait);
 
   std::string notCreated = "The key " + std::string(keyPath) + " was not created";
   try {

@@ -26,7 +26,8 @@ void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot 
 
 // Replaces the key `keyPath` by the pairs of `lines`: deletes it with everything below it, waits
 // `wait`, creates it again and writes every pair as a string value. True when every pair was
-// written. Shows its own failure messages.
+// written. Shows its own failure messages. On a store whose changes show only at their commit
+// the wait comes before the write lock is taken, as nobody could see it in between.
 bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
                        std::string_view keyPath, const StringList& lines,
                        std::chrono::milliseconds wait = kSaveWait);

@@ -186,6 +186,12 @@ const std::string kUnreadable =
     "Error reading from registry\n"
     "The registry file {store} is not a usable registry store: it is not an SQLite database\n";
 
+// Another program holds the write lock and finishes nothing: a change waits its turn, then says
+// what it waited for.
+const std::string kLockedText =
+    "The registry file {store} is locked by another program, which finished no change in 5 "
+    "seconds of waiting; try again when it is done\n";
+
 std::vector<CommandCase> Cases() {
   return {
       // list and get
@@ -528,7 +534,7 @@ std::vector<CommandCase> Cases() {
        .after = Configuration{StringList{"A=B"}, std::nullopt, ""}},
       {.name = "store_option_makes_no_missing_folder",
        .args = {"--store", "{dir}/none/registry.db", "set", "applications", "a", "b"},
-       .err = "Could not create registry key.\nCannot create the registry file "
+       .err = "Error writing to registry:\nCannot create the registry file "
               "{dir}/none/registry.db: its folder {dir}/none does not exist\n",
        .status = 2,
        .withStore = false,
@@ -536,8 +542,7 @@ std::vector<CommandCase> Cases() {
        .absent = {"{dir}/none"}},
       {.name = "store_variable_makes_no_missing_folder",
        .args = {"proxy", "noproxy"},
-       .err = "Error writing to registry:\nFailed to create key \\SOFTWARE\\Vantrel\\ostrel\\\n"
-              "Cannot create the registry file "
+       .err = "Error writing to registry:\nCannot create the registry file "
               "{dir}/none/registry.db: its folder {dir}/none does not exist\n",
        .status = 2,
        .withStore = false,
@@ -557,7 +562,9 @@ std::vector<CommandCase> Cases() {
        .linuxOnly = true},
       {.name = "unreadable_store_set_saves_nothing",
        .args = {"set", "applications", "a", "b"},
-       .err = kUnreadable,
+       .err = "Error writing to registry:\n"
+              "The registry file {store} is not a usable registry store: it is not an SQLite "
+              "database\n",
        .status = 2,
        .seed = Seed::Unreadable,
        .linuxOnly = true},
@@ -581,22 +588,20 @@ std::vector<CommandCase> Cases() {
        .linuxOnly = true},
       {.name = "locked_store_set_fails_after_waiting",
        .args = {"set", "applications", "a", "b"},
-       .err =
-           "Could not delete old registry settings.\nThe registry file {store} is locked by another program; try again when it is done\n",
+       .err = "Error writing to registry:\n" + kLockedText,
        .status = 2,
        .seed = Seed::Locked,
        .linuxOnly = true},
       {.name = "locked_store_import_fails",
        .args = {"import", "-"},
-       .err =
-           "Could not delete old registry settings.\nThe registry file {store} is locked by another program; try again when it is done\n",
+       .err = "Error reading from registry\n" + kLockedText,
        .status = 2,
        .in = CrLfLines({"REGEDIT4", "", kRestrictionsSection, R"("GAMES"="ON")"}),
        .seed = Seed::Locked,
        .linuxOnly = true},
       {.name = "locked_store_remove_restrictions_fails",
        .args = {"remove-restrictions"},
-       .err = "Error writing to registry:\nThe registry file {store} is locked by another program; try again when it is done\n",
+       .err = "Error writing to registry:\n" + kLockedText,
        .status = 2,
        .seed = Seed::Locked,
        .linuxOnly = true},

@@ -1,5 +1,5 @@
 // An ostrel-config save killed halfway leaves the data set with its whole old content (Linux:
-// the SQLite store's transaction).
+// the SQLite store's transaction, rolled back from its journal by the next who opens it).
 
 #ifndef _WIN32
 
@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/registry/ProxySetting.h"
 #include "tests/cli/ConfigFixture.h"
 #include "tests/support/TestRegistryStore.h"
 
@@ -36,6 +38,11 @@ bool WriteLocked(const std::string& file) {
   return locked;
 }
 
+long long JournalSize(const std::string& journal) {
+  struct stat info {};
+  return ::lstat(journal.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
 TEST(ConfigInterrupted, AKilledSaveLeavesTheOldDataSetWhole) {
   const struct {
     const char* what;
@@ -52,6 +59,15 @@ TEST(ConfigInterrupted, AKilledSaveLeavesTheOldDataSetWhole) {
                         StringList{"GAMES=OFF"}, "p:1"});
     const Configuration before = LoadConfiguration(registry.Store());
 
+    // A reader that stays keeps the save from committing: it has made its changes and waits
+    // at its commit for the reader to go.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(registry.Location().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM reg_keys;", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+
     std::vector<std::string> args = {ConfigProgram(), "--store", registry.Location()};
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
@@ -60,18 +76,25 @@ TEST(ConfigInterrupted, AKilledSaveLeavesTheOldDataSetWhole) {
     pid_t child = 0;
     ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
 
-    // The save holds the write lock from deleting the key to writing its last value, a second
-    // of it in the pause between deleting and creating.
+    // The save holds the write lock from its read to its commit; its journal holds the old
+    // pages once it has changed them.
+    const std::string journal = registry.Location() + "-journal";
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!WriteLocked(registry.Location()) && std::chrono::steady_clock::now() < deadline) {
+    while (!(WriteLocked(registry.Location()) && JournalSize(journal) > 0) &&
+           std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(5ms);
     }
     std::this_thread::sleep_for(200ms);
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
     ASSERT_TRUE(WIFSIGNALED(status)) << c.what << ": the save ended before it was killed";
     EXPECT_EQ(LoadConfiguration(registry.Store()), before) << c.what;
+    // What the killed save left of its journal goes with the next change.
+    WriteProxySetting(registry.Store(), "p:2");
+    EXPECT_EQ(JournalSize(journal), -1) << c.what << ": the journal outlived the next change";
   }
 }
 

@@ -76,6 +76,9 @@ class FaultInjectingStore final : public RegistryStore {
   void ClearCalls();
 
   std::unique_ptr<RegistryAccessor> Open(RegistryRoot root, AccessMode mode) override;
+  // Passed through, as everything else.
+  std::unique_ptr<RegistryWriteHold> HoldWriteLock() override { return inner_.HoldWriteLock(); }
+  bool ChangesShowAtCommit() const override { return inner_.ChangesShowAtCommit(); }
 
   struct State;
 

@@ -1,6 +1,7 @@
 #include "core/registry/sqlite/SqliteRegistryAccessor.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -26,30 +27,42 @@ constexpr const char* kTreeCte =
 
 std::string Text(std::string_view view) { return std::string(view); }
 
-// Switches the store to write-ahead logging, so that readers never wait for a writer. The mode
-// stays with the file. Changing it needs the file to itself; when another program holds it, the
-// store goes on in its current mode (as safe, only slower to share), and the next writer tries
-// again.
-void UseWriteAheadLog(SqliteConnection& connection) noexcept {
+// Keeps the store in rollback-journal mode (see docs/registry-store.md): its only side file, the
+// journal, lives as long as the change that made it, and a reader needs nothing beside the
+// file. A store that another program switched to write-ahead logging is switched back; that
+// needs the file to itself, and when another program holds it the store goes on in its current
+// mode (as safe), and the next writer tries again.
+void UseRollbackJournal(SqliteConnection& connection) noexcept {
   try {
     SqliteStatement mode(connection, "PRAGMA journal_mode");
-    if (mode.Step() && mode.ColumnBytes(0) == "wal") return;
+    if (!mode.Step() || mode.ColumnBytes(0) != "wal") return;
   } catch (const RegistryError&) {
     return;
   }
-  // A first read in the new mode makes the log files, which then stay (see Use()).
-  sqlite3_exec(connection.Handle(), "PRAGMA journal_mode = WAL; SELECT count(*) FROM reg_keys",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(connection.Handle(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+}
+
+// Whether `file` exists in any form, a link to nothing included.
+bool Exists(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found;
 }
 
 }  // namespace
 
 struct SqliteRegistryAccessor::Session {
   Session(const std::filesystem::path& file, AccessMode mode, std::chrono::milliseconds timeout)
-      : connection(file.string(),
-                   mode == AccessMode::Read ? SqliteConnection::Mode::ReadOnly
-                                            : SqliteConnection::Mode::ReadWrite,
-                   timeout) {}
+      : connection(file.string(), ConnectionMode(file, mode), timeout) {}
+
+  // A reader who may write the file opens it for writing too, though it changes nothing: a
+  // change that was interrupted (its writer killed) is then undone from its journal at once,
+  // which a connection for reading only may not do, and the store reads again for everyone.
+  static SqliteConnection::Mode ConnectionMode(const std::filesystem::path& file, AccessMode mode) {
+    if (mode == AccessMode::Write || ::access(file.c_str(), W_OK) == 0) {
+      return SqliteConnection::Mode::ReadWrite;
+    }
+    return SqliteConnection::Mode::ReadOnly;
+  }
 
   // Prepares the statements of a store whose tables exist.
   void Prepare() {
@@ -81,6 +94,8 @@ struct SqliteRegistryAccessor::Session {
 
   SqliteConnection connection;
   std::optional<SqliteTransaction> transaction;
+  bool createdSchema = false;  // this session set the store's tables up
+  int savepoints = 0;          // savepoints begun so far, for their names
   std::optional<SqliteStatement> findKey, keyExists, listValues, readValues, lastValue;
   std::optional<SqliteStatement> insertKey, storeValue, deleteTreeValues, deleteTreeKeys;
 };
@@ -92,13 +107,50 @@ SqliteRegistryAccessor::SqliteRegistryAccessor(std::filesystem::path file, Acces
   Use(false);
 }
 
-SqliteRegistryAccessor::~SqliteRegistryAccessor() = default;
+SqliteRegistryAccessor::SqliteRegistryAccessor(std::shared_ptr<Session> held, AccessMode mode)
+    : file_(held->connection.File()),
+      mode_(mode),
+      busyTimeout_(0),
+      folders_(StoreFolders::MustExist),
+      session_(std::move(held)),
+      held_(true) {
+  if (mode_ != AccessMode::Write) return;
+  savepoint_ = "ostrel_change_" + std::to_string(++session_->savepoints);
+  session_->connection.Execute(("SAVEPOINT " + savepoint_).c_str());
+}
+
+SqliteRegistryAccessor::~SqliteRegistryAccessor() {
+  // Undoes this accessor's part of a hold's transaction, unless SQLite ended it already.
+  if (held_ && !savepoint_.empty() && sqlite3_get_autocommit(session_->connection.Handle()) == 0) {
+    const std::string undo = "ROLLBACK TO " + savepoint_ + "; RELEASE " + savepoint_;
+    sqlite3_exec(session_->connection.Handle(), undo.c_str(), nullptr, nullptr, nullptr);
+  }
+}
+
+std::shared_ptr<SqliteRegistryAccessor::Session> SqliteRegistryAccessor::HoldSqliteStore(
+    const std::filesystem::path& file, std::chrono::milliseconds busyTimeout,
+    StoreFolders folders) {
+  SqliteRegistryAccessor opener(file, AccessMode::Write, busyTimeout, folders);
+  // A hold begins with the file there, so that whoever waits for it waits on the file's lock.
+  // What the opener found before is of no matter: the hold reads everything under the lock, so
+  // that another's making the store meanwhile changes nothing that it acted on.
+  opener.sawNoStore_ = false;
+  opener.Use(true);
+  return std::move(opener.session_);
+}
+
+void SqliteRegistryAccessor::CommitHeld(Session& held) {
+  if (!held.transaction || !held.transaction->Active()) return;
+  if (sqlite3_get_autocommit(held.connection.Handle()) != 0) {
+    throw RegistryError("The registry transaction was ended by an earlier failure");
+  }
+  held.transaction->Commit();
+}
 
 SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
   if (session_) return session_.get();
   if (noStore_) return nullptr;
-  std::error_code error;
-  if (!std::filesystem::exists(file_, error)) {
+  if (!Exists(file_)) {
     if (!create) {
       // A reader sees the registry as it was when it began.
       noStore_ = mode_ == AccessMode::Read;
@@ -107,9 +159,11 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
     }
     CreateStoreFile(file_, folders_);
   }
-  CheckStoreFileHeader(file_);
+  // Nothing is opened, nothing written, through a link that another user may have planted.
+  const std::filesystem::path file = ResolveStoreFolder(file_);
+  CheckNoLinkedStoreFiles(file);
 
-  auto session = std::make_unique<Session>(file_, mode_, busyTimeout_);
+  auto session = std::make_shared<Session>(file, mode_, busyTimeout_);
   if (mode_ == AccessMode::Read) {
     if (!BeginReading(*session)) {
       noStore_ = true;
@@ -124,11 +178,16 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
 
 bool SqliteRegistryAccessor::BeginReading(Session& session) {
   session.transaction.emplace(session.connection, SqliteTransaction::Kind::Read);
+  session.connection.CheckFileHeader();
   try {
     if (CheckRegistrySchema(session.connection) == SchemaState::Empty) return false;
     session.Prepare();
   } catch (const SqliteLockedError&) {
     throw;  // a sound store, only in use
+  } catch (const UnusableStoreFailure&) {
+    throw;
+  } catch (const NewerSchemaError& newer) {
+    throw NewerStoreError(file_, newer.Version());
   } catch (const RegistryError& failure) {
     throw UnusableStoreError(file_, failure.what());
   }
@@ -141,12 +200,26 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
   if (sqlite3_db_readonly(session.connection.Handle(), "main") == 1) {
     throw StoreNotWritableError(file_);
   }
+  try {
+    // Nothing is changed before the file is known to be a store of ours.
+    SchemaState state = SchemaState::Empty;
+    {
+      SqliteTransaction look(session.connection, SqliteTransaction::Kind::Read);
+      session.connection.CheckFileHeader();
+      state = CheckRegistrySchema(session.connection);
+      look.Commit();
+    }
+    if (state == SchemaState::Current) UseRollbackJournal(session.connection);
+  } catch (const SqliteLockedError&) {
+    throw;
+  } catch (const UnusableStoreFailure&) {
+    throw;
+  } catch (const NewerSchemaError& newer) {
+    throw NewerStoreError(file_, newer.Version());
+  } catch (const RegistryError& failure) {
+    throw UnusableStoreError(file_, failure.what());
+  }
   session.connection.Execute("PRAGMA synchronous = FULL");
-  // The log and its index stay beside the file when the last writer is done, readable by all
-  // like the file itself: a reader that may not create files in the folder (the product
-  // running as a user of its own) can read the store only when they exist.
-  int keepLog = 1;
-  sqlite3_file_control(session.connection.Handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
   // Some builds of SQLite zero every deleted row, which costs a save of many values more than
   // its writes; the registry holds nothing that must not outlive its deletion.
   session.connection.Execute("PRAGMA secure_delete = OFF");
@@ -154,32 +227,22 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
   // takes the size; for any other file this changes nothing.
   sqlite3_exec(session.connection.Handle(), "PRAGMA page_size = 16384", nullptr, nullptr,
                nullptr);
-  try {
-    // Nothing is changed before the file is known to be a store of ours.
-    SchemaState state = SchemaState::Empty;
-    {
-      SqliteTransaction look(session.connection, SqliteTransaction::Kind::Read);
-      state = CheckRegistrySchema(session.connection);
-      look.Commit();
-    }
-    if (state == SchemaState::Current) UseWriteAheadLog(session.connection);
-  } catch (const SqliteLockedError&) {
-    throw;
-  } catch (const RegistryError& failure) {
-    throw UnusableStoreError(file_, failure.what());
-  }
   session.transaction.emplace(session.connection, SqliteTransaction::Kind::Write);
   SchemaState state = SchemaState::Empty;
   try {
     state = CheckRegistrySchema(session.connection);
   } catch (const SqliteLockedError&) {
     throw;
+  } catch (const UnusableStoreFailure&) {
+    throw;
+  } catch (const NewerSchemaError& newer) {
+    throw NewerStoreError(file_, newer.Version());
   } catch (const RegistryError& failure) {
     throw UnusableStoreError(file_, failure.what());
   }
   if (state == SchemaState::Empty) {
     CreateRegistrySchema(session.connection);
-    createdSchema_ = true;
+    session.createdSchema = true;
   } else if (sawNoStore_) {
     // Another writer set the store up while this one waited for the lock. This accessor has
     // already seen a registry without keys and may have acted on it (a save found no old key
@@ -412,13 +475,19 @@ void SqliteRegistryAccessor::Commit() {
     failed_ = true;
     throw RegistryError("The registry transaction was ended by an earlier failure");
   }
+  if (held_) {
+    // Kept in the hold's transaction, which makes it durable with everything else.
+    if (savepoint_.empty()) return;
+    session_->connection.Execute(("RELEASE " + savepoint_).c_str());
+    savepoint_.clear();
+    return;
+  }
   try {
     session_->transaction->Commit();
   } catch (const RegistryError&) {
     failed_ = true;
     throw;
   }
-  if (createdSchema_) UseWriteAheadLog(session_->connection);
 }
 
 }  // namespace ostrel

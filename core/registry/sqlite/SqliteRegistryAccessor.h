@@ -16,9 +16,12 @@
 namespace ostrel {
 
 // One operation's access to the SQLite registry file: one transaction, made and ended with this
-// object. See SqliteRegistryStore for what the file and its transactions promise.
+// object; or, inside a hold of the write lock (HoldSqliteStore), a part of the hold's
+// transaction. See SqliteRegistryStore for what the file and its transactions promise.
 class SqliteRegistryAccessor final : public RegistryAccessor {
  public:
+  struct Session;
+
   // Opens the store for `mode`. A Write accessor on an existing file takes the write lock now;
   // on a missing file it creates the file with its first change. Throws RegistryError when the
   // file is no usable store or stays locked longer than `busyTimeout`. `folders` says whether
@@ -26,7 +29,19 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   SqliteRegistryAccessor(std::filesystem::path file, AccessMode mode,
                          std::chrono::milliseconds busyTimeout,
                          StoreFolders folders = StoreFolders::Make);
+  // Works inside the transaction of `held`, which HoldSqliteStore made. What a Write accessor
+  // changes is a savepoint of it: Commit() keeps it in the hold, releasing the accessor without
+  // Commit() undoes it; the hold's own commit makes it all durable.
+  SqliteRegistryAccessor(std::shared_ptr<Session> held, AccessMode mode);
   ~SqliteRegistryAccessor() override;
+
+  // Takes the write lock of the store `file` (creating the file when it is missing) and begins
+  // the transaction that accessors made on the returned session share until it is committed
+  // with CommitHeld() or released. Throws RegistryError as a Write accessor does.
+  static std::shared_ptr<Session> HoldSqliteStore(const std::filesystem::path& file,
+                                                  std::chrono::milliseconds busyTimeout,
+                                                  StoreFolders folders);
+  static void CommitHeld(Session& held);
 
   bool OpenKeyReadOnly(std::string_view path) override;
   bool OpenKey(std::string_view path) override;
@@ -44,8 +59,6 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   void Commit() override;
 
  private:
-  struct Session;
-
   // The open database, or nullptr when the file does not exist (a registry without keys).
   // With `create`, a missing file is created first. Throws RegistryError.
   Session* Use(bool create);
@@ -68,10 +81,11 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   AccessMode mode_;
   std::chrono::milliseconds busyTimeout_;
   StoreFolders folders_;
-  std::unique_ptr<Session> session_;
+  std::shared_ptr<Session> session_;
+  bool held_ = false;         // works inside a hold's transaction
+  std::string savepoint_;     // inside a hold: the savepoint of this Write accessor's changes
   bool noStore_ = false;  // a reader found no store: a registry without keys
   bool sawNoStore_ = false;  // an operation found no store file
-  bool createdSchema_ = false;  // this accessor set the store's tables up
   bool failed_ = false;   // the transaction was lost; nothing more may be changed
   std::optional<std::int64_t> current_;
   std::optional<SqliteKeyValues> values_;  // of the current key, until something changes

@@ -19,15 +19,18 @@ std::int64_t QueryInt(SqliteConnection& connection, const char* sql) {
 
 }  // namespace
 
+NewerSchemaError::NewerSchemaError(long long version)
+    : RegistryError("The registry store has the newer schema version " + std::to_string(version) +
+                    "; this program knows version " + std::to_string(kRegistrySchemaVersion)),
+      version_(version) {}
+
 SchemaState CheckRegistrySchema(SqliteConnection& connection) {
   const std::int64_t version = QueryInt(connection, "PRAGMA user_version");
   const std::int64_t objects =
       QueryInt(connection, "SELECT count(*) FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'");
   if (version == 0 && objects == 0) return SchemaState::Empty;
   if (version > kRegistrySchemaVersion) {
-    throw RegistryError("The registry store has the newer schema version " +
-                        std::to_string(version) + "; this program knows version " +
-                        std::to_string(kRegistrySchemaVersion));
+    throw NewerSchemaError(version);
   }
   if (version != kRegistrySchemaVersion) {
     throw RegistryError("The file is a database but not a registry store");

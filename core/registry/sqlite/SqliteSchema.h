@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/errors/ConfigError.h"
+
 namespace ostrel {
 
 class SqliteConnection;
@@ -24,8 +26,18 @@ enum class SchemaState {
   Current,  // the tables of kRegistrySchemaVersion
 };
 
+// The failure of a store with a newer schema version than kRegistrySchemaVersion.
+class NewerSchemaError : public RegistryError {
+ public:
+  explicit NewerSchemaError(long long version);
+  long long Version() const { return version_; }
+
+ private:
+  long long version_;
+};
+
 // Checks what the database holds. Throws RegistryError when it is not a usable registry store:
-// not a database, another program's tables, a newer or broken schema.
+// not a database, another program's tables, a broken schema; NewerSchemaError for a newer one.
 SchemaState CheckRegistrySchema(SqliteConnection& connection);
 
 // Creates the tables in an empty database, inside the caller's transaction.

@@ -1,6 +1,7 @@
 #include "core/registry/sqlite/SqliteStoreFile.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -21,8 +21,7 @@ namespace {
 constexpr std::size_t kHeaderSize = 100;
 constexpr char kMagic[] = "SQLite format 3";  // followed by one zero byte
 
-std::uint32_t BigEndian(const std::array<unsigned char, kHeaderSize>& header, std::size_t at,
-                        std::size_t bytes) {
+std::uint32_t BigEndian(const unsigned char* header, std::size_t at, std::size_t bytes) {
   std::uint32_t value = 0;
   for (std::size_t i = 0; i < bytes; ++i) value = (value << 8) | header[at + i];
   return value;
@@ -37,12 +36,35 @@ constexpr const char* kRightsHint = "saving needs membership of the group ostrel
 
 // The text of a failed file operation's `error`; missing rights also say what would give them.
 std::string ErrnoText(int error) {
+  if (error == ENOSPC || error == EDQUOT) return "the disk is full";
   std::string text = std::generic_category().message(error);
   if (error == EACCES || error == EPERM) {
     text += "; ";
     text += kRightsHint;
   }
   return text;
+}
+
+// A file descriptor closed when this object goes away.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The size of `path`, or -1 when it does not exist; never follows a link.
+long long SizeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return -1;
+  return static_cast<long long>(info.st_size);
 }
 
 void MakeFolder(const std::filesystem::path& folder) {
@@ -59,73 +81,120 @@ void MakeFolder(const std::filesystem::path& folder) {
   if (::mkdir(folder.c_str(), 0755) != 0) {
     const int error = errno;
     if (error == EEXIST) return;
-    throw RegistryError("Cannot create the registry folder " + folder.string() + ": " +
-                        ErrnoText(error));
+    throw RegistryError(FileFailureText("create the registry folder", folder, error));
   }
   // mkdir applies the umask; the folder must be readable by everyone.
   if (::chmod(folder.c_str(), 0755) != 0) {
-    throw RegistryError("Cannot set the mode of the registry folder " + folder.string() + ": " +
-                        ErrnoText(errno));
+    throw RegistryError(FileFailureText("set the mode of the registry folder", folder, errno));
   }
+}
+
+std::filesystem::path SideFile(const std::filesystem::path& file, const char* suffix) {
+  std::filesystem::path side = file;
+  side += suffix;
+  return side;
 }
 
 }  // namespace
 
-RegistryError UnusableStoreError(const std::filesystem::path& file, const std::string& why) {
-  return RegistryError("The registry file " + file.string() + " is not a usable registry store: " +
+std::string FileFailureText(const std::string& doing, const std::filesystem::path& path,
+                            int error) {
+  return "Cannot " + doing + " " + path.string() + ": " + ErrnoText(error);
+}
+
+UnusableStoreFailure UnusableStoreError(const std::filesystem::path& file, const std::string& why) {
+  return UnusableStoreFailure("The registry file " + file.string() + " is not a usable registry store: " +
                        why);
 }
 
-RegistryError StoreNotWritableError(const std::filesystem::path& file) {
-  // The file itself, else the log files beside it, which every writer must change too.
-  for (const char* suffix : {"", "-wal", "-shm"}) {
-    std::filesystem::path part = file;
-    part += suffix;
-    if (::access(part.c_str(), W_OK) == 0) continue;
-    const int error = errno;
-    if (error != ENOENT) {
-      return RegistryError("Cannot write the registry file " + part.string() + ": " +
-                           ErrnoText(error));
-    }
-  }
-  return RegistryError("Cannot write the registry file " + file.string() + ": " +
-                       ErrnoText(EACCES));
+RegistryError NewerStoreError(const std::filesystem::path& file, long long version) {
+  return RegistryError("The registry file " + file.string() + " has the newer schema version " +
+                       std::to_string(version) +
+                       " of a later version of the program; it is left as it is");
 }
 
-void CheckStoreFileHeader(const std::filesystem::path& file) {
+RegistryError StoreNotWritableError(const std::filesystem::path& file) {
+  // The file itself, else its folder, where every writer makes the journal.
+  for (const std::filesystem::path& part : {file, file.parent_path()}) {
+    const char* name = part.empty() ? "." : part.c_str();
+    if (::access(name, W_OK) == 0) continue;
+    const int error = errno;
+    if (error == ENOENT) continue;
+    return RegistryError(FileFailureText(
+        part == file ? "write the registry file" : "write in the registry folder", part, error));
+  }
+  return RegistryError(FileFailureText("write the registry file", file, EACCES));
+}
+
+std::filesystem::path ResolveStoreFolder(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path();
   std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) NotAStore(file, error.message());
+  const std::filesystem::path resolved =
+      std::filesystem::canonical(folder.empty() ? std::filesystem::path(".") : folder, error);
+  if (error || !file.has_filename()) return file;
+  return resolved / file.filename();
+}
+
+void CheckNoLinkedStoreFiles(const std::filesystem::path& file) {
+  auto check = [](const std::filesystem::path& path, const char* what) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return;
+    if (S_ISLNK(info.st_mode)) {
+      throw RegistryError("The " + std::string(what) + " " + path.string() +
+                          " is a symbolic link; it is refused, and nothing is written through it");
+    }
+    if (!S_ISREG(info.st_mode)) {
+      throw RegistryError("The " + std::string(what) + " " + path.string() +
+                          " is not a plain file; it is refused, and nothing is written to it");
+    }
+  };
+  check(file, "registry file");
+  for (const char* suffix : kStoreSideFileSuffixes) check(SideFile(file, suffix), "registry's side file");
+}
+
+void CheckStoreFileHeader(const std::filesystem::path& file, sqlite3_file* handle) {
+  sqlite3_int64 fileSize = 0;
+  if (handle == nullptr || handle->pMethods == nullptr ||
+      handle->pMethods->xFileSize(handle, &fileSize) != SQLITE_OK) {
+    NotAStore(file, "its size cannot be read");
+  }
+  const auto size = static_cast<std::uintmax_t>(fileSize);
   if (size == 0) return;
   if (size < kHeaderSize) NotAStore(file, "the file is too short");
 
   std::array<unsigned char, kHeaderSize> header{};
-  std::ifstream in(file, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(header.data()), kHeaderSize)) {
+  if (handle->pMethods->xRead(handle, header.data(), kHeaderSize, 0) != SQLITE_OK) {
     NotAStore(file, "its header cannot be read");
   }
   if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0) {
     NotAStore(file, "it is not an SQLite database");
   }
-  std::uint32_t pageSize = BigEndian(header, 16, 2);
+  std::uint32_t pageSize = BigEndian(header.data(), 16, 2);
   if (pageSize == 1) pageSize = 65536;
-  const std::uint32_t changeCounter = BigEndian(header, 24, 4);
-  const std::uint32_t pageCount = BigEndian(header, 28, 4);
-  const std::uint32_t validFor = BigEndian(header, 92, 4);
+  const std::uint32_t changeCounter = BigEndian(header.data(), 24, 4);
+  const std::uint32_t pageCount = BigEndian(header.data(), 28, 4);
+  const std::uint32_t validFor = BigEndian(header.data(), 92, 4);
   if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
     NotAStore(file, "its header is damaged");
   }
   // The page count in the header is to be trusted only when it was written by the same change
-  // as the header's change counter. A write-ahead log with frames may hold pages the main file
-  // has not received yet; SQLite checks the rest then.
-  std::filesystem::path wal = file;
-  wal += "-wal";
-  const std::uintmax_t walSize = std::filesystem::file_size(wal, error);
-  const bool walHasFrames = !error && walSize > 0;
-  if (validFor == changeCounter && !walHasFrames &&
+  // as the header's change counter. A journal left by an interrupted change, or a write-ahead
+  // log with frames, may account for a difference; SQLite checks the rest then.
+  const bool sideFileExplains =
+      SizeOf(SideFile(file, "-journal")) > 0 || SizeOf(SideFile(file, "-wal")) > 0;
+  if (validFor == changeCounter && !sideFileExplains &&
       static_cast<std::uintmax_t>(pageCount) * pageSize > size) {
     NotAStore(file, "the file is truncated");
   }
+}
+
+unsigned long StoreChangeCounter(sqlite3_file* handle) {
+  unsigned char counter[4] = {};
+  if (handle == nullptr || handle->pMethods == nullptr ||
+      handle->pMethods->xRead(handle, counter, sizeof counter, 24) != SQLITE_OK) {
+    return 0;
+  }
+  return BigEndian(counter, 0, 4);
 }
 
 void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders) {
@@ -139,24 +208,28 @@ void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders) {
                                          : ErrnoText(error)));
   }
   struct stat folderInfo {};
-  const bool groupWrites =
-      ::stat(folder.empty() ? "." : folder.c_str(), &folderInfo) == 0 &&
-      (folderInfo.st_mode & S_IWGRP) != 0;
-  const mode_t mode = groupWrites ? 0664 : 0644;
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) {
+  if (::stat(folder.empty() ? "." : folder.c_str(), &folderInfo) != 0) {
+    throw RegistryError(FileFailureText("create the registry file", file, errno));
+  }
+  const bool shared = (folderInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if (shared && folderInfo.st_uid != ::geteuid()) {
+    struct stat fileInfo {};
+    if (::lstat(file.c_str(), &fileInfo) == 0) return;
+    throw RegistryError("The registry file " + file.string() +
+                        " does not exist; in a folder that others may write, only its owner "
+                        "makes it (the package's install script, or root)");
+  }
+  const mode_t mode = (folderInfo.st_mode & S_IWGRP) != 0 ? 0664 : 0644;
+  // O_EXCL: never through a link, never over another's file.
+  const Fd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  if (fd.Get() < 0) {
     const int error = errno;
     if (error == EEXIST) return;
-    throw RegistryError("Cannot create the registry file " + file.string() + ": " +
-                        ErrnoText(error));
+    throw RegistryError(FileFailureText("create the registry file", file, error));
   }
   // open() applies the umask; the product must be able to read the file.
-  const bool modeSet = ::fchmod(fd, mode) == 0;
-  const int error = errno;
-  ::close(fd);
-  if (!modeSet) {
-    throw RegistryError("Cannot set the mode of the registry file " + file.string() + ": " +
-                        ErrnoText(error));
+  if (::fchmod(fd.Get(), mode) != 0) {
+    throw RegistryError(FileFailureText("set the mode of the registry file", file, errno));
   }
 }
 

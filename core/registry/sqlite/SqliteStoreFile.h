@@ -5,22 +5,61 @@
 
 #include "core/errors/ConfigError.h"
 
+struct sqlite3_file;
+
 namespace ostrel {
 
-// The registry file on disk, before SQLite opens it.
+// The registry file on disk, before SQLite opens it, and the texts that name what is wrong with
+// it. The store is one file with one side file at a time: its rollback journal (the file's name
+// followed by "-journal"), which lives only while a change is being made.
+
+// The side files SQLite may open beside the store: the rollback journal, and the log and its
+// index of a store that another program switched to write-ahead logging.
+inline constexpr const char* kStoreSideFileSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// The failure of a file that exists but is no usable registry store; its text names the file.
+class UnusableStoreFailure : public RegistryError {
+ public:
+  using RegistryError::RegistryError;
+};
 
 // The failure of a file that exists but is no usable registry store, for the reason `why`.
-RegistryError UnusableStoreError(const std::filesystem::path& file, const std::string& why);
+UnusableStoreFailure UnusableStoreError(const std::filesystem::path& file, const std::string& why);
 
-// The failure of a store that exists but that this user may not change: which file cannot be
-// written, and why; missing rights also say what would give them.
+// The failure of a store written by a newer version of the program, which is left alone.
+RegistryError NewerStoreError(const std::filesystem::path& file, long long version);
+
+// The failure of a store that exists but that this user may not change: which file (or the
+// folder, where the journal is made) cannot be written, and why; missing rights also say what
+// would give them.
 RegistryError StoreNotWritableError(const std::filesystem::path& file);
+
+// The text of a failed file operation on `path` with errno `error`, as "Cannot <doing> <path>:
+// <cause>"; missing rights also say what would give them, a full disk says so.
+std::string FileFailureText(const std::string& doing, const std::filesystem::path& path,
+                            int error);
+
+// `file` with its folder's path resolved (symbolic links and "..": the folder is the
+// administrator's, its owner chose where it lies), its own name kept as it is, so that a link in
+// the last place is seen as a link and refused. A missing folder is kept as it is.
+std::filesystem::path ResolveStoreFolder(const std::filesystem::path& file);
+
+// Throws RegistryError, naming the file, when the store or one of its side files is a symbolic
+// link or anything else than a plain file: nothing is opened through it, nothing is written.
+// Only looks (lstat), opens nothing.
+void CheckNoLinkedStoreFiles(const std::filesystem::path& file);
 
 // Throws RegistryError when the file that exists at `file` cannot be an intact SQLite database:
 // shorter than its header, without the SQLite header, or shorter than its header says while no
-// write-ahead log could account for the difference (a truncated copy). An empty file passes:
-// it is a database without tables.
-void CheckStoreFileHeader(const std::filesystem::path& file);
+// journal or log could account for the difference (a truncated copy). An empty file passes: it
+// is a database without tables. The file is read through `handle`, the one SQLite opened: a
+// descriptor of its own, once closed, would drop the locks SQLite holds on the file in this
+// process.
+void CheckStoreFileHeader(const std::filesystem::path& file, sqlite3_file* handle);
+
+// The change counter in the header of the store open as `handle`: it grows with every change
+// committed in rollback-journal mode. Zero when it cannot be read.
+unsigned long StoreChangeCounter(sqlite3_file* handle);
 
 // Whether the first write of a store may make the missing folders above its file: only the
 // machine's own store may, so that a mistyped path names no new, empty store.
@@ -28,8 +67,9 @@ enum class StoreFolders { Make, MustExist };
 
 // Creates `file` empty, with its missing folders (mode 0755, whatever the umask) when `folders`
 // allows it. The file is readable by all: mode 0644, or 0664 in a folder that its group may
-// write (the administrators' folder), so that the whole group can save; SQLite gives its -wal
-// and -shm files the same mode. A file that already exists is left as it is. Throws
+// write. A file that already exists is left as it is. In a folder that others than its owner
+// may write (the administrators' folder, which the package sets up with the store in it), only
+// the folder's owner makes the store: a file made by someone else would stay theirs. Throws
 // RegistryError naming the file or folder and the cause.
 void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders = StoreFolders::Make);
 

@@ -95,8 +95,12 @@ std::string ProgramData(DWORD type, std::string raw) {
 
 }  // namespace
 
-WinRegistryAccessor::WinRegistryAccessor(HKEY root, std::string baseKeyPath, AccessMode mode)
-    : root_(root), baseKeyPath_(std::move(baseKeyPath)), mode_(mode) {}
+WinRegistryAccessor::WinRegistryAccessor(HKEY root, std::string baseKeyPath, AccessMode mode,
+                                         std::unique_ptr<RegistryWriteMutex> writeLock)
+    : writeLock_(std::move(writeLock)),
+      root_(root),
+      baseKeyPath_(std::move(baseKeyPath)),
+      mode_(mode) {}
 
 std::string WinRegistryAccessor::FullPath(std::string_view path) const {
   const std::string_view relative = WithoutLeadingBackslash(path);

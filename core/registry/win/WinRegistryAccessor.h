@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "core/registry/RegistryAccessor.h"
 #include "core/registry/win/KeyHandle.h"
+#include "core/registry/win/RegistryWriteMutex.h"
 
 namespace ostrel::win {
 
@@ -21,7 +23,9 @@ namespace ostrel::win {
 // the data of every other type is passed as it is.
 class WinRegistryAccessor : public RegistryAccessor {
  public:
-  WinRegistryAccessor(HKEY root, std::string baseKeyPath, AccessMode mode);
+  // `writeLock`, when given, is held for as long as this accessor lives.
+  WinRegistryAccessor(HKEY root, std::string baseKeyPath, AccessMode mode,
+                      std::unique_ptr<RegistryWriteMutex> writeLock = nullptr);
 
   bool OpenKeyReadOnly(std::string_view path) override;
   bool OpenKey(std::string_view path) override;
@@ -45,6 +49,7 @@ class WinRegistryAccessor : public RegistryAccessor {
   // The key `path` for writing, created when missing; the handle stays open for the next write.
   HKEY WritableKey(std::string_view path);
 
+  std::unique_ptr<RegistryWriteMutex> writeLock_;  // goes last, after every key is closed
   HKEY root_;
   std::string baseKeyPath_;
   AccessMode mode_;

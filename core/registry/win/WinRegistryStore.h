@@ -13,12 +13,15 @@ namespace ostrel {
 // have always kept their settings, also from a 64-bit build.
 //
 // The registry has no transactions: every change is made at once, Commit() has nothing left to
-// do, and an accessor released without it keeps what it changed.
+// do, and an accessor released without it keeps what it changed. Writers take turns instead: a
+// Write accessor, and HoldWriteLock() for a change made of several accessors, hold the
+// machine-wide RegistryWriteMutex of the registry they work in.
 class WinRegistryStore : public RegistryStore {
  public:
   explicit WinRegistryStore(std::string baseKeyPath = {});
 
   std::unique_ptr<RegistryAccessor> Open(RegistryRoot root, AccessMode mode) override;
+  std::unique_ptr<RegistryWriteHold> HoldWriteLock() override;
 
  private:
   std::string baseKeyPath_;

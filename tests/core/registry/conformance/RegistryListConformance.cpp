@@ -152,12 +152,17 @@ TEST_P(RegistryListConformance, SavedListLoadsBackUpperCased) {
   EXPECT_THAT(dialog.shown, IsEmpty());
 }
 
+// Where each step shows as it is made, the wait lies between deleting and creating the key. Where
+// the save shows only at its commit, all at once, it comes before the write lock is taken, so
+// that the others do not wait through it.
 TEST_P(RegistryListConformance, SaveWaitsBetweenDeletingAndCreatingInOneAccessor) {
   PutValues(Store(), Key(kListKey), {StringValue("Old", "1")});
   FaultInjectingStore store(Store());
   RecordingMessageDialog dialog;
   constexpr auto wait = 60ms;
+  const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(WriteRegistryList(store, dialog, kRoot, Key(kListKey), {"A=1", "B=2"}, wait));
+  EXPECT_EQ(store.ChangesShowAtCommit(), Backend().rollsBack);
 
   EXPECT_THAT(store.Ops(),
               ElementsAreArray({StoreOp::Open, StoreOp::OpenKey, StoreOp::CloseKey,
@@ -165,7 +170,11 @@ TEST_P(RegistryListConformance, SaveWaitsBetweenDeletingAndCreatingInOneAccessor
                                 StoreOp::WriteString, StoreOp::CloseKey, StoreOp::Commit,
                                 StoreOp::Release}));
   const auto& calls = store.Calls();
-  EXPECT_GE(calls[4].at - calls[3].at, wait) << "the wait lies between the delete and the create";
+  if (store.ChangesShowAtCommit()) {
+    EXPECT_GE(calls[0].at - start, wait) << "the wait comes before the lock is taken";
+  } else {
+    EXPECT_GE(calls[4].at - calls[3].at, wait) << "the wait lies between the delete and the create";
+  }
   EXPECT_EQ(calls[5].name, "A");
   EXPECT_EQ(calls[5].argument, Key(kListKey));
   EXPECT_EQ(calls[6].name, "B");
@@ -175,12 +184,13 @@ TEST_P(RegistryListConformance, SavingAMissingKeyWaitsAndCreatesIt) {
   FaultInjectingStore store(Store());
   RecordingMessageDialog dialog;
   constexpr auto wait = 30ms;
+  const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(WriteRegistryList(store, dialog, kRoot, Key(kListKey), {"A=1"}, wait));
   const auto& calls = store.Calls();
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(calls[1].op, StoreOp::OpenKey);
   EXPECT_EQ(calls[2].op, StoreOp::CreateKey) << "nothing to delete";
-  EXPECT_GE(calls[2].at - calls[1].at, wait);
+  EXPECT_GE(store.ChangesShowAtCommit() ? calls[0].at - start : calls[2].at - calls[1].at, wait);
   EXPECT_EQ(ReadValues(Store(), Key(kListKey)), std::vector<StoredValue>{StringValue("A", "1")});
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,7 +77,8 @@ TEST(SqliteAccessor, SecondWriterWaitsThenGivesUpWhileReadersSeeTheLastCommit) {
   // The store is sound, only in use: the message says so, and for which file.
   EXPECT_THAT(dialog.Texts(), ElementsAre("Could not delete old registry settings.\rThe registry "
                                           "file " + file.string() + " is locked by another "
-                                          "program; try again when it is done"));
+                                          "program, which finished no change in 0.1 seconds "
+                                          "of waiting; try again when it is done"));
 
   StringList lines;
   ReadRegistryList(impatient, dialog, kRoot, kApplicationsKeyPath, lines);
@@ -86,6 +89,36 @@ TEST(SqliteAccessor, SecondWriterWaitsThenGivesUpWhileReadersSeeTheLastCommit) {
   ReadRegistryList(impatient, dialog, kRoot, kApplicationsKeyPath, lines);
   EXPECT_THAT(lines, ElementsAre("NEW=2"));
   EXPECT_EQ(dialog.shown.size(), 1u);
+}
+
+// Whether another process gets the write lock of `file` at once: the sqlite3 shell, a program
+// of its own (a child forked from this one would share this one's view of SQLite's locks).
+bool OtherProcessGetsTheLock(const std::filesystem::path& file) {
+  const std::string command =
+      "sqlite3 '" + file.string() + "' 'BEGIN IMMEDIATE; ROLLBACK;' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// POSIX locks belong to the process: a descriptor of the store file that this program opened
+// and closed itself would drop the locks SQLite holds for another accessor. Every look at the
+// file goes through SQLite's own handle.
+TEST(SqliteAccessor, AccessorsThatComeAndGoKeepAnotherOnesWriteLock) {
+  TempDir temp;
+  const auto file = temp / "registry.db";
+  SqliteRegistryStore store(file, 100ms);
+  PutValues(store, kApplicationsKeyPath, {StringValue("OLD", "1")});
+  auto writer = store.Open(kRoot, AccessMode::Write);
+  ASSERT_TRUE(writer->DeleteKey(kApplicationsKeyPath));
+  ASSERT_FALSE(OtherProcessGetsTheLock(file));
+  {
+    RecordingMessageDialog dialog;
+    StringList lines;
+    ReadRegistryList(store, dialog, kRoot, kApplicationsKeyPath, lines);
+    EXPECT_THAT(lines, ElementsAre("OLD=1"));
+    EXPECT_THROW(store.Open(kRoot, AccessMode::Write), RegistryError) << "waits, then gives up";
+  }
+  EXPECT_FALSE(OtherProcessGetsTheLock(file)) << "the write lock went with another accessor";
+  writer->Commit();
 }
 
 }  // namespace

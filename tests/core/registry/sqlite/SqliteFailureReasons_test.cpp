@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -139,10 +141,31 @@ TEST(SqliteFailureReasons, AFailedSaveNamesItsCauseAfterItsOwnLine) {
        false, false,
        "Could not delete old registry settings.\rThe registry file FILE is not a usable registry "
        "store: it is not an SQLite database"},
+      {"a store this user may not read",
+       [](const fs::path& folder) {
+         const fs::path file = MakeStore(folder / "registry.db");
+         fs::permissions(file, fs::perms(0600));
+         return file;
+       },
+       true, false,
+       "Could not delete old registry settings.\rCannot read the registry file FILE: Permission "
+       "denied"},
+      {"a store of a newer schema",
+       [](const fs::path& folder) {
+         const fs::path file = MakeStore(folder / "registry.db");
+         sqlite3* db = nullptr;
+         sqlite3_open(file.c_str(), &db);
+         sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+         return file;
+       },
+       false, false,
+       "Could not delete old registry settings.\rThe registry file FILE has the newer schema "
+       "version 2 of a later version of the program; it is left as it is"},
       {"a lock held by a second connection",
        [](const fs::path& folder) { return MakeStore(folder / "registry.db"); }, false, true,
        "Could not delete old registry settings.\rThe registry file FILE is locked by another "
-       "program; try again when it is done"},
+       "program, which finished no change in 0.1 seconds of waiting; try again when it is done"},
   };
   for (const Cause& cause : causes) {
     SCOPED_TRACE(cause.title);
@@ -154,6 +177,69 @@ TEST(SqliteFailureReasons, AFailedSaveNamesItsCauseAfterItsOwnLine) {
     ASSERT_FALSE(!shown.empty() && shown[0] == '\x01') << shown.substr(1);
     EXPECT_EQ(shown, Filled(cause.shown, file));
   }
+}
+
+// A file system of a fixed size, mounted for the test's time (root only).
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const fs::path& folder, const char* size) : folder_(folder) {
+    fs::create_directory(folder_);
+    const std::string mount = "mount -t tmpfs -o size=" + std::string(size) + " tmpfs '" +
+                              folder_.string() + "' 2>/dev/null";
+    mounted_ = std::system(mount.c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) static_cast<void>(std::system(("umount '" + folder_.string() + "'").c_str()));
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool Mounted() const { return mounted_; }
+
+ private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
+
+// Fills the file system of `folder` up to the last byte.
+void FillUp(const fs::path& filler) {
+  std::ofstream out(filler, std::ios::binary);
+  const std::string block(4096, 'x');
+  while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+  }
+}
+
+// A save on a full disk says so, keeps the old content whole, and leaves no journal behind nor a
+// store grown by the pages it could not finish; once there is room it succeeds.
+TEST(SqliteFailureReasons, AFullDiskIsNamedAndLeavesNothingBehind) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+  TempDir temp;
+  SmallFileSystem disk(temp / "disk", "512k");
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a file system here";
+  const fs::path file = temp / "disk" / "registry.db";
+  SqliteRegistryStore store(file);
+  PutValues(store, kApplicationsKeyPath, {StringValue("OLD", "1")});
+  FillUp(temp / "disk" / "filler");
+  const auto sizeBefore = fs::file_size(file);
+
+  StringList many;
+  for (int i = 0; i < 4000; ++i) many.push_back("NAME" + std::to_string(i) + "=" + std::string(80, 'v'));
+  RecordingMessageDialog dialog;
+  EXPECT_FALSE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath, many, 0ms));
+  ASSERT_EQ(dialog.shown.size(), 1u);
+  EXPECT_THAT(dialog.shown[0].text, ::testing::HasSubstr("Cannot write the registry file " +
+                                                         file.string() + ": the disk is full"));
+  EXPECT_EQ(ReadValues(store, kApplicationsKeyPath),
+            std::vector<StoredValue>{StringValue("OLD", "1")});
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file.string() + suffix))) << suffix;
+  }
+  EXPECT_EQ(fs::file_size(file), sizeBefore);
+
+  fs::remove(temp / "disk" / "filler");
+  dialog.shown.clear();
+  EXPECT_TRUE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"NEW=2"}, 0ms));
+  EXPECT_EQ(ReadValues(store, kApplicationsKeyPath),
+            std::vector<StoredValue>{StringValue("NEW", "2")});
 }
 
 }  // namespace

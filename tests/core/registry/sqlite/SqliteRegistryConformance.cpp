@@ -19,6 +19,8 @@ class OwnedTempStore final : public RegistryStore {
   std::unique_ptr<RegistryAccessor> Open(RegistryRoot root, AccessMode mode) override {
     return store_.Open(root, mode);
   }
+  std::unique_ptr<RegistryWriteHold> HoldWriteLock() override { return store_.HoldWriteLock(); }
+  bool ChangesShowAtCommit() const override { return store_.ChangesShowAtCommit(); }
 
  private:
   TempDir folder_;
@@ -32,6 +34,8 @@ class MachineTempStore final : public RegistryStore {
   std::unique_ptr<RegistryAccessor> Open(RegistryRoot root, AccessMode mode) override {
     return store_->Open(root, mode);
   }
+  std::unique_ptr<RegistryWriteHold> HoldWriteLock() override { return store_->HoldWriteLock(); }
+  bool ChangesShowAtCommit() const override { return store_->ChangesShowAtCommit(); }
 
  private:
   TempDir folder_;

@@ -88,6 +88,16 @@ mode_t ModeOf(const std::filesystem::path& path) {
   return info.st_mode & 07777;
 }
 
+// No side file stays beside the store once its change is done: the journal lives as long as the
+// change that made it, and nothing else is made.
+void ExpectNoSideFiles(const std::filesystem::path& file) {
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    auto side = file;
+    side += suffix;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(side))) << side;
+  }
+}
+
 class ScopedUmask {
  public:
   explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
@@ -130,13 +140,7 @@ TEST(SqliteStoreFile, FirstWriteCreatesFolderAndFileReadableByAllWhateverTheUmas
   EXPECT_EQ(ModeOf(temp / "var"), 0755u);
   EXPECT_EQ(ModeOf(temp / "var" / "lib" / "ostrel"), 0755u);
   EXPECT_EQ(ModeOf(file), 0644u);
-  // The log files stay, readable by all, so that a reader without the right to create files in
-  // the folder can read the store.
-  for (const char* suffix : {"-wal", "-shm"}) {
-    auto log = file;
-    log += suffix;
-    EXPECT_EQ(ModeOf(log), 0644u) << suffix;
-  }
+  ExpectNoSideFiles(file);
   SqliteRegistryStore store(file);
   EXPECT_EQ(ReadProxySetting(store), "host:1");
 }
@@ -169,8 +173,8 @@ TEST(SqliteStoreFile, AStoreThatMustHaveItsFolderMakesNoFolder) {
 }
 
 // In the administrators' folder (group-writable, setgid, as the package makes /var/lib/ostrel)
-// the store and its log files are group-writable and of the folder's group, so that every
-// member can save; elsewhere only their owner writes them. Everyone reads them.
+// the store that its owner makes is group-writable and of the folder's group, so that every
+// member can save; elsewhere only its owner writes it. Everyone reads it.
 TEST(SqliteStoreFile, AStoreInAGroupWritableFolderIsWritableByTheGroup) {
   const struct {
     const char* name;
@@ -201,16 +205,13 @@ TEST(SqliteStoreFile, AStoreInAGroupWritableFolderIsWritableByTheGroup) {
       RecordingMessageDialog dialog;
       ASSERT_TRUE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms));
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-      auto part = file;
-      part += suffix;
-      EXPECT_EQ(ModeOf(part), c.fileMode) << part;
-      struct stat info {};
-      ASSERT_EQ(::stat(part.c_str(), &info), 0);
-      if ((c.folderMode & S_ISGID) != 0) {
-        EXPECT_EQ(info.st_gid, folderInfo.st_gid) << part;
-      }
+    EXPECT_EQ(ModeOf(file), c.fileMode);
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    if ((c.folderMode & S_ISGID) != 0) {
+      EXPECT_EQ(info.st_gid, folderInfo.st_gid);
     }
+    ExpectNoSideFiles(file);
   }
 }
 
@@ -264,6 +265,7 @@ struct Unusable {
   const char* title;
   std::function<void(const std::filesystem::path&)> make;
   const char* reason;  // part of the failure's text
+  const char* cause = " is not a usable registry store: ";  // what follows the file's name
 };
 
 // A store holding the applications, made through the store itself.
@@ -292,7 +294,8 @@ TEST(SqliteStoreFile, FileThatIsNoUsableStoreIsReportedAndNeverChanged) {
          MakeStore(file);
          RunSql(file, "PRAGMA user_version = 2");
        },
-       "newer schema version 2"},
+       "newer schema version 2", " has the newer schema version 2 of a later version of the "
+       "program; it is left as it is"},
       {"another program's database",
        [](const auto& file) { RunSql(file, "CREATE TABLE settings(k TEXT, v TEXT)"); },
        "not a registry store"},
@@ -324,8 +327,7 @@ TEST(SqliteStoreFile, FileThatIsNoUsableStoreIsReportedAndNeverChanged) {
     EXPECT_THAT(lines, ElementsAre("KEEP=1"));
     EXPECT_FALSE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms));
     // Each message keeps its own first line and names the cause on the next.
-    const std::string cause = "\rThe registry file " + file.string() +
-                              " is not a usable registry store: ";
+    const std::string cause = "\rThe registry file " + file.string() + c.cause;
     ASSERT_EQ(dialog.shown.size(), 2u);
     EXPECT_THAT(dialog.shown[0].text, StartsWith("Error reading from registry" + cause));
     EXPECT_THAT(dialog.shown[1].text,
@@ -429,7 +431,7 @@ TEST(SqliteStoreFile, ProductFindsItsValuesByTheDocumentedQueries) {
       "WHERE v.folded = 'proxy' AND v.type IN (1, 2);";
   EXPECT_THAT(QueryColumn(file, proxy), ElementsAre("host:8080"));
   EXPECT_THAT(QueryColumn(file, "PRAGMA user_version"), ElementsAre("1"));
-  EXPECT_THAT(QueryColumn(file, "PRAGMA journal_mode"), ElementsAre("wal"));
+  EXPECT_THAT(QueryColumn(file, "PRAGMA journal_mode"), ElementsAre("delete"));
 }
 
 }  // namespace

@@ -48,6 +48,23 @@ bool Exists(const std::filesystem::path& file) {
   return std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found;
 }
 
+// Runs `look`, a look at the store's schema, and says what makes `file` no store of ours: a
+// store only in use, or a failure that names its cause already, passes as it is.
+template <typename Look>
+auto NamingStoreFailures(const std::filesystem::path& file, Look&& look) {
+  try {
+    return look();
+  } catch (const SqliteLockedError&) {
+    throw;  // a sound store, only in use
+  } catch (const UnusableStoreFailure&) {
+    throw;
+  } catch (const NewerSchemaError& newer) {
+    throw NewerStoreError(file, newer.Version());
+  } catch (const RegistryError& failure) {
+    throw UnusableStoreError(file, failure.what());
+  }
+}
+
 }  // namespace
 
 struct SqliteRegistryAccessor::Session {
@@ -179,19 +196,11 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
 bool SqliteRegistryAccessor::BeginReading(Session& session) {
   session.transaction.emplace(session.connection, SqliteTransaction::Kind::Read);
   session.connection.CheckFileHeader();
-  try {
+  return NamingStoreFailures(file_, [&] {
     if (CheckRegistrySchema(session.connection) == SchemaState::Empty) return false;
     session.Prepare();
-  } catch (const SqliteLockedError&) {
-    throw;  // a sound store, only in use
-  } catch (const UnusableStoreFailure&) {
-    throw;
-  } catch (const NewerSchemaError& newer) {
-    throw NewerStoreError(file_, newer.Version());
-  } catch (const RegistryError& failure) {
-    throw UnusableStoreError(file_, failure.what());
-  }
-  return true;
+    return true;
+  });
 }
 
 void SqliteRegistryAccessor::BeginWriting(Session& session) {
@@ -200,7 +209,7 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
   if (sqlite3_db_readonly(session.connection.Handle(), "main") == 1) {
     throw StoreNotWritableError(file_);
   }
-  try {
+  NamingStoreFailures(file_, [&] {
     // Nothing is changed before the file is known to be a store of ours.
     SchemaState state = SchemaState::Empty;
     {
@@ -210,15 +219,7 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
       look.Commit();
     }
     if (state == SchemaState::Current) UseRollbackJournal(session.connection);
-  } catch (const SqliteLockedError&) {
-    throw;
-  } catch (const UnusableStoreFailure&) {
-    throw;
-  } catch (const NewerSchemaError& newer) {
-    throw NewerStoreError(file_, newer.Version());
-  } catch (const RegistryError& failure) {
-    throw UnusableStoreError(file_, failure.what());
-  }
+  });
   session.connection.Execute("PRAGMA synchronous = FULL");
   // Some builds of SQLite zero every deleted row, which costs a save of many values more than
   // its writes; the registry holds nothing that must not outlive its deletion.
@@ -228,18 +229,8 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
   sqlite3_exec(session.connection.Handle(), "PRAGMA page_size = 16384", nullptr, nullptr,
                nullptr);
   session.transaction.emplace(session.connection, SqliteTransaction::Kind::Write);
-  SchemaState state = SchemaState::Empty;
-  try {
-    state = CheckRegistrySchema(session.connection);
-  } catch (const SqliteLockedError&) {
-    throw;
-  } catch (const UnusableStoreFailure&) {
-    throw;
-  } catch (const NewerSchemaError& newer) {
-    throw NewerStoreError(file_, newer.Version());
-  } catch (const RegistryError& failure) {
-    throw UnusableStoreError(file_, failure.what());
-  }
+  const SchemaState state =
+      NamingStoreFailures(file_, [&] { return CheckRegistrySchema(session.connection); });
   if (state == SchemaState::Empty) {
     CreateRegistrySchema(session.connection);
     session.createdSchema = true;

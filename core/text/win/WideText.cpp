@@ -18,21 +18,13 @@ void AppendUnits(std::wstring& out, char32_t c) {
   }
 }
 
+// The UTF-8 form of `c`, NUL included (AppendUtf8 leaves NUL out), a lone surrogate as its
+// three-byte form.
 void AppendBytes(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));  // NUL included: the caller decides about it
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  if (c == 0) {
+    out.push_back('\0');  // the caller decides about it
   } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    AppendUtf8(out, c);
   }
 }
 

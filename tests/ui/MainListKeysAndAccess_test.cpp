@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "tests/support/ManyApplicationLines.h"
 #include "tests/ui/MainFormTest.h"
 
 namespace ostrel::testing {
@@ -21,26 +22,11 @@ std::string SelectedLine(QListView& list) {
   return selected.front().data().toString().toStdString();
 }
 
-// Lines APP000000=C:\APPS\APP0.EXE ... for `count` applications, and ZEBRA and ZZZAPP.
-StringList ManyLines(int count) {
-  StringList lines;
-  for (int i = 0; i < count; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "APP%06d", i);
-    lines.push_back(std::string(name) + "=C:\\APPS\\APP" + std::to_string(i) + ".EXE");
-  }
-  lines.push_back("ZEBRA=C:\\Z\\ZEBRA.EXE");
-  lines.push_back("ZZZAPP=C:\\Z\\ZZZAPP.EXE");
-  lines.push_back("Alpha=1");
-  lines.push_back("alpine=2");
-  return lines;
-}
-
 class MainListKeysTest : public MainFormTest {
  protected:
   QListView& OpenWithLines(int count) {
     Open();
-    Window().Editor().Shown().Assign(ManyLines(count));
+    Window().Editor().Shown().Assign(ManyApplicationLines(count));
     QListView& list = ListBox();
     list.setFocus(Qt::TabFocusReason);
     return list;

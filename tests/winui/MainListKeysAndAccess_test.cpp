@@ -6,27 +6,13 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
-#include <cstdio>
 #include <string>
 
+#include "tests/support/ManyApplicationLines.h"
 #include "tests/winui/MainFormFixture.h"
 
 namespace ostrel::testing {
 namespace {
-
-StringList ManyLines(int count) {
-  StringList lines;
-  for (int i = 0; i < count; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "APP%06d", i);
-    lines.push_back(std::string(name) + "=C:\\APPS\\APP" + std::to_string(i) + ".EXE");
-  }
-  lines.push_back("ZEBRA=C:\\Z\\ZEBRA.EXE");
-  lines.push_back("ZZZAPP=C:\\Z\\ZZZAPP.EXE");
-  lines.push_back("Alpha=1");
-  lines.push_back("alpine=2");
-  return lines;
-}
 
 // IAccessible's interface id, spelled out: the import library's IID_IAccessible is not it.
 constexpr GUID kIAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
@@ -41,7 +27,7 @@ class MainListKeysTest : public MainFormTest {
  protected:
   void OpenWithLines(int count) {
     MakeWindows();
-    form->Editor().Shown().Assign(ManyLines(count));
+    form->Editor().Shown().Assign(ManyApplicationLines(count));
     Focus(IDC_LISTBOX);
   }
   HWND List() const { return Item(IDC_LISTBOX); }

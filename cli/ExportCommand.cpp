@@ -20,7 +20,7 @@ namespace {
 std::optional<RegFile> DataSetFile(CommandContext& context, const NamedDataSet& set) {
   ShownList shown;
   if (!LoadDataSet(context, set, shown)) return std::nullopt;
-  return BuildRegFile(set.keyPath, shown, context.messages);
+  return BuildRegFile(set.keyPath, shown);
 }
 
 // One file with the product key and its proxy value, then each data set's section.
@@ -40,7 +40,7 @@ std::optional<RegFile> WholeConfigurationFile(CommandContext& context) {
   for (int i = 0; i < kDataSetCount; ++i) {
     sections.push_back(SectionOf(DataSetAt(i).keyPath, dataSets[static_cast<std::size_t>(i)]));
   }
-  return BuildRegFile(sections, context.messages);
+  return BuildRegFile(sections);
 }
 
 // Puts the line [-KEY] before the section of each data set's key, so that whoever imports the
@@ -72,6 +72,9 @@ int ExportCommand(CommandContext& context, const NamedDataSet* set,
   std::optional<RegFile> built =
       set != nullptr ? DataSetFile(context, *set) : WholeConfigurationFile(context);
   if (!built) return kExitFailure;
+  for (const std::string& malformed : built->malformed) {
+    context.messages.Show(MsgType::Error, malformed, MsgButtons::OkCancel);
+  }
   if (replace) ReplaceDataSets(*built);
   if (file && *file != "-") {
     try {

@@ -3,26 +3,29 @@
 #include <exception>
 #include <string>
 
+#include "core/editor/RegistryListMessages.h"
 #include "core/errors/ConfigError.h"
+#include "core/errors/FailureReason.h"
 #include "core/registry/ProxySetting.h"
 #include "core/registry/RegistryList.h"
 
 namespace ostrel::cli {
 
 bool LoadDataSet(CommandContext& context, const NamedDataSet& set, ShownList& shown) {
-  // The read shows a message exactly when it fails.
-  const int shownBefore = context.messages.Count();
   StringList lines;
-  ReadRegistryList(context.store, context.messages, RegistryRoot::LocalMachine,
-                   std::string(set.keyPath), lines);
-  if (context.messages.Count() != shownBefore) return false;
+  try {
+    ReadRegistryList(context.store, RegistryRoot::LocalMachine, set.keyPath, lines);
+  } catch (const RegistryReadError& failure) {
+    context.messages.Show(MsgType::Warning, failure.what(), MsgButtons::OkCancel);
+    return false;
+  }
   shown.Assign(lines);
   return true;
 }
 
 bool SaveDataSet(CommandContext& context, const NamedDataSet& set, const ShownList& shown) {
-  return WriteRegistryList(context.store, context.messages, RegistryRoot::LocalMachine,
-                           std::string(set.keyPath), shown.Lines(), SaveWait(context.store));
+  return SaveRegistryList(context.store, context.messages, RegistryRoot::LocalMachine,
+                          set.keyPath, shown.Lines(), SaveWait(context.store));
 }
 
 std::chrono::milliseconds SaveWait(const RegistryStore& store) {
@@ -35,8 +38,8 @@ std::optional<std::string> LoadProxy(CommandContext& context) {
   try {
     context.store.Open(RegistryRoot::LocalMachine, AccessMode::Read);
   } catch (const std::exception& failure) {
-    context.messages.ShowFailure(MsgType::Warning, kRegistryReadFailedText, MsgButtons::OkCancel,
-                                 failure.what());
+    context.messages.Show(MsgType::Warning, WithReason(kRegistryReadFailedText, failure),
+                          MsgButtons::OkCancel);
     return std::nullopt;
   }
   return ReadProxySetting(context.store);

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/editor/ProxyEditor.h"
-#include "core/errors/ErrorHandler.h"
-#include "core/errors/MessageDialog.h"
+#include "core/editor/ErrorHandler.h"
+#include "core/editor/MessageDialog.h"
 #include "core/registry/RegistryAccessor.h"
 
 class QPushButton;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/editor/ProxyEditor.h"
-#include "core/errors/ErrorHandler.h"
+#include "core/editor/ErrorHandler.h"
 #include "winui/GdiFont.h"
 
 namespace ostrel::winui {

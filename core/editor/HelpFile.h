@@ -4,7 +4,7 @@
 
 #include "core/editor/DocumentOpener.h"
 #include "core/editor/ProgramFolder.h"
-#include "core/errors/MessageDialog.h"
+#include "core/editor/MessageDialog.h"
 
 namespace ostrel {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/editor/FieldUpdate.h"
-#include "core/errors/MessageDialog.h"
+#include "core/editor/MessageDialog.h"
 #include "core/pairs/DataSets.h"
 #include "core/registry/RegistryAccessor.h"
 #include "core/registry/RegistryList.h"

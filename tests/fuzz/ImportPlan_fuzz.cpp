@@ -29,7 +29,7 @@
 #include "core/pairs/DataSets.h"
 #include "core/registry/MachineRegistry.h"
 #include "core/registry/ProxySetting.h"
-#include "core/registry/RegistryList.h"
+#include "core/editor/RegistryListMessages.h"
 #include "core/regfile/RegFileReader.h"
 #include "core/text/Utf8.h"
 
@@ -76,9 +76,9 @@ const std::string kProxy = "proxy.example:8080";
 
 // Fills a new store, without the save's pause.
 void Seed(RegistryStore& store, MessageDialog& dialog) {
-  Check(WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, kApplicationsKeyPath,
+  Check(SaveRegistryList(store, dialog, RegistryRoot::LocalMachine, kApplicationsKeyPath,
                           kApplications, std::chrono::milliseconds(0)));
-  Check(WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, kRestrictionsKeyPath,
+  Check(SaveRegistryList(store, dialog, RegistryRoot::LocalMachine, kRestrictionsKeyPath,
                           kRestrictions, std::chrono::milliseconds(0)));
   WriteProxySetting(store, kProxy);
 }
@@ -221,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Carry the plan out as import does, without the save's pause, and plan the file again.
   for (const cli::DataSetImport& dataSet : plan->dataSets) {
     if (!dataSet.Changed()) continue;
-    Check(WriteRegistryList(*store, first.messages, RegistryRoot::LocalMachine,
+    Check(SaveRegistryList(*store, first.messages, RegistryRoot::LocalMachine,
                             dataSet.set->keyPath, dataSet.after->Lines(),
                             std::chrono::milliseconds(0)));
   }

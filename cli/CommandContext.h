@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli/ConsoleMessages.h"
-#include "cli/VisibleText.h"
+#include "core/text/VisibleText.h"
 #include "core/registry/RegistryAccessor.h"
 
 namespace ostrel::cli {

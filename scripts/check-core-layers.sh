@@ -6,7 +6,7 @@
 # Prints each folder with the folders it uses; exits 1 on a wrong include.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-layers=(errors text pairs shownlist registry regfile editor)
+layers=(errors text pairs shownlist registry regfile config editor)
 status=0
 for ((i = 0; i < ${#layers[@]}; i++)); do
   layer=${layers[i]}

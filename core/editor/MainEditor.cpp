@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/config/NameRules.h"
 #include "core/editor/AboutBox.h"
 #include "core/editor/EditorFileRequests.h"
 #include "core/editor/EditorWindow.h"
@@ -85,7 +86,7 @@ void MainEditor::TabControlChange(int newTab) {
 // Pair editing and the registry buttons
 
 FieldUpdate MainEditor::AddButtonClick(const std::string& nameText, const std::string& valueText) {
-  if (nameText.empty()) {
+  if (!CanAddName(nameText)) {
     services_.messages.Show(MsgType::Warning, kAddWithoutNameText, MsgButtons::OkCancel);
     return {};
   }

@@ -12,9 +12,6 @@
 
 namespace ostrel {
 
-// The warning of "Add to List", and of any other way of setting a pair, for an empty name.
-inline constexpr const char* kAddWithoutNameText = "Cannot add value without name.";
-
 class AboutBox;
 class DocumentOpener;
 class EditorWindow;

@@ -109,4 +109,13 @@ void WriteRegFile(const std::string& path, const RegFile& file) {
   WriteTextFileLines(path, file.lines, file.encoding);
 }
 
+std::string RegFileBytes(const RegFile& file) {
+  std::string bytes(FileStartBytes(file.encoding));
+  for (const std::string& line : file.lines) {
+    AppendInFileEncoding(bytes, line, file.encoding);
+    AppendInFileEncoding(bytes, "\r\n", file.encoding);
+  }
+  return bytes;
+}
+
 }  // namespace ostrel

@@ -57,4 +57,7 @@ RegFile BuildRegFile(std::string_view keyPath, const ShownList& lines);
 // "Stream write error".
 void WriteRegFile(const std::string& path, const RegFile& file);
 
+// The file's bytes as WriteRegFile writes them.
+std::string RegFileBytes(const RegFile& file);
+
 }  // namespace ostrel

@@ -74,6 +74,10 @@ std::vector<std::string_view> FirstValues(const StringList& lines) {
 
 }  // namespace
 
+RegistryWriteError RegistryWriteFailure(const std::exception& failure) {
+  return RegistryWriteError(std::string(kRegistryWriteFailedText) + failure.what());
+}
+
 void ReadRegistryList(RegistryStore& store, RegistryRoot root, std::string_view keyPath,
                       StringList& lines) {
   std::unique_ptr<RegistryAccessor> accessor;
@@ -157,7 +161,7 @@ void WriteRegistryList(RegistryStore& store, RegistryRoot root, std::string_view
     accessor->CloseKey();
     accessor->Commit();
   } catch (const std::exception& failure) {
-    throw RegistryWriteError(std::string(kRegistryWriteFailedText) + failure.what());
+    throw RegistryWriteFailure(failure);
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <exception>
 #include <string_view>
 
+#include "core/errors/ConfigError.h"
 #include "core/pairs/StringList.h"
 #include "core/registry/RegistryAccessor.h"
 
@@ -15,6 +17,10 @@ inline constexpr std::chrono::milliseconds kSaveWait{1000};
 inline constexpr const char* kRegistryReadFailedText = "Error reading from registry";
 // What begins the message of a failed registry change, before the failure's own text.
 inline constexpr const char* kRegistryWriteFailedText = "Error writing to registry:\r";
+
+// A failed change of the registry as the window words it: kRegistryWriteFailedText, then the
+// failure's own text.
+RegistryWriteError RegistryWriteFailure(const std::exception& failure);
 
 // Replaces the content of `lines` by the string values of `keyPath`, one NAME=VALUE line each,
 // both upper-cased (ASCII letters only), in the registry's order; values of other types are

@@ -21,7 +21,8 @@ ImportPlan Plan(CommandContext& context, const std::string& file) {
 }  // namespace
 
 int ImportCommand(CommandContext& context, const std::string& file) {
-  CarryOutImport(context.store, Plan(context, file));
+  const ImportPlan plan = Plan(context, file);
+  CarryOutImport(context.store, plan);
   return kExitSuccess;
 }
 

@@ -4,7 +4,7 @@
 #include "core/registry/ProxySetting.h"
 #include "core/editor/RegistryListMessages.h"
 #include "core/shownlist/ShownList.h"
-#include "tests/cli/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/RegistryContents.h"
 

@@ -13,7 +13,7 @@
 #include "core/editor/RegistryListMessages.h"
 #include "core/registry/win/WinRegistryStore.h"
 #include "tests/core/registry/win/OpenHandleCount.h"
-#include "tests/core/registry/win/TestRegistryKey.h"
+#include "tests/support/win/TestRegistryKey.h"
 #include "tests/support/RecordingMessageDialog.h"
 
 namespace ostrel::testing {

@@ -10,8 +10,8 @@ namespace ostrel::cli {
 
 int ExportCommand(CommandContext& context, const NamedDataSet* set,
                   const std::optional<std::string>& file, bool replace) {
-  RegFile built = set != nullptr ? DataSetFile(context.store, *set)
-                                 : WholeConfigurationFile(context.store);
+  RegFile built =
+      set != nullptr ? DataSetFile(context.store, *set) : WholeConfigurationFile(context.store);
   for (const std::string& malformed : built.malformed) context.messages.Print(malformed);
   if (replace) ReplaceDataSets(built);
   if (file && *file != "-") {

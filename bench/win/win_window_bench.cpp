@@ -27,11 +27,11 @@
 
 #include "core/editor/AboutBox.h"
 #include "core/editor/DocumentOpener.h"
+#include "core/editor/ErrorHandler.h"
 #include "core/editor/FileDialogs.h"
 #include "core/editor/MainEditor.h"
-#include "core/editor/ProgramFolder.h"
-#include "core/editor/ErrorHandler.h"
 #include "core/editor/MessageDialog.h"
+#include "core/editor/ProgramFolder.h"
 #include "core/editor/RegistryListMessages.h"
 #include "core/registry/win/WinRegistryStore.h"
 #include "winui/Main.h"

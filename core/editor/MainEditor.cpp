@@ -14,7 +14,6 @@
 #include "core/editor/HelpFile.h"
 #include "core/editor/RegistryListMessages.h"
 #include "core/errors/ConfigError.h"
-#include "core/editor/ErrorHandler.h"
 #include "core/pairs/PairOps.h"
 #include "core/regfile/MergeRegFile.h"
 #include "core/regfile/RegFileBuild.h"

@@ -1,8 +1,8 @@
 #include "tests/cli/ConfigFixture.h"
 
+#include "core/editor/RegistryListMessages.h"
 #include "core/pairs/DataSets.h"
 #include "core/registry/ProxySetting.h"
-#include "core/editor/RegistryListMessages.h"
 #include "core/shownlist/ShownList.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/RecordingMessageDialog.h"

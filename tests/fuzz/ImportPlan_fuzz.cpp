@@ -24,10 +24,10 @@
 #include "core/config/ImportPlan.h"
 #include "core/errors/ConfigError.h"
 #include "core/pairs/DataSets.h"
+#include "core/regfile/RegFileReader.h"
 #include "core/registry/MachineRegistry.h"
 #include "core/registry/ProxySetting.h"
 #include "core/registry/RegistryList.h"
-#include "core/regfile/RegFileReader.h"
 #include "core/text/Utf8.h"
 #include "core/text/VisibleText.h"
 

@@ -18,8 +18,8 @@
 
 #include "core/pairs/DataSets.h"
 #include "core/pairs/StringList.h"
-#include "tests/support/FaultInjectingStore.h"
 #include "tests/support/EditorStandIns.h"
+#include "tests/support/FaultInjectingStore.h"
 #include "tests/support/RegistryContents.h"
 #include "tests/support/TempSqliteStore.h"
 #include "ui/Main.h"

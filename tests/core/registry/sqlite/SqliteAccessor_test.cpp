@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/editor/RegistryListMessages.h"
 #include "core/errors/ConfigError.h"
 #include "core/pairs/DataSets.h"
-#include "core/editor/RegistryListMessages.h"
 #include "core/registry/sqlite/SqliteRegistryStore.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/RegistryContents.h"

@@ -16,8 +16,8 @@
 #include <functional>
 #include <string>
 
-#include "core/pairs/DataSets.h"
 #include "core/editor/RegistryListMessages.h"
+#include "core/pairs/DataSets.h"
 #include "core/registry/sqlite/SqliteRegistryStore.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/RegistryContents.h"

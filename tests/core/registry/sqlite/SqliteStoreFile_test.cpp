@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "core/editor/RegistryListMessages.h"
 #include "core/errors/ConfigError.h"
 #include "core/pairs/DataSets.h"
 #include "core/registry/ProxySetting.h"
 #include "core/registry/RegistryKeyRemoval.h"
-#include "core/editor/RegistryListMessages.h"
 #include "core/registry/sqlite/SqliteRegistryStore.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/RegistryContents.h"

@@ -7,14 +7,14 @@
 #include <functional>
 #include <string>
 
+#include "core/editor/RegistryListMessages.h"
 #include "core/errors/ConfigError.h"
 #include "core/registry/ProxySetting.h"
 #include "core/registry/RegistryKeyRemoval.h"
-#include "core/editor/RegistryListMessages.h"
 #include "core/registry/win/WinRegistryStore.h"
 #include "tests/core/registry/win/OpenHandleCount.h"
-#include "tests/support/win/TestRegistryKey.h"
 #include "tests/support/RecordingMessageDialog.h"
+#include "tests/support/win/TestRegistryKey.h"
 
 namespace ostrel::testing {
 namespace {

@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/shownlist/ShownList.h"
 #include "core/shownlist/ShownListImpl.h"
+#include "core/text/PrefetchMemory.h"
 #include "core/text/TextBeginsWith.h"
 #include "core/text/TextCompare.h"
 
@@ -26,31 +29,44 @@ using shown_list::kKeyBytes;
 using shown_list::KeyWords;
 using shown_list::Slot;
 
-// The bytes of the key that `key` holds: its first kKeyBytes bytes at most.
-std::string HeldKeyBytes(const KeyWords& key) {
-  std::string bytes;
-  const std::size_t length = key.low & 0xFF;
-  for (std::size_t i = 0; i < length; ++i) {
-    const std::uint64_t word = i < 8 ? key.high : key.low;
-    const int shift = static_cast<int>(8 * (7 - i % 8));
-    bytes.push_back(static_cast<char>((word >> shift) & 0xFF));
+// The start of a key, `base`, set against the key words of lines.
+class KeyStart {
+ public:
+  explicit KeyStart(std::string base) : base_(std::move(base)) {
+    const std::size_t n = std::min(base_.size(), kKeyBytes);
+    for (std::size_t i = 0; i < 16; ++i) {
+      const std::uint64_t byte = i < n ? static_cast<unsigned char>(base_[i]) : 0;
+      const std::uint64_t mask = i < n ? 0xFF : 0;
+      std::uint64_t& word = i < 8 ? words_.high : words_.low;
+      std::uint64_t& wordMask = i < 8 ? mask_.high : mask_.low;
+      word = (word << 8) | byte;
+      wordMask = (wordMask << 8) | mask;
+    }
+    held_ = n;
   }
-  return bytes;
-}
 
-// Negative, zero or positive as the first `base.size()` bytes of the key of the line in `slot`
-// come before `base`, equal it or come after it. Reads the line only where its key words tie.
-int CompareKeyStart(const Slot& slot, const std::string& base) {
-  const std::string held = HeldKeyBytes(slot.key);
-  const std::size_t n = std::min(base.size(), kKeyBytes);
-  const int c = std::string_view(held).substr(0, n).compare(std::string_view(base).substr(0, n));
-  if (c != 0) return c;
-  if (base.size() <= kKeyBytes) return 0;
-  if (!slot.key.MayBeCut()) return -1;  // the whole key is shorter than `base`
-  thread_local std::string start;
-  CollationKeyPrefixInto(slot.Line(), base.size(), start);
-  return start.compare(base);
-}
+  // Negative, zero or positive as the first base.size() bytes of the key of `line`, of key words
+  // `key`, come before the base, equal it or come after it. Reads the line only where the key
+  // words tie.
+  int Compare(const KeyWords& key, const Slot& line) const {
+    const std::uint64_t high = key.high & mask_.high;
+    if (high != words_.high) return high < words_.high ? -1 : 1;
+    const std::uint64_t low = key.low & mask_.low;
+    if (low != words_.low) return low < words_.low ? -1 : 1;
+    if ((key.low & 0xFF) < held_) return -1;  // the whole key is a shorter start of the base
+    if (base_.size() <= kKeyBytes) return 0;
+    if (!key.MayBeCut()) return -1;
+    thread_local std::string start;
+    CollationKeyPrefixInto(line.Line(), base_.size(), start);
+    return start.compare(base_);
+  }
+
+ private:
+  std::string base_;
+  KeyWords words_;
+  KeyWords mask_;
+  std::size_t held_ = 0;
+};
 
 }  // namespace
 
@@ -61,44 +77,60 @@ int ShownList::FindPrefix(std::string_view prefix, int from) const {
   if (prefix.empty()) return fromInList ? from : 0;
   if (fromInList && BeginsWithIgnoreCase(Line(from), prefix)) return from;
 
-  std::string base = CollationKey(prefix);
-  base.resize(std::min(base.size(), base.find('\x01')));
+  std::string key = CollationKey(prefix);
+  key.resize(std::min(key.size(), key.find('\x01')));
+  const KeyStart base(std::move(key));
 
-  // The first place whose key does not begin before `base`, or (`past`) not with it either.
-  auto placeOf = [&](bool past) {
-    auto before = [&](const Slot& slot) {
-      const int c = CompareKeyStart(slot, base);
-      return past ? c <= 0 : c < 0;
-    };
-    const auto block = static_cast<std::size_t>(
-        std::partition_point(list.blocks.begin(), list.blocks.end(),
-                             [&](const Impl::Block& b) { return before(b.back()); }) -
-        list.blocks.begin());
-    if (block == list.blocks.size()) return list.count;
-    const Impl::Block& slots = list.blocks[block];
-    const auto offset = static_cast<std::size_t>(
-        std::partition_point(slots.begin(), slots.end(), before) - slots.begin());
-    return list.RowOf({block, offset});
-  };
-  const int first = placeOf(false);
-  const int end = first == list.count ? first : placeOf(true);
+  // The first row whose key does not begin before `base`.
+  std::size_t low = 0;
+  std::size_t high = list.blocks.size();
+  while (low < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    if (base.Compare(list.lastKeys[mid], list.blocks[mid].back()) < 0) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  if (low == list.blocks.size()) return -1;  // past the last line
+  const Impl::Block& block = list.blocks[low];
+  const char* const memory = reinterpret_cast<const char*>(block.data());
+  const std::size_t bytes = block.size() * sizeof(Slot);
+  for (std::size_t at = 0; at < bytes; at += 64) PrefetchMemory(memory + at);
+  const auto offset = static_cast<std::size_t>(
+      std::partition_point(block.begin(), block.end(),
+                           [&](const Slot& slot) {
+                             return base.Compare(slot.key, slot) < 0;
+                           }) -
+      block.begin());
+  const Impl::Place firstPlace{low, offset};
+  const int first = list.RowOf(firstPlace);
 
-  // The first row of [begin, stop) whose line begins with `prefix`, or -1.
-  auto scan = [&](int begin, int stop) {
+  // The first row of [begin, stop), from `place`, the place of `begin`, whose line begins with
+  // `prefix`, or -1; the run of lines whose keys begin with `base` ends the search as well.
+  auto scan = [&](int begin, int stop, Impl::Place place) {
     if (begin >= stop) return -1;
-    Impl::Place place = list.Locate(begin);
     for (int row = begin; row < stop; ++row, ++place.offset) {
       if (place.offset == list.blocks[place.block].size()) {
         ++place.block;
         place.offset = 0;
       }
-      if (BeginsWithIgnoreCase(list.blocks[place.block][place.offset].Line(), prefix)) return row;
+      const Slot& slot = list.blocks[place.block][place.offset];
+      if (BeginsWithIgnoreCase(slot.Line(), prefix)) return row;
+      if (base.Compare(slot.key, slot) > 0) break;
     }
     return -1;
   };
-  const int start = fromInList ? std::clamp(from, first, end) : first;
-  const int found = scan(start, end);
-  return found >= 0 ? found : scan(first, start);
+  // From a line inside the run, the search goes on from it and comes round to the run's start.
+  if (fromInList && from > first) {
+    const Impl::Place at = list.Locate(from);
+    const Slot& slot = list.blocks[at.block][at.offset];
+    if (base.Compare(slot.key, slot) == 0) {
+      const int found = scan(from, list.count, at);
+      return found >= 0 ? found : scan(first, from, firstPlace);
+    }
+  }
+  return scan(first, list.count, firstPlace);
 }
 
 }  // namespace ostrel

@@ -1,5 +1,6 @@
 #include "ui/ShownListView.h"
 
+#include <QAccessible>
 #include <QItemSelectionModel>
 #include <QModelIndex>
 
@@ -32,6 +33,13 @@ void ShownListView::keyboardSearch(const QString& search) {
   const QModelIndex found = model()->index(row, 0);
   selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);
   scrollTo(found);
+  // A screen reader speaks the line that gets the focus; the line that already had it, only
+  // now selected, is told as getting it anew.
+  if (found == current && !selected && hasFocus() && QAccessible::isActive()) {
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(row);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 }  // namespace ostrel

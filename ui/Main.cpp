@@ -24,6 +24,8 @@
 #include <QTabBar>
 #include <QVariant>
 
+#include <algorithm>
+
 #include "core/errors/ErrorHandler.h"
 #include "ui/ProgramText.h"
 #include "ui/ProxyFormUnit.h"
@@ -99,7 +101,10 @@ void TMainForm::SetUpLook() {
   for (const QString& text : tabs.property("tabTexts").toStringList()) tabs.addTab(text);
   tabs.setCurrentIndex(kApplicationsIndex);
   tabs.setAttribute(Qt::WA_Hover);
-  tabs.resize(tabs.width(), tabs.sizeHint().height());
+  // The selected tab reaches over the page's frame by the base's overlap, and its shade below;
+  // the list below stays free for the mouse.
+  const int overlap = tabs.style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, &tabs);
+  tabs.resize(tabs.width(), std::min(tabs.sizeHint().height() + 2 * overlap, ui_->ListBox->y()));
   ui_->TabPage->installEventFilter(this);
   NameAfterTab();
 
@@ -240,6 +245,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     page.tabBarRect = QRect(0, 0, page.tabBarSize.width(), top + overlap);
     QStylePainter painter(&pageWidget);
     painter.drawPrimitive(QStyle::PE_FrameTabWidget, page);
+    // The base line of the tabs runs along the page's foot.
+    QStyleOptionTabBarBase base;
+    base.initFrom(&tabs);
+    base.shape = tabs.shape();
+    base.rect = QRect(0, pageWidget.height() - overlap, pageWidget.width(), overlap);
+    for (int tab = 0; tab < tabs.count(); ++tab) base.tabBarRect |= tabs.tabRect(tab);
+    base.selectedTabRect = tabs.tabRect(tabs.currentIndex());
+    painter.drawPrimitive(QStyle::PE_FrameTabBarBase, base);
     return false;
   }
   if (event->type() == QEvent::KeyPress && watched == ui_->ListBox &&

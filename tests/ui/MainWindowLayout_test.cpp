@@ -40,9 +40,11 @@ TEST_F(MainWindowLayout, IsAFixedWindowWithItsClientAreaBelowTheMenuBar) {
   QTabBar& tabs = TabControl();
   auto& page = Find<QWidget>("TabPage");
   EXPECT_EQ(page.geometry(), QRect(0, 0, 554, 379)) << "the tab control fills the client area";
-  EXPECT_EQ(tabs.geometry(), QRect(0, 0, 554, tabs.sizeHint().height()));
   EXPECT_EQ(tabs.parentWidget(), page.parentWidget());
+  EXPECT_EQ(tabs.pos(), QPoint(0, 0));
+  EXPECT_EQ(tabs.width(), 554);
   EXPECT_GT(tabs.tabRect(0).bottom(), 10);
+  EXPECT_LE(tabs.height(), Find<QWidget>("ListBox").y()) << "the tab bar leaves the list free";
   ASSERT_EQ(tabs.count(), 2);
   EXPECT_EQ(tabs.tabText(0), QStringLiteral("Appl&ications"));
   EXPECT_EQ(tabs.tabText(1), QStringLiteral("&Restrictions"));

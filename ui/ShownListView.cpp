@@ -35,7 +35,7 @@ void ShownListView::keyboardSearch(const QString& search) {
   scrollTo(found);
   // A screen reader speaks the line that gets the focus; the line that already had it, only
   // now selected, is told as getting it anew.
-  if (found == current && !selected && hasFocus() && QAccessible::isActive()) {
+  if (found == current && !selected && hasFocus()) {
     QAccessibleEvent event(this, QAccessible::Focus);
     event.setChild(row);
     QAccessible::updateAccessibility(&event);

@@ -260,7 +260,7 @@ def run(session, args, store):
     session.key("Escape", "Escape")
     time.sleep(0.5)
     session.expect("Alt+T P: the proxy dialog", ["alt+t", "p"],
-                   ["Set Proxy Server", "Proxy text"], 1.0)
+                   ["Copy Applications -> Restrictions", "Proxy text"], 1.0)
     steps = [
         ("Tab: No Proxy", ["No Proxy push button"]),
         ("Tab: Save & Close", ["Save & Close push button"]),

@@ -7,11 +7,20 @@
 #include <chrono>
 
 #include "ui/ProgramText.h"
+#include "ui/ShownListAccessible.h"
 #include "ui/ShownListModel.h"
 
 namespace ostrel {
 
-ShownListView::ShownListView(QWidget* parent) : QListView(parent) { clock_.start(); }
+ShownListView::ShownListView(QWidget* parent) : QListView(parent) {
+  // The accessibility layer shows the list as a table, once for every such list.
+  static const bool accessibleAsTable = [] {
+    QAccessible::installFactory(&ShownListAccessible::Factory);
+    return true;
+  }();
+  (void)accessibleAsTable;
+  clock_.start();
+}
 
 void ShownListView::keyboardSearch(const QString& search) {
   const auto* shown = qobject_cast<const ShownListModel*>(model());

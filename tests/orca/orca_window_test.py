@@ -111,7 +111,8 @@ class Session:
         `limit` seconds."""
         self.log.skip_to_end()
         # The time of the last key, after the pauses of its modifiers.
-        sent = time.time() + sum(0.2 * k.count("+") for k in keys[:-1]) + 0.15 * keys[-1].count("+")
+        sent = (time.time() + sum(0.3 * k.count("+") + 0.05 for k in keys[:-1]) +
+                0.15 * keys[-1].count("+"))
         self.key(*keys)
         heard = []
         remaining = list(wanted)
@@ -157,17 +158,18 @@ def seed(args, path):
 def key_to_other_program(session, xev, window):
     """Seconds from a key sent to xev's window until xev reports it."""
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=20)
+    fd = xev.stdout.fileno()
+    while select.select([fd], [], [], 0.2)[0]:  # what xev wrote before
+        os.read(fd, 65536)
     sent = time.monotonic()
     session.key("x")
-    deadline = sent + 30
-    line = b""
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([xev.stdout], [], [], 0.5)
-        if ready:
-            line = xev.stdout.readline()
-            if b"KeyRelease" in line or b"KeyPress" in line:
-                break
-    return time.monotonic() - sent
+    seen = b""
+    while time.monotonic() < sent + 30:
+        if select.select([fd], [], [], 0.5)[0]:
+            seen += os.read(fd, 65536)
+            if b"KeyPress" in seen:
+                return time.monotonic() - sent
+    raise Failure("the other program never got its key")
 
 
 def main():
@@ -209,7 +211,7 @@ def run(session, args, store):
                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     session.log.wait_for("ORCA: Starting registry", 60)
 
-    xev = session.start(["xev", "-event", "keyboard", "-name", "other program"],
+    xev = session.start(["stdbuf", "-oL", "xev", "-event", "keyboard", "-name", "other program"],
                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     other = window_of("other program")
 
@@ -222,7 +224,7 @@ def run(session, args, store):
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=20)
     session.log.wait_for("[frame | Ostrel Configuration]", 60)
     time.sleep(1)
-    count = "List with %d items" % args.lines
+    count = "table with %d rows 1 column" % args.lines
 
     # Round the window with Tab, from the Name field, which its label's key reaches.
     session.expect("Alt+N: the Name field", ["alt+n"], ["Name text"], 1.0)
@@ -252,8 +254,11 @@ def run(session, args, store):
     ]
     for what, wanted in steps:
         session.expect(what, ["Tab"], wanted, 1.0)
-    session.expect("Alt+R: the other tab", ["alt+r"], ["Restrictions"], 1.0)
-    session.expect("Alt+I: back", ["alt+i"], ["Applications"], 1.0)
+    # A tab change copies the lines from the list into its data set and back; at a million lines
+    # that is the program's own work of some seconds (more under the sanitizers), not Orca's.
+    refill = 1.0 if args.lines < 1000 else 30.0
+    session.expect("Alt+R: the other tab", ["alt+r"], ["Restrictions"], refill)
+    session.expect("Alt+I: back", ["alt+i"], ["Applications"], refill)
 
     # The menus, and the proxy dialog through them.
     session.expect("F10: the menu bar", ["F10"], ["Program"], 1.0)

@@ -82,7 +82,8 @@ TEST_F(MainListKeysTest, ScreenReadersReadTheLinesTheSelectionAndTheCount) {
   QTest::keyClicks(&list, "zz");
   QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&list);
   ASSERT_NE(access, nullptr);
-  EXPECT_EQ(access->role(), QAccessible::List);
+  // A table of one column, which a screen reader counts by its rows, not line by line.
+  EXPECT_EQ(access->role(), QAccessible::Table);
   QAccessibleTableInterface* table = access->tableInterface();
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->rowCount(), 6);
@@ -96,7 +97,12 @@ TEST_F(MainListKeysTest, ScreenReadersReadTheLinesTheSelectionAndTheCount) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text(QAccessible::Name).toStdString(), lines[row]);
     EXPECT_EQ(line->state().selected, row == 5);
+    EXPECT_EQ(line->parent(), access);
+    EXPECT_EQ(access->indexOfChild(line), row);
+    EXPECT_EQ(line->tableCellInterface()->rowIndex(), row);
   }
+  EXPECT_EQ(access->child(6), nullptr);
+  EXPECT_EQ(access->focusChild(), access->child(5));
   const QList<QAccessibleInterface*> selected = table->selectedCells();
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(selected.front()->text(QAccessible::Name).toStdString(), "ZZZAPP=C:\\Z\\ZZZAPP.EXE");
@@ -128,7 +134,7 @@ TEST_F(MainFormTest, TheWholeWindowIsInTheAccessibilityTree) {
   auto walk = [&](auto& self, QAccessibleInterface* node, int depth) -> void {
     ASSERT_LT(depth, 12);
     found.emplace_back(node->role(), node->text(QAccessible::Name).toStdString());
-    if (node->role() == QAccessible::List) return;  // its lines are read by the list's test
+    if (node->role() == QAccessible::Table) return;  // its lines are read by the list's test
     for (int i = 0; i < node->childCount(); ++i) {
       QAccessibleInterface* child = node->child(i);
       ASSERT_NE(child, nullptr);
@@ -150,7 +156,7 @@ TEST_F(MainFormTest, TheWholeWindowIsInTheAccessibilityTree) {
       {QAccessible::PageTab, "Applications"},
       {QAccessible::PageTab, "Restrictions"},
       {QAccessible::Client, "Applications"},  // the page
-      {QAccessible::List, "Applications"},
+      {QAccessible::Table, "Applications"},  // the list
       {QAccessible::StaticText, "Name"},
       {QAccessible::EditableText, "Name"},
       {QAccessible::StaticText, "Value"},

@@ -188,8 +188,11 @@ def main():
     session = Session(args)
     try:
         run(session, args, store)
-    except Failure as failure:
+    except (Failure, subprocess.SubprocessError) as failure:
         print("FAILED:", failure, file=sys.stderr)
+        errors = os.path.join(args.work, "program.err")
+        if os.path.exists(errors):
+            sys.stderr.write(open(errors, errors="replace").read()[-4000:])
         return 1
     finally:
         session.stop_all()
@@ -217,8 +220,12 @@ def run(session, args, store):
 
     program_env = dict(env, OSTREL_REGISTRY_DB=store, QT_QPA_PLATFORM="xcb",
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    session.start([args.program], env=program_env, stdout=subprocess.DEVNULL,
-                  stderr=subprocess.DEVNULL)
+    # Under the sanitizers: libxkbcommon-x11, which Qt's X11 platform reads the keyboard with,
+    # hands strndup a buffer without a terminating zero, which strict string checks refuse.
+    if "ASAN_OPTIONS" in program_env:
+        program_env["ASAN_OPTIONS"] += ":strict_string_checks=0"
+    errors = open(os.path.join(args.work, "program.err"), "wb")
+    session.start([args.program], env=program_env, stdout=subprocess.DEVNULL, stderr=errors)
     window = window_of("Ostrel Configuration")
     idle = key_to_other_program(session, xev, other)
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=20)

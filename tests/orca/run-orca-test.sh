@@ -17,6 +17,7 @@ done
 
 work=$(mktemp -d)
 group=
+# shellcheck disable=SC2317  # called by the trap
 finish() {
   # The run is a process group of its own: Xvfb, the buses, Orca, the program and xev end with
   # it, whatever state they are in.
@@ -42,11 +43,13 @@ setsid xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -dpi 96" \
   dbus-run-session -- /usr/bin/python3 "$here/orca_window_test.py" \
   --program "$program" --cli "$cli" --lines "$lines" --work "$work" "${store_args[@]}" &
 group=$!
+# Running: neither gone nor ended and waiting to be reaped.
+running() { [[ $(ps -o stat= -p "$group" 2> /dev/null) == [^Z]* ]]; }
 for ((waited = 0; waited < limit; waited++)); do
-  kill -0 "$group" 2> /dev/null || break
+  running || break
   sleep 1
 done
-if kill -0 "$group" 2> /dev/null; then
+if running; then
   echo "FAILED: no end after $limit s" >&2
   [[ -f $work/orca.log ]] && tail -n 40 "$work/orca.log" >&2
   exit 1

@@ -26,7 +26,7 @@
 
 #include <algorithm>
 
-#include "core/errors/ErrorHandler.h"
+#include "core/editor/ErrorHandler.h"
 #include "ui/ProgramText.h"
 #include "ui/ProxyFormUnit.h"
 #include "ui/ShownListModel.h"

@@ -39,7 +39,7 @@ SqliteConnection::SqliteConnection(const std::string& file, Mode mode,
     std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close(db_);
     db_ = nullptr;
-    if (code == SQLITE_CANTOPEN_SYMLINK) CheckNoLinkedStoreFiles(file);
+    if (code == SQLITE_CANTOPEN_SYMLINK) CheckStoreFiles(file);
     if (error == EACCES || error == EPERM) {
       throw RegistryError("Cannot read the registry file " + file + ": " +
                           std::generic_category().message(error));
@@ -124,7 +124,8 @@ std::string SqliteConnection::ErrorMessage() const {
     case SQLITE_READONLY:
       if (code == SQLITE_READONLY_ROLLBACK) {
         return "The registry file " + file_ + " holds a change that was interrupted; it is " +
-               "undone by the next user who may save, until then it cannot be read";
+               "undone from its journal " + journal.string() + " by the next user who may " +
+               "save, until then it cannot be read";
       }
       return StoreNotWritableError(file).what();
     case SQLITE_PERM:
@@ -144,8 +145,9 @@ std::string SqliteConnection::ErrorMessage() const {
         return FileFailureText("remove the registry's journal", journal, error);
       }
       if (error != 0) {
-        return "The registry file " + file_ + " cannot be read or written: " + sqlite3_errmsg(db_) +
-               " (" + std::generic_category().message(error) + ")";
+        return "The registry file " + file_ + " or its journal " + journal.string() +
+               " cannot be read or written: " + sqlite3_errmsg(db_) + " (" +
+               std::generic_category().message(error) + ")";
       }
       break;
     default:

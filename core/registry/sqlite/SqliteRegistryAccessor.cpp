@@ -27,19 +27,28 @@ constexpr const char* kTreeCte =
 
 std::string Text(std::string_view view) { return std::string(view); }
 
-// Keeps the store in rollback-journal mode (see docs/registry-store.md): its only side file, the
-// journal, lives as long as the change that made it, and a reader needs nothing beside the
+// Keeps the store in rollback-journal mode with a journal that is emptied, never removed, when a
+// change ends (see docs/registry-store.md): the journal is made with the store, and a writer who
+// may not make files in its folder writes it all the same; a reader needs nothing beside the
 // file. A store that another program switched to write-ahead logging is switched back; that
 // needs the file to itself, and when another program holds it the store goes on in its current
-// mode (as safe), and the next writer tries again.
-void UseRollbackJournal(SqliteConnection& connection) noexcept {
-  try {
-    SqliteStatement mode(connection, "PRAGMA journal_mode");
-    if (!mode.Step() || mode.ColumnBytes(0) != "wal") return;
-  } catch (const RegistryError&) {
-    return;
-  }
-  sqlite3_exec(connection.Handle(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+// mode (as safe), and the next writer tries again. The mode holds for this connection only.
+void UseKeptJournal(SqliteConnection& connection) noexcept {
+  sqlite3_exec(connection.Handle(), "PRAGMA journal_mode = TRUNCATE", nullptr, nullptr, nullptr);
+}
+
+// The failure of a writer whose store root made anew while it waited for the old one's lock:
+// what it would write there nobody would read.
+class StoreReplacedError : public RegistryError {
+ public:
+  using RegistryError::RegistryError;
+};
+
+bool FileWasReplaced(SqliteConnection& connection) {
+  int moved = 0;
+  return sqlite3_file_control(connection.Handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) ==
+             SQLITE_OK &&
+         moved != 0;
 }
 
 // Whether `file` exists in any form, a link to nothing included.
@@ -178,22 +187,32 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
   }
   // Nothing is opened, nothing written, through a link that another user may have planted.
   const std::filesystem::path file = ResolveStoreFolder(file_);
-  CheckNoLinkedStoreFiles(file);
-
-  auto session = std::make_shared<Session>(file, mode_, busyTimeout_);
-  if (mode_ == AccessMode::Read) {
-    if (!BeginReading(*session)) {
-      noStore_ = true;
-      return nullptr;
+  for (int attempt = 0;; ++attempt) {
+    CheckStoreFiles(file);
+    auto session = std::make_shared<Session>(file, mode_, busyTimeout_);
+    if (mode_ == AccessMode::Read) {
+      if (!BeginReading(*session)) {
+        noStore_ = true;
+        return nullptr;
+      }
+    } else {
+      try {
+        BeginWriting(*session);
+      } catch (const StoreReplacedError&) {
+        if (attempt < 3) continue;  // the new store, from the start
+        throw;
+      }
     }
-  } else {
-    BeginWriting(*session);
+    session_ = std::move(session);
+    return session_.get();
   }
-  session_ = std::move(session);
-  return session_.get();
 }
 
 bool SqliteRegistryAccessor::BeginReading(Session& session) {
+  // A reader who may write undoes an interrupted change; the journal stays for the next one.
+  if (sqlite3_db_readonly(session.connection.Handle(), "main") == 0) {
+    UseKeptJournal(session.connection);
+  }
   session.transaction.emplace(session.connection, SqliteTransaction::Kind::Read);
   session.connection.CheckFileHeader();
   return NamingStoreFailures(file_, [&] {
@@ -211,15 +230,12 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
   }
   NamingStoreFailures(file_, [&] {
     // Nothing is changed before the file is known to be a store of ours.
-    SchemaState state = SchemaState::Empty;
-    {
-      SqliteTransaction look(session.connection, SqliteTransaction::Kind::Read);
-      session.connection.CheckFileHeader();
-      state = CheckRegistrySchema(session.connection);
-      look.Commit();
-    }
-    if (state == SchemaState::Current) UseRollbackJournal(session.connection);
+    SqliteTransaction look(session.connection, SqliteTransaction::Kind::Read);
+    session.connection.CheckFileHeader();
+    CheckRegistrySchema(session.connection);
+    look.Commit();
   });
+  UseKeptJournal(session.connection);
   session.connection.Execute("PRAGMA synchronous = FULL");
   // Some builds of SQLite zero every deleted row, which costs a save of many values more than
   // its writes; the registry holds nothing that must not outlive its deletion.
@@ -229,6 +245,10 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
   sqlite3_exec(session.connection.Handle(), "PRAGMA page_size = 16384", nullptr, nullptr,
                nullptr);
   session.transaction.emplace(session.connection, SqliteTransaction::Kind::Write);
+  if (FileWasReplaced(session.connection)) {
+    throw StoreReplacedError("The registry file " + file_.string() + " was made anew again and " +
+                             "again while this waited for it; nothing was saved, try again");
+  }
   const SchemaState state =
       NamingStoreFailures(file_, [&] { return CheckRegistrySchema(session.connection); });
   if (state == SchemaState::Empty) {

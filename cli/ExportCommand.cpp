@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "cli/CommandLine.h"
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
 #include "cli/StoredDataSet.h"
@@ -69,11 +70,20 @@ void WriteRegFileTo(std::ostream& out, const RegFile& file) {
 
 int ExportCommand(CommandContext& context, const NamedDataSet* set,
                   const std::optional<std::string>& file, bool replace) {
+  const bool toOutput = !file || *file == "-";
+  // The file's bytes would reach the terminal as they are: text in UTF-16 can make any byte,
+  // the terminal's own commands included.
+  if (toOutput && context.streams.outIsTerminal) {
+    context.streams.err << kProgramNote
+                        << "export writes a registration file, which is not shown on a "
+                           "terminal: name a FILE, or send standard output into a file or a pipe\n";
+    return kExitFailure;
+  }
   std::optional<RegFile> built =
       set != nullptr ? DataSetFile(context, *set) : WholeConfigurationFile(context);
   if (!built) return kExitFailure;
   if (replace) ReplaceDataSets(*built);
-  if (file && *file != "-") {
+  if (!toOutput) {
     try {
       WriteRegFile(*file, *built);
     } catch (const FileError& failure) {

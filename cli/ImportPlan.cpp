@@ -1,5 +1,6 @@
 #include "cli/ImportPlan.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <unordered_map>
@@ -13,7 +14,6 @@
 #include "core/regfile/RegFileReader.h"
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/TextCompare.h"
-#include "core/text/UpperCaseAscii.h"
 
 namespace ostrel::cli {
 
@@ -104,13 +104,16 @@ class FileContent final : public RegFileSink {
 
 // Merges one entry as "Load From" does, with names and values as the file has them, except
 // that only a removal (written -) removes a line: an empty string is set as the empty value it
-// is, so that a value the registry holds empty comes back from its export.
-void MergeEntry(ShownList& shown, const RegFileEntry& entry) {
-  if (!entry.value.empty() || entry.removal) {
-    SetPairValue(shown, entry.name, entry.value);
+// is, so that a value the registry holds empty comes back from its export. The entry's value
+// goes into its line, so that a long value is not held twice.
+void MergeEntry(ShownList& shown, RegFileEntry& entry) {
+  if (entry.removal) {
+    SetPairValue(shown, entry.name, "");
     return;
   }
-  const std::string line = entry.name + "=";
+  std::string line = entry.name + "=";
+  line += entry.value;
+  std::string().swap(entry.value);
   const int row = shown.FindPairName(entry.name);
   if (row < 0) {
     shown.Add(line);
@@ -119,10 +122,26 @@ void MergeEntry(ShownList& shown, const RegFileEntry& entry) {
   }
 }
 
+// Lines compared as they load back: ASCII letters upper-cased (UpperCaseAscii), bytes otherwise.
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+struct UpperCasedHash {
+  std::size_t operator()(std::string_view line) const {
+    std::size_t hash = 14695981039346656037ULL;
+    for (const char c : line) hash = (hash ^ static_cast<unsigned char>(Upper(c))) * 1099511628211ULL;
+    return hash;
+  }
+};
+struct UpperCasedEqual {
+  bool operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Upper(x) == Upper(y); });
+  }
+};
+
 }  // namespace
 
 bool DataSetImport::Changed() const {
-  const LineChanges changes = CompareLines(before, after->Lines());
+  const LineChanges changes = CompareLines(before, *after);
   return !changes.removed.empty() || !changes.added.empty();
 }
 
@@ -133,21 +152,22 @@ bool ImportPlan::Changed() const {
   return proxy && proxy->Changed();
 }
 
-LineChanges CompareLines(const StringList& before, const StringList& after) {
+LineChanges CompareLines(const StringList& before, const ShownList& after) {
   // How often each line, upper-cased, is left unmatched on the other side.
-  std::unordered_map<std::string, int> count;
-  for (const std::string& line : before) ++count[UpperCaseAscii(line)];
+  std::unordered_map<std::string_view, int, UpperCasedHash, UpperCasedEqual> count;
+  for (const std::string& line : before) ++count[line];
   LineChanges changes;
-  for (const std::string& line : after) {
-    int& left = count[UpperCaseAscii(line)];
-    if (left > 0) {
-      --left;
+  for (int row = 0; row < after.Count(); ++row) {
+    const std::string_view line = after.Line(row);
+    const auto found = count.find(line);
+    if (found != count.end() && found->second > 0) {
+      --found->second;
     } else {
       changes.added.push_back(line);
     }
   }
   for (const std::string& line : before) {
-    int& left = count[UpperCaseAscii(line)];
+    int& left = count[line];
     if (left > 0) {
       --left;
       changes.removed.push_back(line);
@@ -161,7 +181,7 @@ std::optional<ImportPlan> PlanImport(CommandContext& context, const std::string&
   ReadImportSource(file, context.streams.in, content);
   ImportPlan plan;
   for (int i = 0; i < kDataSetCount; ++i) {
-    const std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];
+    std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];
     if (!fileSays) continue;
     DataSetImport& dataSet = plan.dataSets.emplace_back();
     dataSet.set = &DataSetAt(i);
@@ -169,7 +189,8 @@ std::optional<ImportPlan> PlanImport(CommandContext& context, const std::string&
     if (!LoadDataSet(context, *dataSet.set, *dataSet.after)) return std::nullopt;
     dataSet.before = dataSet.after->Lines();
     if (fileSays->emptied) dataSet.after->Clear();
-    for (const RegFileEntry& entry : fileSays->entries) MergeEntry(*dataSet.after, entry);
+    for (RegFileEntry& entry : fileSays->entries) MergeEntry(*dataSet.after, entry);
+    fileSays.reset();  // merged: held once, not twice
   }
   if (content.proxy) {
     const std::optional<std::string> proxy = LoadProxy(context);

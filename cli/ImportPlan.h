@@ -47,11 +47,12 @@ struct ImportPlan {
 std::optional<ImportPlan> PlanImport(CommandContext& context, const std::string& file);
 
 // The lines of `before` that are not in `after`, and those of `after` not in `before`, compared
-// as DataSetImport::Changed compares them, each in its list's order.
+// as DataSetImport::Changed compares them, each in its list's order: views of the lines, valid
+// while both lists stay as they are, so that no line is held twice.
 struct LineChanges {
-  StringList removed;
-  StringList added;
+  std::vector<std::string_view> removed;
+  std::vector<std::string_view> added;
 };
-LineChanges CompareLines(const StringList& before, const StringList& after);
+LineChanges CompareLines(const StringList& before, const ShownList& after);
 
 }  // namespace ostrel::cli

@@ -21,8 +21,12 @@ bool LoadDataSet(CommandContext& context, const NamedDataSet& set, ShownList& sh
 }
 
 bool SaveDataSet(CommandContext& context, const NamedDataSet& set, const ShownList& shown) {
+  return SaveDataSet(context, set, shown.Lines());
+}
+
+bool SaveDataSet(CommandContext& context, const NamedDataSet& set, const StringList& lines) {
   return WriteRegistryList(context.store, context.messages, RegistryRoot::LocalMachine,
-                           std::string(set.keyPath), shown.Lines(), SaveWait(context.store));
+                           std::string(set.keyPath), lines, SaveWait(context.store));
 }
 
 std::chrono::milliseconds SaveWait(const RegistryStore& store) {

@@ -21,6 +21,7 @@ bool LoadDataSet(CommandContext& context, const NamedDataSet& set, ShownList& sh
 // Replaces the data set's key by the lines of `shown`: in one transaction where the store has
 // them, with SaveWait's pause. False, with the message shown, when that failed.
 bool SaveDataSet(CommandContext& context, const NamedDataSet& set, const ShownList& shown);
+bool SaveDataSet(CommandContext& context, const NamedDataSet& set, const StringList& lines);
 
 // The pause of a command-line save between deleting the key and making it again. Where others
 // see each step as it is made (the Windows registry), the window's pause, so that what the

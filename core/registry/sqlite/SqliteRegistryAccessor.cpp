@@ -427,8 +427,10 @@ void SqliteRegistryAccessor::WriteString(std::string_view path, std::string_view
   } catch (const RegistryError& failure) {
     throw RegistryError(WithReason("Failed to create key " + Text(path), failure));
   }
-  stringData_.assign(value);
-  stringData_.push_back('\0');
+  // Room for the zero byte first: growing a long text by one byte would hold it twice.
+  stringData_.clear();
+  stringData_.reserve(value.size() + 1);
+  stringData_.append(value).push_back('\0');
   try {
     StoreValue(*session, key, name, RegType::String, stringData_);
   } catch (const RegistryError& failure) {

@@ -27,12 +27,11 @@ constexpr const char* kTreeCte =
 
 std::string Text(std::string_view view) { return std::string(view); }
 
-// Keeps the store in rollback-journal mode with a journal that is emptied, never removed, when a
-// change ends (see docs/registry-store.md): the journal is made with the store, and a writer who
-// may not make files in its folder writes it all the same; a reader needs nothing beside the
-// file. A store that another program switched to write-ahead logging is switched back; that
-// needs the file to itself, and when another program holds it the store goes on in its current
-// mode (as safe), and the next writer tries again. The mode holds for this connection only.
+// Keeps the store in rollback-journal mode (see docs/registry-store.md): the journal is kept
+// beside the store and emptied when a change ends (SqliteConnection), and a reader needs nothing
+// beside the file. A store that another program switched to write-ahead logging is switched
+// back; that needs the file to itself, and when another program holds it the store goes on in
+// its current mode (as safe), and the next writer tries again.
 void UseKeptJournal(SqliteConnection& connection) noexcept {
   sqlite3_exec(connection.Handle(), "PRAGMA journal_mode = TRUNCATE", nullptr, nullptr, nullptr);
 }
@@ -209,10 +208,6 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
 }
 
 bool SqliteRegistryAccessor::BeginReading(Session& session) {
-  // A reader who may write undoes an interrupted change; the journal stays for the next one.
-  if (sqlite3_db_readonly(session.connection.Handle(), "main") == 0) {
-    UseKeptJournal(session.connection);
-  }
   session.transaction.emplace(session.connection, SqliteTransaction::Kind::Read);
   session.connection.CheckFileHeader();
   return NamingStoreFailures(file_, [&] {

@@ -276,14 +276,17 @@ void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders) {
                         " does not exist; in a folder that others may write, only its owner "
                         "makes it (" + kMakeStoreCommand + ", run by root)");
   }
-  // The administrators' layout: a folder only root may write, whose group saves the store.
-  const bool administrators = ::geteuid() == 0 && folderInfo.st_uid == 0 && folderInfo.st_gid != 0;
-  const bool groupWrites = administrators || (folderInfo.st_mode & S_IWGRP) != 0;
-  const mode_t mode = groupWrites ? 0664 : 0644;
-  // Elsewhere the file takes the group that the system gives it (the folder's, with setgid).
-  const gid_t gid = administrators ? folderInfo.st_gid : static_cast<gid_t>(-1);
+  // The administrators' layout: a folder of root's that only root may write.
+  if (folderInfo.st_uid == 0 && ::geteuid() != 0 &&
+      ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
+    throw RegistryError("The registry file " + file.string() + " does not exist; root makes it " +
+                        "with " + kMakeStoreCommand);
+  }
+  const mode_t mode = (folderInfo.st_mode & S_IWGRP) != 0 ? 0664 : 0644;
+  // The files take the group that the system gives them (the folder's, with setgid).
+  const auto gid = static_cast<gid_t>(-1);
   if (!CreateEmptyFile(file, gid, mode, "the registry file")) return;
-  // The journal beside it, so that a writer who may not make files in the folder can save.
+  // The journal beside it, kept from now on, so that no save needs to make or remove a file.
   CreateEmptyFile(SideFile(file, "-journal"), gid, mode, "the registry's journal");
 }
 

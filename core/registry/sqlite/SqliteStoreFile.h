@@ -84,11 +84,11 @@ enum class StoreFolders { Make, MustExist, Package };
 
 // Creates `file` and its journal empty, with its missing folders (mode 0755, whatever the umask)
 // when `folders` is Make, or as MakeStoreAnew does when it is Package. Both files are readable
-// by all: mode 0644, or 0664 with the folder's group in a folder that its group may write, or in
-// a folder of root's with another group than root's when root makes them (the administrators'
-// layout). A file that already exists is left as it is. In a folder that others than its owner
-// may write, only the folder's owner makes the store: a file made by someone else would stay
-// theirs. Throws RegistryError naming the file or folder and the cause.
+// by all: mode 0644, or 0664 in a folder that its group may write. A file that already exists
+// is left as it is. In a folder that others than its owner may write, only the folder's owner
+// makes the store: a file made by someone else would stay theirs; in a folder of root's that
+// this user may not write, the failure says what root runs. Throws RegistryError naming the
+// file or folder and the cause.
 void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders = StoreFolders::Make);
 
 // Creates `path` empty, never through a link nor over an existing file, owned by this user and

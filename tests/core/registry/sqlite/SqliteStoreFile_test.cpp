@@ -88,10 +88,21 @@ mode_t ModeOf(const std::filesystem::path& path) {
   return info.st_mode & 07777;
 }
 
-// No side file stays beside the store once its change is done: the journal lives as long as the
-// change that made it, and nothing else is made.
-void ExpectNoSideFiles(const std::filesystem::path& file) {
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+// Once its change is done the store has one side file, its journal, kept empty with the store's
+// owner, group and mode, so that no later save needs to make or remove a file; nothing else is
+// made.
+void ExpectOnlyItsEmptyJournal(const std::filesystem::path& file) {
+  struct stat store {};
+  ASSERT_EQ(::lstat(file.c_str(), &store), 0);
+  auto journal = file;
+  journal += "-journal";
+  struct stat info {};
+  ASSERT_EQ(::lstat(journal.c_str(), &info), 0) << journal;
+  EXPECT_EQ(info.st_size, 0);
+  EXPECT_EQ(info.st_mode, store.st_mode);
+  EXPECT_EQ(info.st_uid, store.st_uid);
+  EXPECT_EQ(info.st_gid, store.st_gid);
+  for (const char* suffix : {"-wal", "-shm"}) {
     auto side = file;
     side += suffix;
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(side))) << side;
@@ -140,7 +151,7 @@ TEST(SqliteStoreFile, FirstWriteCreatesFolderAndFileReadableByAllWhateverTheUmas
   EXPECT_EQ(ModeOf(temp / "var"), 0755u);
   EXPECT_EQ(ModeOf(temp / "var" / "lib" / "ostrel"), 0755u);
   EXPECT_EQ(ModeOf(file), 0644u);
-  ExpectNoSideFiles(file);
+  ExpectOnlyItsEmptyJournal(file);
   SqliteRegistryStore store(file);
   EXPECT_EQ(ReadProxySetting(store), "host:1");
 }
@@ -211,7 +222,7 @@ TEST(SqliteStoreFile, AStoreInAGroupWritableFolderIsWritableByTheGroup) {
     if ((c.folderMode & S_ISGID) != 0) {
       EXPECT_EQ(info.st_gid, folderInfo.st_gid);
     }
-    ExpectNoSideFiles(file);
+    ExpectOnlyItsEmptyJournal(file);
   }
 }
 

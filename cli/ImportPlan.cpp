@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <unordered_map>
 
@@ -126,9 +127,9 @@ void MergeEntry(ShownList& shown, RegFileEntry& entry) {
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 struct UpperCasedHash {
   std::size_t operator()(std::string_view line) const {
-    std::size_t hash = 14695981039346656037ULL;
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
     for (const char c : line) hash = (hash ^ static_cast<unsigned char>(Upper(c))) * 1099511628211ULL;
-    return hash;
+    return static_cast<std::size_t>(hash);
   }
 };
 struct UpperCasedEqual {

@@ -33,6 +33,9 @@ SqliteConnection::SqliteConnection(const std::string& file, Mode mode,
     : file_(file), busyTimeout_(busyTimeout) {
   const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                     SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+  // The journal is emptied, never removed, when a change ends or an interrupted one is undone:
+  // it is made with the store, and whoever may not make files in the store's folder writes it
+  // all the same.
   const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, KeptJournalVfs());
   if (rc != SQLITE_OK) {
     const int code = db_ != nullptr ? sqlite3_extended_errcode(db_) : rc;
@@ -49,10 +52,6 @@ SqliteConnection::SqliteConnection(const std::string& file, Mode mode,
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_handler(db_, BusyHandler, this);
-  // The journal is emptied, never removed, when a change ends or an interrupted one is undone
-  // (KeptJournalVfs, also for the undoing at the first read, before this is set): it is made
-  // with the store, and whoever may not make files in the store's folder writes it all the same.
-  sqlite3_exec(db_, "PRAGMA journal_mode = TRUNCATE", nullptr, nullptr, nullptr);
   // A data set of many values touches many pages; a cache that holds them all keeps a save from
   // spilling half-done pages to the file before it commits. 64 MiB at most, used only as needed.
   sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);

@@ -43,6 +43,14 @@ class StoreReplacedError : public RegistryError {
   using RegistryError::RegistryError;
 };
 
+// Whether the store holds nothing but its root key.
+bool HoldsNoKeys(SqliteConnection& connection) {
+  SqliteStatement keys(connection,
+                       "SELECT (SELECT count(*) FROM reg_keys) = 1 AND "
+                       "NOT EXISTS (SELECT 1 FROM reg_values)");
+  return keys.Step() && keys.ColumnInt(0) == 1;
+}
+
 bool FileWasReplaced(SqliteConnection& connection) {
   int moved = 0;
   return sqlite3_file_control(connection.Handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) ==
@@ -249,10 +257,11 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
   if (state == SchemaState::Empty) {
     CreateRegistrySchema(session.connection);
     session.createdSchema = true;
-  } else if (sawNoStore_) {
-    // Another writer set the store up while this one waited for the lock. This accessor has
+  } else if (sawNoStore_ && !HoldsNoKeys(session.connection)) {
+    // Another writer changed the store while this one waited for the lock. This accessor has
     // already seen a registry without keys and may have acted on it (a save found no old key
-    // to delete), so it must not go on.
+    // to delete), so it must not go on. A store set up without keys (as root makes the machine's
+    // store) is what it saw.
     throw RegistryError("Another program changed the registry meanwhile");
   }
   session.Prepare();

@@ -158,6 +158,45 @@ TEST(SqliteStoreFile, FirstWriteCreatesFolderAndFileReadableByAllWhateverTheUmas
 
 // A store whose folder must exist (one named by the user) refuses a missing folder, makes
 // nothing, and makes its file in a folder that is there.
+// The machine's own store, missing with its folder (a restored image, a removal by hand), is
+// made by root's first save as the package makes it: the folder only root writes, the store and
+// its journal root's (with the group ostrel-admin where it exists); anyone else is told what
+// root runs and makes nothing.
+TEST(SqliteStoreFile, TheMachinesStoreIsMadeByRootAloneAsThePackageMakesIt) {
+  TempDir temp;
+  const auto folder = temp / "var" / "ostrel";
+  const auto file = folder / "registry.db";
+  SqliteRegistryStore store(file, SqliteRegistryStore::kDefaultBusyTimeout, StoreFolders::Package);
+  if (::geteuid() != 0) {
+    try {
+      WriteProxySetting(store, "host:1");
+      ADD_FAILURE() << "a user who is not root made the machine's store";
+    } catch (const RegistryError& failure) {
+      EXPECT_THAT(failure.what(), ::testing::HasSubstr("does not exist; root makes it with "
+                                                       "ostrel-config make-store"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    return;
+  }
+  {
+    ScopedUmask mask(077);
+    WriteProxySetting(store, "host:1");
+  }
+  EXPECT_EQ(ReadProxySetting(store), "host:1");
+  struct stat info {};
+  ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0755u);
+  EXPECT_EQ(info.st_uid, 0u);
+  const mode_t mode = info.st_gid != 0 ? 0664 : 0644;  // 0644 without the group
+  for (const std::filesystem::path& made : {file, std::filesystem::path(file.string() + "-journal")}) {
+    struct stat madeInfo {};
+    ASSERT_EQ(::stat(made.c_str(), &madeInfo), 0) << made;
+    EXPECT_EQ(madeInfo.st_mode & 07777, mode) << made;
+    EXPECT_EQ(madeInfo.st_uid, 0u) << made;
+    EXPECT_EQ(madeInfo.st_gid, info.st_gid) << made;
+  }
+}
+
 TEST(SqliteStoreFile, AStoreThatMustHaveItsFolderMakesNoFolder) {
   TempDir temp;
   SqliteRegistryStore missing(temp / "var" / "registry.db",

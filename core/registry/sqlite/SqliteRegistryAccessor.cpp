@@ -28,8 +28,8 @@ constexpr const char* kTreeCte =
 std::string Text(std::string_view view) { return std::string(view); }
 
 // Keeps the store in rollback-journal mode (see docs/registry-store.md): the journal is kept
-// beside the store and emptied when a change ends (SqliteConnection), and a reader needs nothing
-// beside the file. A store that another program switched to write-ahead logging is switched
+// beside the store and emptied when a change ends (as KeptJournalVfs also does where SQLite
+// would remove it), and a reader needs nothing beside the file. A store that another program switched to write-ahead logging is switched
 // back; that needs the file to itself, and when another program holds it the store goes on in
 // its current mode (as safe), and the next writer tries again.
 void UseKeptJournal(SqliteConnection& connection) noexcept {

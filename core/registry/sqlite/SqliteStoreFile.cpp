@@ -90,10 +90,6 @@ void MakeFolder(const std::filesystem::path& folder) {
   }
 }
 
-std::filesystem::path SideFile(const std::filesystem::path& file, const char* suffix) {
-  return StoreSideFile(file, suffix);
-}
-
 }  // namespace
 
 std::filesystem::path StoreSideFile(const std::filesystem::path& file, const char* suffix) {
@@ -121,7 +117,7 @@ RegistryError NewerStoreError(const std::filesystem::path& file, long long versi
 RegistryError StoreNotWritableError(const std::filesystem::path& file) {
   // The file itself, then its journal, which every writer writes; a missing journal must be
   // made in the folder, which only root may write in the machine's layout.
-  const std::filesystem::path journal = SideFile(file, "-journal");
+  const std::filesystem::path journal = StoreSideFile(file, "-journal");
   if (::access(file.c_str(), W_OK) != 0 && errno != ENOENT) {
     return RegistryError(FileFailureText("write the registry file", file, errno));
   }
@@ -179,7 +175,7 @@ void CheckStoreFiles(const std::filesystem::path& file) {
   };
   check(file, "registry file");
   for (const char* suffix : kStoreSideFileSuffixes) {
-    check(SideFile(file, suffix),
+    check(StoreSideFile(file, suffix),
           std::string(suffix) == "-journal" ? "registry's journal" : "registry's side file");
   }
 }
@@ -213,7 +209,7 @@ void CheckStoreFileHeader(const std::filesystem::path& file, sqlite3_file* handl
   // as the header's change counter. A journal left by an interrupted change, or a write-ahead
   // log with frames, may account for a difference; SQLite checks the rest then.
   const bool sideFileExplains =
-      SizeOf(SideFile(file, "-journal")) > 0 || SizeOf(SideFile(file, "-wal")) > 0;
+      SizeOf(StoreSideFile(file, "-journal")) > 0 || SizeOf(StoreSideFile(file, "-wal")) > 0;
   if (validFor == changeCounter && !sideFileExplains &&
       static_cast<std::uintmax_t>(pageCount) * pageSize > size) {
     NotAStore(file, "the file is truncated");
@@ -287,7 +283,7 @@ void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders) {
   const auto gid = static_cast<gid_t>(-1);
   if (!CreateEmptyFile(file, gid, mode, "the registry file")) return;
   // The journal beside it, kept from now on, so that no save needs to make or remove a file.
-  CreateEmptyFile(SideFile(file, "-journal"), gid, mode, "the registry's journal");
+  CreateEmptyFile(StoreSideFile(file, "-journal"), gid, mode, "the registry's journal");
 }
 
 }  // namespace ostrel

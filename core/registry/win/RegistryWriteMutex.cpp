@@ -112,9 +112,14 @@ RegistryWriteMutex::RegistryWriteMutex(const std::string& baseKeyPath,
   SecurityAttributes administratorsOnly(kAdministratorsOnly);
   boundary_.reset(AdministratorsBoundary());
   if (boundary_) {
-    namespace_.reset(::CreatePrivateNamespaceW(administratorsOnly.Get(), boundary_.get(), kNamespace));
-    if (!namespace_ && ::GetLastError() == ERROR_ALREADY_EXISTS) {
-      namespace_.reset(::OpenPrivateNamespaceW(boundary_.get(), kNamespace));
+    // The namespace lasts as long as a process holds it: made by the first writer, opened by the
+    // others, made again when its last holder has just closed it.
+    for (int attempt = 0; !namespace_ && attempt < 3; ++attempt) {
+      namespace_.reset(
+          ::CreatePrivateNamespaceW(administratorsOnly.Get(), boundary_.get(), kNamespace));
+      if (!namespace_ && ::GetLastError() == ERROR_ALREADY_EXISTS) {
+        namespace_.reset(::OpenPrivateNamespaceW(boundary_.get(), kNamespace));
+      }
     }
     if (!namespace_) {
       Fail("Cannot open the namespace of the registry's write lock, which only administrators "

@@ -214,7 +214,7 @@ class SharedFolder : public ::testing::Test {
   fs::path Side(const char* suffix) const { return store_.string() + suffix; }
 
   // The layout that older versions of the package set up: a folder the group may write in,
-  // with the setgid and sticky bits, and the store in it with the configuration `lines`.
+  // with the setgid and sticky bits, and the store in it with the one application `line`.
   void OlderLayout(const std::string& line) {
     fs::create_directory(folder_);
     ASSERT_EQ(::chown(folder_.c_str(), 0, Group()), 0);

@@ -4,40 +4,37 @@
 #include "cli/CommandLine.h"
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
-#include "cli/StoredDataSet.h"
+#include "core/config/StoredConfiguration.h"
 #include "core/errors/ConfigError.h"
-#include "core/pairs/DataSets.h"
 #include "core/registry/MachineRegistry.h"
-#include "core/registry/RegistryKeyRemoval.h"
+#include "core/registry/RegistryList.h"
+#include "core/text/VisibleText.h"
 
 namespace ostrel::cli {
 
 int ProxyCommand(CommandContext& context, const std::optional<std::string>& value) {
-  if (value) return SaveProxy(context, *value) ? kExitSuccess : kExitFailure;
-  const std::optional<std::string> proxy = LoadProxy(context);
-  if (!proxy) return kExitFailure;
-  context.streams.WriteLine(*proxy);
-  return kExitSuccess;
-}
-
-int RemoveRestrictionsCommand(CommandContext& context) {
-  try {
-    RemoveRegistryKey(context.store, kRestrictionsKeyPath);
-  } catch (const ConfigError& failure) {
-    ShowWriteFailure(context, failure);
-    return kExitFailure;
+  if (value) {
+    SaveProxy(context.store, *value);
+  } else {
+    context.streams.WriteLine(LoadProxy(context.store));
   }
   return kExitSuccess;
 }
 
+int RemoveRestrictionsCommand(CommandContext& context) {
+  RemoveRestrictions(context.store);
+  return kExitSuccess;
+}
+
 int MakeStoreCommand(CommandContext& context, const std::optional<std::string>& group) {
+  std::vector<std::string> notes;
   try {
-    for (const std::string& note : MakeRegistryAnew(context.store, group)) {
-      context.streams.err << kProgramNote << VisibleText(note) << '\n';
-    }
+    notes = MakeRegistryAnew(context.store, group);
   } catch (const ConfigError& failure) {
-    ShowWriteFailure(context, failure);
-    return kExitFailure;
+    throw RegistryWriteFailure(failure);
+  }
+  for (const std::string& note : notes) {
+    context.streams.err << kProgramNote << VisibleText(note) << '\n';
   }
   return kExitSuccess;
 }

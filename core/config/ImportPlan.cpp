@@ -1,22 +1,21 @@
-#include "cli/ImportPlan.h"
+#include "core/config/ImportPlan.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
 #include <unordered_map>
+#include <utility>
 
-#include "cli/CommandLine.h"
-#include "cli/ImportSource.h"
-#include "cli/StoredDataSet.h"
-#include "cli/VisibleText.h"
+#include "core/config/ImportSource.h"
+#include "core/config/StoredConfiguration.h"
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
 #include "core/regfile/RegFileReader.h"
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/TextCompare.h"
 
-namespace ostrel::cli {
+namespace ostrel {
 
 namespace {
 
@@ -39,10 +38,10 @@ struct DataSetContent {
 // The entries of the file that import takes: those of each data set's sections, and the proxy
 // value of the product key's. A line [-KEY] for a data set's key, or for the product key, which
 // holds them all, empties what the file said of that key before it, as the registry editor
-// deletes the key there and goes on. Every other key and value is noted on standard error.
+// deletes the key there and goes on. Every other key and value is told to the note.
 class FileContent final : public RegFileSink {
  public:
-  explicit FileContent(std::ostream& err) : err_(err) {}
+  explicit FileContent(const ImportNote& note) : note_(note) {}
 
   std::array<std::optional<DataSetContent>, kDataSetCount> dataSets;
   std::optional<std::string> proxy;
@@ -96,18 +95,16 @@ class FileContent final : public RegFileSink {
     return std::nullopt;
   }
 
-  void Note(const std::string& text) { err_ << kProgramNote << VisibleText(text) << '\n'; }
+  void Note(const std::string& text) { note_(text); }
 
-  std::ostream& err_;
+  const ImportNote& note_;
   std::string section_;
   DataSetContent* dataSet_ = nullptr;  // the current section's data set
 };
 
-// Merges one entry as "Load From" does, with names and values as the file has them, except
-// that only a removal (written -) removes a line: an empty string is set as the empty value it
-// is, so that a value the registry holds empty comes back from its export. The entry's value
-// goes into its line, so that a long value is not held twice.
-void MergeEntry(ShownList& shown, RegFileEntry& entry) {
+}  // namespace
+
+void MergeImportEntry(ShownList& shown, RegFileEntry&& entry) {
   if (entry.removal) {
     SetPairValue(shown, entry.name, "");
     return;
@@ -122,6 +119,8 @@ void MergeEntry(ShownList& shown, RegFileEntry& entry) {
     shown.Replace(row, line);
   }
 }
+
+namespace {
 
 // Lines compared as they load back: ASCII letters upper-cased (UpperCaseAscii), bytes otherwise.
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -177,9 +176,10 @@ LineChanges CompareLines(const StringList& before, const ShownList& after) {
   return changes;
 }
 
-std::optional<ImportPlan> PlanImport(CommandContext& context, const std::string& file) {
-  FileContent content(context.streams.err);
-  ReadImportSource(file, context.streams.in, content);
+ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istream& in,
+                      const ImportNote& note) {
+  FileContent content(note);
+  ReadImportSource(file, in, content);
   ImportPlan plan;
   for (int i = 0; i < kDataSetCount; ++i) {
     std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];
@@ -187,18 +187,25 @@ std::optional<ImportPlan> PlanImport(CommandContext& context, const std::string&
     DataSetImport& dataSet = plan.dataSets.emplace_back();
     dataSet.set = &DataSetAt(i);
     dataSet.after = std::make_unique<ShownList>();
-    if (!LoadDataSet(context, *dataSet.set, *dataSet.after)) return std::nullopt;
+    LoadDataSet(store, *dataSet.set, *dataSet.after);
     dataSet.before = dataSet.after->Lines();
     if (fileSays->emptied) dataSet.after->Clear();
-    for (RegFileEntry& entry : fileSays->entries) MergeEntry(*dataSet.after, entry);
+    for (RegFileEntry& entry : fileSays->entries) MergeImportEntry(*dataSet.after, std::move(entry));
     fileSays.reset();  // merged: held once, not twice
   }
-  if (content.proxy) {
-    const std::optional<std::string> proxy = LoadProxy(context);
-    if (!proxy) return std::nullopt;
-    plan.proxy = ProxyImport{*proxy, *content.proxy};
-  }
+  if (content.proxy) plan.proxy = ProxyImport{LoadProxy(store), *content.proxy};
   return plan;
 }
 
-}  // namespace ostrel::cli
+void CarryOutImport(RegistryStore& store, ImportPlan plan) {
+  for (DataSetImport& dataSet : plan.dataSets) {
+    if (!dataSet.Changed()) continue;
+    // The lines to save, held once: the working copy goes as they are taken from it.
+    const StringList lines = dataSet.after->Lines();
+    dataSet.after.reset();
+    SaveDataSet(store, *dataSet.set, lines);
+  }
+  if (plan.proxy && plan.proxy->Changed()) SaveProxy(store, plan.proxy->after);
+}
+
+}  // namespace ostrel

@@ -6,8 +6,8 @@
 #include "cli/CommandLine.h"
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
+#include "cli/NameRefusal.h"
 #include "cli/StoredDataSet.h"
-#include "cli/VisibleText.h"
 #include "core/editor/MainEditor.h"
 #include "core/pairs/PairOps.h"
 #include "core/shownlist/ShownList.h"
@@ -17,27 +17,6 @@
 namespace ostrel::cli {
 
 namespace {
-
-// The longest value name that the Windows registry takes, in its characters.
-constexpr std::size_t kLongestRegistryName = 16383;
-
-// Why `name` cannot be stored so that it moves to Windows and back, or nullopt when it can: the
-// registry would store a name with "=" or a control character, but no registration file can
-// carry it, and the Windows registry takes no longer name.
-std::optional<std::string> NameRefusal(const std::string& name) {
-  const std::size_t length = RegistryNameLength(name);
-  if (length > kLongestRegistryName) {
-    return "refused a name of " + std::to_string(length) +
-           " characters: the Windows registry takes at most " +
-           std::to_string(kLongestRegistryName);
-  }
-  const auto refused = [&name](const char* why) {
-    return "refused the name \"" + VisibleText(name) + "\": " + why;
-  };
-  if (name.find('=') != std::string::npos) return refused("a name cannot hold \"=\"");
-  if (HasControlCharacter(name)) return refused("a name cannot hold a control character");
-  return std::nullopt;
-}
 
 // Loads the data set, sets `name` to `value` and saves it when that changed a line.
 int ChangePair(CommandContext& context, const NamedDataSet& set, const std::string& name,

@@ -17,11 +17,4 @@ namespace ostrel::cli {
 // - everything else, backslashes in paths included, is shown as it is.
 std::string VisibleText(std::string_view text);
 
-// Whether `text` holds a control character, as VisibleText shows escaped.
-bool HasControlCharacter(std::string_view text);
-
-// How many characters the Windows registry counts in `text` (UTF-16 code units); a byte that is
-// no part of a character counts as one.
-std::size_t RegistryNameLength(std::string_view text);
-
 }  // namespace ostrel::cli

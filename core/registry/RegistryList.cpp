@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/errors/ConfigError.h"
+#include "core/registry/KeySetAside.h"
 #include "core/registry/RegistryStringValue.h"
 #include "core/text/FoldedNameGroups.h"
 #include "core/text/TextCompare.h"
@@ -114,6 +115,23 @@ void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot 
   accessor->CloseKey();
 }
 
+namespace {
+
+// The first pair that the store cannot hold, as the failure of its write would say it, with the
+// reason after a CR; nullopt when it takes them all.
+std::optional<std::string> FirstRefusedPair(const RegistryStore& store, const StringList& lines,
+                                            const std::vector<std::string_view>& values) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view name = NameOfLine(lines[i]);
+    if (const std::optional<std::string> why = store.RefusedValue(name, values[i])) {
+      return "Failed to set data for '" + std::string(name) + "'\r" + *why;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
                        std::string_view keyPath, const StringList& lines,
                        std::chrono::milliseconds wait) {
@@ -121,13 +139,32 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
   // creating it again. Where they see the save only at its commit, all of it at once, the pause
   // comes first, before the write lock is taken: inside the transaction it would show to no one
   // and only keep every other writer waiting.
-  const bool waitFirst = store.ChangesShowAtCommit();
-  if (waitFirst) std::this_thread::sleep_for(wait);
+  const bool atCommit = store.ChangesShowAtCommit();
+  std::vector<std::string_view> values;
+  try {
+    values = FirstValues(lines);
+  } catch (const std::exception& failure) {
+    dialog.Show(MsgType::Error, std::string(kRegistryWriteFailedText) + failure.what(),
+                MsgButtons::OkCancel);
+    return false;
+  }
+  // A pair that cannot be written fails the save before anything is changed.
+  if (const std::optional<std::string> refused = FirstRefusedPair(store, lines, values)) {
+    dialog.Show(MsgType::Error, std::string(kRegistryWriteFailedText) + *refused,
+                MsgButtons::OkCancel);
+    return false;
+  }
+  if (atCommit) std::this_thread::sleep_for(wait);
 
+  // A store with transactions undoes everything when the accessor is released without
+  // Commit(). Elsewhere the old key is kept aside rather than deleted, and put back after a
+  // failure; a save cut off leaves it aside for the next program that opens the registry.
   std::unique_ptr<RegistryAccessor> accessor;
   try {
     accessor = store.Open(root, AccessMode::Write);
-    if (accessor->OpenKey(keyPath)) {
+    if (!atCommit) {
+      SetKeyAside(*accessor, keyPath);
+    } else if (accessor->OpenKey(keyPath)) {
       accessor->CloseKey();
       if (!accessor->DeleteKey(keyPath)) {
         throw RegistryError("The key " + std::string(keyPath) + " was not deleted");
@@ -137,8 +174,17 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
     dialog.ShowFailure(MsgType::Error, kDeleteFailed, MsgButtons::OkCancel, failure.what());
     return false;
   }
+  // Puts the old content back before a failure is shown; what cannot be put back now stays
+  // aside for the next program.
+  auto restore = [&] {
+    if (atCommit) return;
+    try {
+      RestoreKeyAside(*accessor, keyPath);
+    } catch (const std::exception&) {
+    }
+  };
 
-  if (!waitFirst) std::this_thread::sleep_for(wait);
+  if (!atCommit) std::this_thread::sleep_for(wait);
 
   std::string notCreated = "The key " + std::string(keyPath) + " was not created";
   try {
@@ -147,20 +193,20 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
     notCreated = failure.what();
   }
   if (!notCreated.empty()) {
+    restore();
     dialog.ShowFailure(MsgType::Error, kCreateFailed, MsgButtons::OkCancel, notCreated);
     return false;
   }
 
-  // A store with transactions undoes everything above when the accessor is released without
-  // Commit(), so a failed save keeps the key's old content whole there.
   try {
-    const std::vector<std::string_view> values = FirstValues(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       accessor->WriteString(keyPath, NameOfLine(lines[i]), values[i]);
     }
     accessor->CloseKey();
     accessor->Commit();
+    if (!atCommit) DropKeyAside(*accessor, keyPath);
   } catch (const std::exception& failure) {
+    restore();
     dialog.Show(MsgType::Error, std::string(kRegistryWriteFailedText) + failure.what(),
                 MsgButtons::OkCancel);
     return false;

@@ -1,0 +1,64 @@
+#include "core/registry/KeySetAside.h"
+
+#include "core/errors/ConfigError.h"
+
+namespace ostrel {
+
+namespace {
+
+std::string_view WithoutTrailingBackslashes(std::string_view path) {
+  while (path.ends_with('\\')) path.remove_suffix(1);
+  return path;
+}
+
+std::string LeafOf(std::string_view path) {
+  path = WithoutTrailingBackslashes(path);
+  const std::size_t split = path.rfind('\\');
+  return std::string(split == std::string_view::npos ? path : path.substr(split + 1));
+}
+
+bool Exists(RegistryAccessor& accessor, std::string_view path) {
+  const bool exists = accessor.OpenKey(path);
+  accessor.CloseKey();
+  return exists;
+}
+
+}  // namespace
+
+std::string AsidePath(std::string_view keyPath) {
+  std::string path(WithoutTrailingBackslashes(keyPath));
+  path.append(kAsideSuffix);
+  return path;
+}
+
+void SetKeyAside(RegistryAccessor& accessor, std::string_view keyPath) {
+  const std::string aside = AsidePath(keyPath);
+  const bool moved = Exists(accessor, keyPath)
+                         ? accessor.RenameKey(keyPath, LeafOf(aside))
+                         : accessor.CreateKey(aside);
+  if (!moved) {
+    throw RegistryError("The key " + std::string(keyPath) + " could not be moved to " + aside);
+  }
+}
+
+bool RestoreKeyAside(RegistryAccessor& accessor, std::string_view keyPath) {
+  const std::string aside = AsidePath(keyPath);
+  if (!Exists(accessor, aside)) return false;
+  if (Exists(accessor, keyPath) && !accessor.DeleteKey(keyPath)) {
+    throw RegistryError("The key " + std::string(keyPath) + " was not deleted");
+  }
+  if (!accessor.RenameKey(aside, LeafOf(keyPath))) {
+    throw RegistryError("The key " + aside + " could not be moved back to " +
+                        std::string(keyPath));
+  }
+  return true;
+}
+
+void DropKeyAside(RegistryAccessor& accessor, std::string_view keyPath) {
+  const std::string aside = AsidePath(keyPath);
+  if (!accessor.DeleteKey(aside) && Exists(accessor, aside)) {
+    throw RegistryError("The key " + aside + " was not deleted");
+  }
+}
+
+}  // namespace ostrel

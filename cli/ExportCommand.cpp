@@ -4,22 +4,46 @@
 #include <array>
 
 #include "cli/ConfigCommands.h"
+#include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
+#include "cli/NameRefusal.h"
 #include "cli/StoredDataSet.h"
 #include "core/errors/ConfigError.h"
 #include "core/errors/FailureReason.h"
 #include "core/pairs/DataSets.h"
 #include "core/regfile/RegFileBuild.h"
+#include "core/registry/RegistryStringValue.h"
 #include "core/shownlist/ShownList.h"
 
 namespace ostrel::cli {
 
 namespace {
 
+// Loads the data set as LoadDataSet does, and makes sure that the file can carry every stored
+// line back to the same name: a name that `set` refuses (a control character, "=", longer than
+// the Windows registry takes), as an older version or another program may have stored it, is
+// named on standard error, and nothing is exported.
+bool LoadDataSetToExport(CommandContext& context, const NamedDataSet& set, ShownList& shown) {
+  if (!LoadDataSet(context, set, shown)) return false;
+  const std::unique_ptr<RegistryAccessor> accessor =
+      context.store.Open(RegistryRoot::LocalMachine, AccessMode::Read);
+  if (!accessor->OpenKeyReadOnly(set.keyPath)) return true;
+  bool carried = true;
+  std::vector<std::string> unread;
+  accessor->ReadValues(IsStringValueType, [&](const ValueView& value) {
+    if (const std::optional<std::string> refusal = NameRefusal(value.name)) {
+      context.streams.err << kProgramNote << "cannot export " << set.name << ": " << *refusal
+                          << '\n';
+      carried = false;
+    }
+  }, unread);
+  return carried;
+}
+
 // The file of "Save As" for one data set; nullopt when it cannot be loaded.
 std::optional<RegFile> DataSetFile(CommandContext& context, const NamedDataSet& set) {
   ShownList shown;
-  if (!LoadDataSet(context, set, shown)) return std::nullopt;
+  if (!LoadDataSetToExport(context, set, shown)) return std::nullopt;
   return BuildRegFile(set.keyPath, shown, context.messages);
 }
 
@@ -29,7 +53,7 @@ std::optional<RegFile> WholeConfigurationFile(CommandContext& context) {
   if (!proxy) return std::nullopt;
   std::array<ShownList, kDataSetCount> dataSets;
   for (int i = 0; i < kDataSetCount; ++i) {
-    if (!LoadDataSet(context, DataSetAt(i), dataSets[static_cast<std::size_t>(i)])) {
+    if (!LoadDataSetToExport(context, DataSetAt(i), dataSets[static_cast<std::size_t>(i)])) {
       return std::nullopt;
     }
   }

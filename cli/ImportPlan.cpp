@@ -6,6 +6,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ImportSource.h"
+#include "cli/NameRefusal.h"
 #include "cli/StoredDataSet.h"
 #include "cli/VisibleText.h"
 #include "core/pairs/DataSets.h"
@@ -59,8 +60,16 @@ class FileContent final : public RegFileSink {
     return false;
   }
 
+  // How many lines of the data sets' sections hold a name that the command line refuses.
+  int refusedNames = 0;
+
   void Entry(const RegFileEntry& entry) override {
     if (dataSet_ != nullptr) {
+      if (const std::optional<std::string> refusal = NameRefusal(entry.name)) {
+        err_ << kProgramNote << "line " << entry.line << ": " << *refusal << '\n';
+        ++refusedNames;
+        return;
+      }
       dataSet_->entries.push_back(entry);
     } else if (!SameTextIgnoreCase(entry.name, kProxyValue)) {
       Note("ignored the value \"" + entry.name + "\" of [" + section_ +
@@ -159,6 +168,14 @@ LineChanges CompareLines(const StringList& before, const StringList& after) {
 std::optional<ImportPlan> PlanImport(CommandContext& context, const std::string& file) {
   FileContent content(context.streams.err);
   ReadImportSource(file, context.streams.in, content);
+  // The file is taken whole or not at all: a name the command line refuses by hand is refused
+  // from a file too.
+  if (content.refusedNames > 0) {
+    context.streams.err << kProgramNote << "refused the file: " << content.refusedNames
+                        << (content.refusedNames == 1 ? " line holds" : " lines hold")
+                        << " a name that 'set' refuses\n";
+    return std::nullopt;
+  }
   ImportPlan plan;
   for (int i = 0; i < kDataSetCount; ++i) {
     const std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];

@@ -43,7 +43,9 @@ struct ImportPlan {
 
 // Reads the registration file `file` ("-": standard input) and the registry, writes a note on
 // standard error for every key and value of the file that import ignores, and works out what
-// import changes. Nullopt, with the failure shown, when the file or the registry cannot be read.
+// import changes. Nullopt, with the failure shown, when the file or the registry cannot be read,
+// or when a line of a data set's section holds a name that `set` refuses (NameRefusal): each
+// such line is then named by its number, and nothing is changed.
 std::optional<ImportPlan> PlanImport(CommandContext& context, const std::string& file);
 
 // The lines of `before` that are not in `after`, and those of `after` not in `before`, compared

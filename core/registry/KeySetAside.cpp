@@ -33,24 +33,23 @@ std::string AsidePath(std::string_view keyPath) {
 
 void SetKeyAside(RegistryAccessor& accessor, std::string_view keyPath) {
   const std::string aside = AsidePath(keyPath);
-  const bool moved = Exists(accessor, keyPath)
-                         ? accessor.RenameKey(keyPath, LeafOf(aside))
-                         : accessor.CreateKey(aside);
-  if (!moved) {
-    throw RegistryError("The key " + std::string(keyPath) + " could not be moved to " + aside);
-  }
+  if (accessor.RenameKey(keyPath, LeafOf(aside))) return;
+  if (!Exists(accessor, keyPath) && accessor.CreateKey(aside)) return;
+  throw RegistryError("The key " + std::string(keyPath) + " could not be moved to " + aside);
 }
 
-bool RestoreKeyAside(RegistryAccessor& accessor, std::string_view keyPath) {
+void PutKeyAsideBack(RegistryAccessor& accessor, std::string_view keyPath) {
   const std::string aside = AsidePath(keyPath);
-  if (!Exists(accessor, aside)) return false;
-  if (Exists(accessor, keyPath) && !accessor.DeleteKey(keyPath)) {
-    throw RegistryError("The key " + std::string(keyPath) + " was not deleted");
-  }
+  accessor.DeleteKey(keyPath);  // false when it is not there
   if (!accessor.RenameKey(aside, LeafOf(keyPath))) {
     throw RegistryError("The key " + aside + " could not be moved back to " +
                         std::string(keyPath));
   }
+}
+
+bool RestoreKeyAside(RegistryAccessor& accessor, std::string_view keyPath) {
+  if (!Exists(accessor, AsidePath(keyPath))) return false;
+  PutKeyAsideBack(accessor, keyPath);
   return true;
 }
 

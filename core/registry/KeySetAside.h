@@ -23,8 +23,12 @@ std::string AsidePath(std::string_view keyPath);
 // changed then.
 void SetKeyAside(RegistryAccessor& accessor, std::string_view keyPath);
 
-// Puts the content kept aside back in place of whatever `keyPath` holds now. False when nothing
-// is kept aside. Throws RegistryError when it cannot; what is kept aside stays there then.
+// Puts the content that SetKeyAside kept aside back in place of whatever `keyPath` holds now.
+// Throws RegistryError when it cannot; what is kept aside stays there then.
+void PutKeyAsideBack(RegistryAccessor& accessor, std::string_view keyPath);
+
+// PutKeyAsideBack when something is kept aside, as a save that was cut off left it; false when
+// nothing is.
 bool RestoreKeyAside(RegistryAccessor& accessor, std::string_view keyPath);
 
 // Drops the content kept aside, once the save is complete. Throws RegistryError when it stays.

@@ -164,9 +164,12 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
     accessor = store.Open(root, AccessMode::Write);
     if (!atCommit) {
       SetKeyAside(*accessor, keyPath);
-    } else if (accessor->OpenKey(keyPath)) {
+    } else {
+      // Deleted also when the look said it was not there: a look that failed for another reason
+      // must not leave old values for the new ones to be merged into.
+      const bool exists = accessor->OpenKey(keyPath);
       accessor->CloseKey();
-      if (!accessor->DeleteKey(keyPath)) {
+      if (!accessor->DeleteKey(keyPath) && exists) {
         throw RegistryError("The key " + std::string(keyPath) + " was not deleted");
       }
     }
@@ -179,7 +182,7 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
   auto restore = [&] {
     if (atCommit) return;
     try {
-      RestoreKeyAside(*accessor, keyPath);
+      PutKeyAsideBack(*accessor, keyPath);
     } catch (const std::exception&) {
     }
   };

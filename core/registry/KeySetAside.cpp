@@ -1,5 +1,8 @@
 #include "core/registry/KeySetAside.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "core/errors/ConfigError.h"
 
 namespace ostrel {
@@ -23,11 +26,20 @@ bool Exists(RegistryAccessor& accessor, std::string_view path) {
   return exists;
 }
 
+struct KeptValue {
+  std::string name;
+  std::uint32_t type;
+  std::string data;
+};
+
 }  // namespace
 
 std::string AsidePath(std::string_view keyPath) {
-  std::string path(WithoutTrailingBackslashes(keyPath));
-  path.append(kAsideSuffix);
+  keyPath = WithoutTrailingBackslashes(keyPath);
+  const std::size_t split = keyPath.rfind('\\');
+  const std::size_t leaf = split == std::string_view::npos ? 0 : split + 1;
+  std::string path(keyPath.substr(0, leaf));
+  path.append(kAsidePrefix).append(keyPath.substr(leaf)).append(kAsideSuffix);
   return path;
 }
 
@@ -40,11 +52,25 @@ void SetKeyAside(RegistryAccessor& accessor, std::string_view keyPath) {
 
 void PutKeyAsideBack(RegistryAccessor& accessor, std::string_view keyPath) {
   const std::string aside = AsidePath(keyPath);
+  // Copied back value by value rather than renamed: the key aside stays until the copy is
+  // complete, so that a copy cut off is made again by the next program.
+  std::vector<KeptValue> kept;
+  std::vector<std::string> unread;
+  if (!accessor.OpenKey(aside)) throw RegistryError("The key " + aside + " cannot be opened");
+  accessor.ReadValues([](std::uint32_t) { return true; },
+                      [&kept](const ValueView& value) {
+                        kept.push_back({std::string(value.name), value.type,
+                                        std::string(value.data)});
+                      },
+                      unread);
+  accessor.CloseKey();
   accessor.DeleteKey(keyPath);  // false when it is not there
-  if (!accessor.RenameKey(aside, LeafOf(keyPath))) {
-    throw RegistryError("The key " + aside + " could not be moved back to " +
-                        std::string(keyPath));
+  if (!accessor.CreateKey(keyPath) || !accessor.OpenKey(keyPath)) {
+    throw RegistryError("Failed to create key " + std::string(keyPath));
   }
+  for (const KeptValue& value : kept) accessor.WriteData(value.name, value.type, value.data);
+  accessor.CloseKey();
+  DropKeyAside(accessor, keyPath);
 }
 
 bool RestoreKeyAside(RegistryAccessor& accessor, std::string_view keyPath) {

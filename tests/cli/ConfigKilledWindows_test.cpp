@@ -98,7 +98,7 @@ TEST(ConfigKilledWindows, AKilledSaveIsUndoneByTheNextCommand) {
     EXPECT_EQ(list.out, "GAMES=OFF\n");
     EXPECT_EQ(ValueCount(aside), -1);
     EXPECT_EQ(ValueCount(key), static_cast<long>(old.size()));
-    EXPECT_EQ(LoadConfiguration(registry.Store()), before);
+    EXPECT_TRUE(LoadConfiguration(registry.Store()) == before) << "the old configuration, whole";
   }
 }
 

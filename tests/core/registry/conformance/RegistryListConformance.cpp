@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/registry/KeySetAside.h"
 #include "core/registry/RegistryList.h"
 #include "tests/core/registry/conformance/RegistryConformance.h"
 #include "tests/support/FaultInjectingStore.h"
@@ -183,13 +184,14 @@ TEST_P(RegistryListConformance, SaveWaitsBetweenDeletingAndCreatingInOneAccessor
                                 StoreOp::WriteString, StoreOp::WriteString, StoreOp::CloseKey,
                                 StoreOp::Commit, StoreOp::DeleteKey, StoreOp::Release}));
   EXPECT_EQ(calls[1].argument, Key(kListKey));
-  EXPECT_EQ(calls[1].name, "applications.before-save");
+  const std::string aside = AsidePath(Key(kListKey));
+  EXPECT_EQ(calls[1].name, aside.substr(aside.rfind('\\') + 1));
   EXPECT_GE(calls[2].at - calls[1].at, wait) << "the wait lies between the delete and the create";
   EXPECT_EQ(calls[3].name, "A");
   EXPECT_EQ(calls[3].argument, Key(kListKey));
   EXPECT_EQ(calls[4].name, "B");
-  EXPECT_EQ(calls[7].argument, Key(kListKey) + ".before-save");
-  EXPECT_EQ(ReadValues(Store(), Key(kListKey) + ".before-save"), std::nullopt);
+  EXPECT_EQ(calls[7].argument, aside);
+  EXPECT_EQ(ReadValues(Store(), aside), std::nullopt);
 }
 
 TEST_P(RegistryListConformance, SavingAMissingKeyWaitsAndCreatesIt) {
@@ -213,11 +215,11 @@ TEST_P(RegistryListConformance, SavingAMissingKeyWaitsAndCreatesIt) {
                                   StoreOp::CloseKey, StoreOp::CreateKey, StoreOp::CreateKey,
                                   StoreOp::WriteString, StoreOp::CloseKey, StoreOp::Commit,
                                   StoreOp::DeleteKey, StoreOp::Release}));
-    EXPECT_EQ(calls[4].argument, Key(kListKey) + ".before-save");
+    EXPECT_EQ(calls[4].argument, AsidePath(Key(kListKey)));
     EXPECT_GE(calls[5].at - calls[4].at, wait);
   }
   EXPECT_EQ(ReadValues(Store(), Key(kListKey)), std::vector<StoredValue>{StringValue("A", "1")});
-  EXPECT_EQ(ReadValues(Store(), Key(kListKey) + ".before-save"), std::nullopt);
+  EXPECT_EQ(ReadValues(Store(), AsidePath(Key(kListKey))), std::nullopt);
 }
 
 }  // namespace ostrel::testing

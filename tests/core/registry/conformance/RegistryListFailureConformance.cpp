@@ -7,8 +7,10 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/registry/KeySetAside.h"
 #include "core/registry/RegistryList.h"
 #include "tests/core/registry/conformance/RegistryConformance.h"
 #include "tests/support/FaultInjectingStore.h"
@@ -34,13 +36,19 @@ struct SaveFailure {
   std::optional<std::string> message;  // thrown instead of the operation's own failure
   std::string shown;                   // the message the save shows; "<key>" stands for the path
   // What a registry without transactions shows instead, where it differs: it keeps the old key
-  // aside, so that its first deletion is that of the key aside, after every pair was written.
+  // aside, so that its first deletion is that of the key aside ("<aside>"), after every pair was
+  // written.
   std::optional<std::string> shownWithoutRollback = std::nullopt;
 };
 
+// `text` with "<key>" standing for `key`, and "<aside>" for the key that keeps its old content
+// during a save.
 std::string WithKey(std::string text, const std::string& key) {
-  const auto at = text.find("<key>");
-  if (at != std::string::npos) text.replace(at, 5, key);
+  for (const auto& [mark, path] : {std::pair<std::string, std::string>{"<key>", key},
+                                   {"<aside>", AsidePath(key)}}) {
+    const auto at = text.find(mark);
+    if (at != std::string::npos) text.replace(at, mark.size(), path);
+  }
   return text;
 }
 
@@ -65,7 +73,7 @@ TEST_P(RegistryListFailureConformance, FailedSaveShowsItsMessageReturnsFalseAndR
        "Could not delete old registry settings.\rkey cannot be opened"},
       {"old key not deleted", StoreOp::DeleteKey, 1, std::nullopt,
        "Could not delete old registry settings.\rThe key <key> was not deleted",
-       "Error writing to registry:\rThe key <key>.before-save was not deleted"},
+       "Error writing to registry:\rThe key <aside> was not deleted"},
       {"deletion throws", StoreOp::DeleteKey, 1, "the file is locked",
        "Could not delete old registry settings.\rthe file is locked",
        "Error writing to registry:\rthe file is locked"},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/errors/ConfigError.h"
+#include "core/errors/FailureReason.h"
 #include "core/registry/KeySetAside.h"
 #include "core/registry/RegistryStringValue.h"
 #include "core/text/FoldedNameGroups.h"
@@ -74,17 +75,19 @@ std::vector<std::string_view> FirstValues(const StringList& lines) {
 
 }  // namespace
 
-void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
-                      std::string_view keyPath, StringList& lines) {
+RegistryWriteError RegistryWriteFailure(const std::exception& failure) {
+  return RegistryWriteError(std::string(kRegistryWriteFailedText) + failure.what());
+}
+
+void ReadRegistryList(RegistryStore& store, RegistryRoot root, std::string_view keyPath,
+                      StringList& lines) {
   std::unique_ptr<RegistryAccessor> accessor;
   try {
     accessor = store.Open(root, AccessMode::Read);
   } catch (const std::exception& failure) {
     // A registry that cannot be read at all (a damaged store file) is a read failure; the lines
     // stay as they are.
-    dialog.ShowFailure(MsgType::Warning, kRegistryReadFailedText, MsgButtons::OkCancel,
-                       failure.what());
-    return;
+    throw RegistryReadError(WithReason(kRegistryReadFailedText, failure));
   }
   if (!accessor->OpenKeyReadOnly(keyPath)) return;
   // Each string value becomes its NAME=VALUE line as it is read, values of other types are
@@ -109,8 +112,8 @@ void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot 
                   std::make_move_iterator(unread.end()));
       lines = std::move(read);
     }
-    dialog.ShowFailure(MsgType::Warning, kRegistryReadFailedText, MsgButtons::OkCancel,
-                       failure.what());
+    accessor->CloseKey();
+    throw RegistryReadError(WithReason(kRegistryReadFailedText, failure));
   }
   accessor->CloseKey();
 }
@@ -132,9 +135,8 @@ std::optional<std::string> FirstRefusedPair(const RegistryStore& store, const St
 
 }  // namespace
 
-bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
-                       std::string_view keyPath, const StringList& lines,
-                       std::chrono::milliseconds wait) {
+void WriteRegistryList(RegistryStore& store, RegistryRoot root, std::string_view keyPath,
+                       const StringList& lines, std::chrono::milliseconds wait) {
   // Where others see each step as it is made, the pause lies between deleting the old key and
   // creating it again. Where they see the save only at its commit, all of it at once, the pause
   // comes first, before the write lock is taken: inside the transaction it would show to no one
@@ -144,15 +146,11 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
   try {
     values = FirstValues(lines);
   } catch (const std::exception& failure) {
-    dialog.Show(MsgType::Error, std::string(kRegistryWriteFailedText) + failure.what(),
-                MsgButtons::OkCancel);
-    return false;
+    throw RegistryWriteFailure(failure);
   }
   // A pair that cannot be written fails the save before anything is changed.
   if (const std::optional<std::string> refused = FirstRefusedPair(store, lines, values)) {
-    dialog.Show(MsgType::Error, std::string(kRegistryWriteFailedText) + *refused,
-                MsgButtons::OkCancel);
-    return false;
+    throw RegistryWriteError(std::string(kRegistryWriteFailedText) + *refused);
   }
   if (atCommit) std::this_thread::sleep_for(wait);
 
@@ -174,10 +172,9 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
       }
     }
   } catch (const std::exception& failure) {
-    dialog.ShowFailure(MsgType::Error, kDeleteFailed, MsgButtons::OkCancel, failure.what());
-    return false;
+    throw RegistryWriteError(WithReason(kDeleteFailed, failure));
   }
-  // Puts the old content back before a failure is shown; what cannot be put back now stays
+  // Puts the old content back before the failure goes on; what cannot be put back now stays
   // aside for the next program.
   auto restore = [&] {
     if (atCommit) return;
@@ -197,8 +194,7 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
   }
   if (!notCreated.empty()) {
     restore();
-    dialog.ShowFailure(MsgType::Error, kCreateFailed, MsgButtons::OkCancel, notCreated);
-    return false;
+    throw RegistryWriteError(WithReason(kCreateFailed, notCreated));
   }
 
   try {
@@ -210,11 +206,8 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
     if (!atCommit) DropKeyAside(*accessor, keyPath);
   } catch (const std::exception& failure) {
     restore();
-    dialog.Show(MsgType::Error, std::string(kRegistryWriteFailedText) + failure.what(),
-                MsgButtons::OkCancel);
-    return false;
+    throw RegistryWriteFailure(failure);
   }
-  return true;
 }
 
 }  // namespace ostrel

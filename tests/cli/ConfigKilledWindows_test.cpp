@@ -15,7 +15,7 @@
 #include "core/pairs/DataSets.h"
 #include "core/registry/KeySetAside.h"
 #include "tests/cli/ConfigFixture.h"
-#include "tests/cli/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRegistryStore.h"
 

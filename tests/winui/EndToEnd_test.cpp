@@ -92,8 +92,7 @@ TEST_F(MainFormTest, ASaveOfANameTooLongForTheRegistryKeepsTheSavedLines) {
                                      "takes at most 16383."});
   EXPECT_TRUE(form->Editor().DataSets()[kApplicationsIndex].Modified);
   StringList stored;
-  RecordingMessageDialog quiet;
-  ReadRegistryList(store, quiet, RegistryRoot::LocalMachine, kApplicationsKeyPath, stored);
+  ReadRegistryList(store, RegistryRoot::LocalMachine, kApplicationsKeyPath, stored);
   std::sort(stored.begin(), stored.end());
   EXPECT_EQ(stored, saved);
 }

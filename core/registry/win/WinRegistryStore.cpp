@@ -10,10 +10,10 @@
 
 #include "core/errors/ConfigError.h"
 #include "core/pairs/DataSets.h"
-#include "core/pairs/PairNameRule.h"
 #include "core/registry/KeySetAside.h"
 #include "core/registry/win/RegistryWriteMutex.h"
 #include "core/registry/win/WinRegistryAccessor.h"
+#include "core/text/VisibleText.h"
 
 namespace ostrel {
 
@@ -53,9 +53,9 @@ std::unique_ptr<RegistryWriteHold> WinRegistryStore::HoldWriteLock() {
 std::optional<std::string> WinRegistryStore::RefusedValue(std::string_view name,
                                                           std::string_view value) const {
   const std::size_t length = RegistryNameLength(name);
-  if (length > kLongestValueName) {
+  if (length > kLongestRegistryName) {
     return "The name is " + std::to_string(length) +
-           " characters long; the registry takes at most " + std::to_string(kLongestValueName) +
+           " characters long; the registry takes at most " + std::to_string(kLongestRegistryName) +
            ".";
   }
   if (name.find('\0') != std::string_view::npos) {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/editor/RegistryListMessages.h"
 #include "core/registry/KeySetAside.h"
-#include "core/registry/RegistryList.h"
 #include "tests/core/registry/conformance/RegistryConformance.h"
 #include "tests/support/FaultInjectingStore.h"
 #include "tests/support/RecordingMessageDialog.h"
@@ -105,7 +105,7 @@ TEST_P(RegistryListFailureConformance, FailedSaveShowsItsMessageReturnsFalseAndR
     FaultInjectingStore store(Store());
     store.FailOn(c.op, c.nth, c.message ? std::optional(WithKey(*c.message, key)) : std::nullopt);
     RecordingMessageDialog dialog;
-    EXPECT_FALSE(WriteRegistryList(store, dialog, kRoot, key, lines, 0ms));
+    EXPECT_FALSE(SaveRegistryList(store, dialog, kRoot, key, lines, 0ms));
 
     const std::string shown =
         !Backend().rollsBack && c.shownWithoutRollback ? *c.shownWithoutRollback : c.shown;
@@ -145,7 +145,7 @@ TEST_P(RegistryListFailureConformance, EveryFailureOfASaveLeavesTheOldContentOrT
         FaultInjectingStore store(Store());
         store.FailOn(op, nth, throws ? std::optional<std::string>("injected") : std::nullopt);
         RecordingMessageDialog dialog;
-        const bool saved = WriteRegistryList(store, dialog, kRoot, key, lines, 0ms);
+        const bool saved = SaveRegistryList(store, dialog, kRoot, key, lines, 0ms);
         EXPECT_EQ(store.LiveAccessors(), 0);
         // A fresh accessor of the real store, as the next program opens it.
         const auto stored = ReadValues(Store(), key);
@@ -201,7 +201,7 @@ TEST_P(RegistryListFailureConformance, LoadFailureShowsItsWarningAndKeepsWhatWas
     store.FailOn(c.op, c.nth, c.message);
     RecordingMessageDialog dialog;
     StringList lines = before;
-    ReadRegistryList(store, dialog, kRoot, Key(kListKey), lines);
+    LoadRegistryList(store, dialog, kRoot, Key(kListKey), lines);
     EXPECT_THAT(lines, ElementsAreArray(c.expected));
     if (c.shown) {
       ASSERT_EQ(dialog.shown.size(), 1u);

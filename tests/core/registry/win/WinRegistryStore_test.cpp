@@ -16,11 +16,12 @@
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
 #include "core/registry/KeySetAside.h"
+#include "core/editor/RegistryListMessages.h"
 #include "core/registry/RegistryList.h"
 #include "core/registry/win/WinRegistryStore.h"
-#include "tests/core/registry/win/TestRegistryKey.h"
 #include "tests/support/FaultInjectingStore.h"
 #include "tests/support/RecordingMessageDialog.h"
+#include "tests/support/win/TestRegistryKey.h"
 
 namespace ostrel::testing {
 namespace {
@@ -307,7 +308,7 @@ class WinRegistrySaveTest : public WinRegistryStoreTest {
   StringList Load() {
     RecordingMessageDialog dialog;
     StringList lines{"<no key>"};
-    ReadRegistryList(store_, dialog, RegistryRoot::LocalMachine, kKey, lines);
+    LoadRegistryList(store_, dialog, RegistryRoot::LocalMachine, kKey, lines);
     EXPECT_TRUE(dialog.shown.empty());
     std::sort(lines.begin(), lines.end());
     return lines;
@@ -334,7 +335,7 @@ TEST_F(WinRegistrySaveTest, APairTheRegistryCannotHoldFailsTheSaveBeforeTheKeyIs
     StoreOld();
     FaultInjectingStore watched(store_);
     RecordingMessageDialog dialog;
-    EXPECT_FALSE(WriteRegistryList(watched, dialog, RegistryRoot::LocalMachine, kKey,
+    EXPECT_FALSE(SaveRegistryList(watched, dialog, RegistryRoot::LocalMachine, kKey,
                                    {"A=1", c.line, "Z=2"}, std::chrono::milliseconds(0)));
     ASSERT_EQ(dialog.Texts(), StringList{c.shown});
     EXPECT_EQ(watched.CountOf(StoreOp::Open), 0) << "the registry was not even opened";
@@ -343,7 +344,7 @@ TEST_F(WinRegistrySaveTest, APairTheRegistryCannotHoldFailsTheSaveBeforeTheKeyIs
   // The longest name it takes is written.
   RecordingMessageDialog dialog;
   const std::string longest(16383, 'N');
-  EXPECT_TRUE(WriteRegistryList(store_, dialog, RegistryRoot::LocalMachine, kKey,
+  EXPECT_TRUE(SaveRegistryList(store_, dialog, RegistryRoot::LocalMachine, kKey,
                                 {longest + "=X"}, std::chrono::milliseconds(0)));
   EXPECT_EQ(Load(), StringList{longest + "=X"});
 }
@@ -394,7 +395,7 @@ TEST_F(WinRegistrySaveTest, AReaderWaitsForASaveThatIsRunningAndThenFindsTheNewL
     WinRegistryStore own(key_.Path());
     RecordingMessageDialog dialog;
     // The save's pause, while its key is aside.
-    EXPECT_TRUE(WriteRegistryList(own, dialog, RegistryRoot::LocalMachine, kKey, {"NEW=1"},
+    EXPECT_TRUE(SaveRegistryList(own, dialog, RegistryRoot::LocalMachine, kKey, {"NEW=1"},
                                   std::chrono::milliseconds(500)));
   });
   while (!AsideExists()) std::this_thread::yield();

@@ -1,10 +1,10 @@
-#include "cli/VisibleText.h"
+#include "core/text/VisibleText.h"
 
 #include <cstdint>
 
 #include "core/text/Utf8.h"
 
-namespace ostrel::cli {
+namespace ostrel {
 
 namespace {
 
@@ -66,4 +66,26 @@ std::string VisibleText(std::string_view text) {
   return out;
 }
 
-}  // namespace ostrel::cli
+bool HasControlCharacter(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const Character character = CharacterAt(text, i);
+    if (character.control) return true;
+    i += character.length;
+  }
+  return false;
+}
+
+std::size_t RegistryNameLength(std::string_view text) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    std::size_t length = Utf8SequenceAt(text, i, c);
+    // A UTF-16 unit without its pair, in its three-byte form, is one unit.
+    if (length == 0) length = SurrogateFormAt(text, i, c);
+    units += length != 0 && c >= 0x10000 ? 2 : 1;
+    i += length != 0 ? length : 1;
+  }
+  return units;
+}
+
+}  // namespace ostrel

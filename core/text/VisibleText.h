@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ostrel::cli {
+namespace ostrel {
 
 // Text from the registry, from a file or from the arguments, as it is shown to a person, so that
 // no byte of it can steer the terminal and what is read is what is stored:
@@ -17,4 +17,14 @@ namespace ostrel::cli {
 // - everything else, backslashes in paths included, is shown as it is.
 std::string VisibleText(std::string_view text);
 
-}  // namespace ostrel::cli
+// Whether `text` holds a control character, as VisibleText shows escaped.
+bool HasControlCharacter(std::string_view text);
+
+// How many characters the Windows registry counts in `text` (UTF-16 code units); a byte that is
+// no part of a character counts as one.
+std::size_t RegistryNameLength(std::string_view text);
+
+// The longest value name that the Windows registry takes, in those characters.
+inline constexpr std::size_t kLongestRegistryName = 16383;
+
+}  // namespace ostrel

@@ -31,13 +31,22 @@ bool EveryNameExports(CommandContext& context, const NamedDataSet* set) {
 
 int ExportCommand(CommandContext& context, const NamedDataSet* set,
                   const std::optional<std::string>& file, bool replace) {
+  const bool toOutput = !file || *file == "-";
+  // The file's bytes would reach the terminal as they are: text in UTF-16 can make any byte,
+  // the terminal's own commands included.
+  if (toOutput && context.streams.outIsTerminal) {
+    context.streams.err << kProgramNote
+                        << "export writes a registration file, which is not shown on a "
+                           "terminal: name a FILE, or send standard output into a file or a pipe\n";
+    return kExitFailure;
+  }
   // Every stored line is written so that it reads back the same, or nothing is exported.
   if (!EveryNameExports(context, set)) return kExitFailure;
   RegFile built =
       set != nullptr ? DataSetFile(context.store, *set) : WholeConfigurationFile(context.store);
   for (const std::string& malformed : built.malformed) context.messages.Print(malformed);
   if (replace) ReplaceDataSets(built);
-  if (file && *file != "-") {
+  if (!toOutput) {
     try {
       WriteRegFile(*file, built);
     } catch (const FileError& failure) {

@@ -1,5 +1,7 @@
 // import and diff: a registration file merged into the registry, or what that would change.
 
+#include <utility>
+
 #include "cli/CommandLine.h"
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
@@ -33,9 +35,9 @@ bool NoNameRefused(CommandContext& context, const ImportPlan& plan) {
 }  // namespace
 
 int ImportCommand(CommandContext& context, const std::string& file) {
-  const ImportPlan plan = Plan(context, file);
+  ImportPlan plan = Plan(context, file);
   if (!NoNameRefused(context, plan)) return kExitFailure;
-  CarryOutImport(context.store, plan);
+  CarryOutImport(context.store, std::move(plan));
   return kExitSuccess;
 }
 

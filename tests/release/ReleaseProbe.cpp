@@ -1,5 +1,5 @@
 // release_probe.exe: looks at the installed programs from outside, as a user or Explorer would,
-// for the Windows release's check (scripts/check-windows-release.sh).
+// for the Windows release's check (tests/release/check-windows-release.sh).
 //   release_probe.exe show TITLE     waits up to 30 s for a visible top-level window of that
 //                                    title and prints its class and client size
 //   release_probe.exe key-f1 TITLE   gives that window the F1 key (down and up), as the keyboard

@@ -14,10 +14,10 @@
 #   - a package of a lower version is refused over it; uninstalling removes the files, the
 #     shortcut, the entry and the PATH entry and keeps the configuration in the registry;
 #   - a package of a lower version, then this one over it, leaves one installed copy.
-# Usage: scripts/check-windows-release.sh (after ./package)
+# Usage: tests/release/check-windows-release.sh (after ./package)
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 if [[ -z ${OSTREL_RELEASE_DISPLAY:-} ]]; then
   # The programs' windows need a display: a virtual one, 1024x768 at 96 dots per inch.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/errors/QuotedInMessage.h"
 #include "core/regfile/RegFileHexString.h"
 #include "core/regfile/RegFileString.h"
 #include "core/regfile/TextFileWrite.h"
@@ -13,7 +14,7 @@ namespace {
 
 // Appends the file lines of one shown line: "NAME"="VALUE", or "NAME"=hex(1):... over as many
 // lines as its bytes take. A line without a name is shown as "Malformatted String:" + its
-// escaped text and still written: a line that begins with "=" as ""="VALUE", one without "=" as
+// escaped text (shortened, when long) and still written: a line that begins with "=" as ""="VALUE", one without "=" as
 // """LINE". A line whose quoted part before the value would hold a control character is shown
 // the same way and left out.
 void AppendEntry(StringList& file, std::string_view line, FileTextEncoding encoding,
@@ -22,7 +23,7 @@ void AppendEntry(StringList& file, std::string_view line, FileTextEncoding encod
   const std::size_t eq = line.find('=');
   const bool badName = NeedsHexString(line.substr(0, eq));
   if (eq == std::string_view::npos || eq == 0 || badName) {
-    dialog.Show(MsgType::Error, "Malformatted String:" + EncodeRegString(line),
+    dialog.Show(MsgType::Error, "Malformatted String:" + QuotedInMessage(EncodeRegString(line)),
                 MsgButtons::OkCancel);
   }
   if (badName) return;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/errors/ConfigError.h"
+#include "core/registry/RegistryKeyText.h"
 #include "core/registry/RegistryStringValue.h"
 #include "core/text/FoldedNameGroups.h"
 #include "core/text/TextCompare.h"
@@ -130,7 +131,7 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
     if (accessor->OpenKey(keyPath)) {
       accessor->CloseKey();
       if (!accessor->DeleteKey(keyPath)) {
-        throw RegistryError("The key " + std::string(keyPath) + " was not deleted");
+        throw RegistryError(KeyNotText(keyPath, "deleted"));
       }
     }
   } catch (const std::exception& failure) {
@@ -140,7 +141,7 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
 
   if (!waitFirst) std::this_thread::sleep_for(wait);
 
-  std::string notCreated = "The key " + std::string(keyPath) + " was not created";
+  std::string notCreated = KeyNotText(keyPath, "created");
   try {
     if (accessor->CreateKey(keyPath)) notCreated.clear();
   } catch (const std::exception& failure) {

@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "core/errors/DefaultErrorText.h"
+#include "core/errors/SystemReason.h"
 #include "tests/cli/ConfigFixture.h"
 #include "tests/cli/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRegistryStore.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sqlite3.h>
 #include <sys/stat.h>
 #endif
@@ -192,6 +196,16 @@ const std::string kLockedText =
     "The registry file {store} is locked by another program, which finished no change in 5 "
     "seconds of waiting; try again when it is done\n";
 
+// The system's own words for a file that cannot be created, as a line of the console's.
+std::string ReasonLine(unsigned long code) { return DefaultErrorText(SystemReason(code)) + "\n"; }
+#ifdef _WIN32
+const unsigned long kNoFolder = ERROR_PATH_NOT_FOUND;
+const unsigned long kFolderInTheWay = ERROR_ACCESS_DENIED;
+#else
+const unsigned long kNoFolder = ENOENT;
+const unsigned long kFolderInTheWay = EISDIR;
+#endif
+
 std::vector<CommandCase> Cases() {
   return {
       // list and get
@@ -247,11 +261,11 @@ std::vector<CommandCase> Cases() {
        .fileAfter = FileText{"{dir}/apps.reg", kApplicationsFile}},
       {.name = "export_into_a_missing_folder_fails_and_says_why",
        .args = {"export", "all", "{dir}/none/all.reg"},
-       .err = "Cannot create file {dir}/none/all.reg\nNo such file or directory.\n",
+       .err = "Cannot create file {dir}/none/all.reg\n" + ReasonLine(kNoFolder),
        .status = 2},
       {.name = "export_onto_a_folder_fails_and_says_why",
        .args = {"export", "applications", "{dir}"},
-       .err = "Cannot create file {dir}\nIs a directory.\n",
+       .err = "Cannot create file {dir}\n" + ReasonLine(kFolderInTheWay),
        .status = 2},
       {.name = "export_of_an_unknown_data_set_names_all_too",
        .args = {"export", "everything"},

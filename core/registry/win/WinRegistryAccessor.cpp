@@ -6,8 +6,12 @@
 #include <utility>
 
 #include "core/errors/ConfigError.h"
+#include "core/errors/FailureReason.h"
+#include "core/errors/QuotedInMessage.h"
+#include "core/registry/RegistryKeyText.h"
 #include "core/registry/win/KeyEnumeration.h"
 #include "core/registry/win/KeyTreeDeletion.h"
+#include "core/registry/win/RegistryReason.h"
 #include "core/text/win/WideText.h"
 
 namespace ostrel::win {
@@ -26,12 +30,18 @@ std::string_view WithoutLeadingBackslash(std::string_view path) {
 // reached another value or key than the one asked for.
 bool HasZeroByte(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
-[[noreturn]] void ThrowSetDataFailed(std::string_view name) {
-  throw RegistryError("Failed to set data for '" + std::string(name) + "'");
+// The failure texts, then a CR and the system's reason for the registry's result `code`.
+[[noreturn]] void ThrowSetDataFailed(std::string_view name, LONG code) {
+  throw RegistryError(
+      WithReason("Failed to set data for '" + QuotedInMessage(name) + "'", RegistryReason(code)));
+}
+
+[[noreturn]] void ThrowCreateKeyFailed(std::string_view path, LONG code) {
+  throw RegistryError(WithReason("Failed to create key " + std::string(path), RegistryReason(code)));
 }
 
 [[noreturn]] void ThrowGetDataFailed(std::string_view name) {
-  throw RegistryError("Failed to get data for '" + std::string(name) + "'");
+  throw RegistryError("Failed to get data for '" + QuotedInMessage(name) + "'");
 }
 
 bool IsStringType(DWORD type) {
@@ -215,41 +225,56 @@ void WinRegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueV
   }
 }
 
-HKEY WinRegistryAccessor::WritableKey(std::string_view path) {
+HKEY WinRegistryAccessor::WritableKey(std::string_view path, LONG& result) {
+  result = ERROR_SUCCESS;
   if (writtenKey_ && writtenPath_ == path) return writtenKey_.Get();
   writtenKey_.Reset();
-  if (mode_ != AccessMode::Write || HasZeroByte(path) ||
-      writtenKey_.Create(root_, FullPath(path), KEY_ALL_ACCESS | kView) != ERROR_SUCCESS) {
-    return nullptr;
+  if (mode_ != AccessMode::Write) {
+    result = ERROR_ACCESS_DENIED;  // a reading accessor changes nothing
+  } else if (HasZeroByte(path)) {
+    result = ERROR_INVALID_PARAMETER;
+  } else {
+    result = writtenKey_.Create(root_, FullPath(path), KEY_ALL_ACCESS | kView);
   }
+  if (result != ERROR_SUCCESS) return nullptr;
   writtenPath_ = path;
   return writtenKey_.Get();
 }
 
-bool WinRegistryAccessor::CreateKey(std::string_view path) { return WritableKey(path) != nullptr; }
+bool WinRegistryAccessor::CreateKey(std::string_view path) {
+  // A reading accessor, or a path that no key can have: nothing the registry was asked.
+  if (mode_ != AccessMode::Write || HasZeroByte(path)) return false;
+  LONG result = ERROR_SUCCESS;
+  if (WritableKey(path, result) == nullptr) {
+    throw RegistryError(KeyNotText(path, "created", RegistryReason(result)));
+  }
+  return true;
+}
 
 void WinRegistryAccessor::WriteString(std::string_view path, std::string_view name,
                                       std::string_view value) {
-  HKEY key = WritableKey(path);
-  if (key == nullptr) throw RegistryError("Failed to create key " + std::string(path));
+  LONG result = ERROR_SUCCESS;
+  HKEY key = WritableKey(path, result);
+  if (key == nullptr) ThrowCreateKeyFailed(path, result);
   std::string data(value);
   data.push_back('\0');
-  LONG result = SetValue(key, name, REG_SZ, data);
+  result = SetValue(key, name, REG_SZ, data);
   if (result == ERROR_KEY_DELETED) {
     // Another program deleted the key since it was opened: made again, as a first write would.
     writtenKey_.Reset();
-    key = WritableKey(path);
-    if (key == nullptr) throw RegistryError("Failed to create key " + std::string(path));
+    key = WritableKey(path, result);
+    if (key == nullptr) ThrowCreateKeyFailed(path, result);
     result = SetValue(key, name, REG_SZ, data);
   }
-  if (result != ERROR_SUCCESS) ThrowSetDataFailed(name);
+  if (result != ERROR_SUCCESS) ThrowSetDataFailed(name, result);
 }
 
 void WinRegistryAccessor::WriteData(std::string_view name, std::uint32_t type,
                                     std::string_view data) {
-  if (mode_ != AccessMode::Write || !current_ ||
-      SetValue(current_.Get(), name, type, data) != ERROR_SUCCESS) {
-    ThrowSetDataFailed(name);
+  if (mode_ != AccessMode::Write) ThrowSetDataFailed(name, ERROR_ACCESS_DENIED);
+  if (!current_) ThrowSetDataFailed(name, ERROR_INVALID_HANDLE);
+  if (const LONG result = SetValue(current_.Get(), name, type, data); result != ERROR_SUCCESS) {
+    ThrowSetDataFailed(name, result);
   }
 }
 
@@ -264,10 +289,15 @@ bool WinRegistryAccessor::DeleteKey(std::string_view path) {
   const std::string parentPath = split == std::string::npos ? std::string() : full.substr(0, split);
   const std::string leaf = split == std::string::npos ? full : full.substr(split + 1);
   KeyHandle parent;
-  if (parent.Open(root_, parentPath, KEY_READ | kView) != ERROR_SUCCESS) return false;
-  // The kept key may be the one deleted or lie below it.
-  writtenKey_.Reset();
-  return DeleteKeyTree(parent.Get(), leaf, kView);
+  LONG result = parent.Open(root_, parentPath, KEY_READ | kView);
+  if (result == ERROR_SUCCESS) {
+    // The kept key may be the one deleted or lie below it.
+    writtenKey_.Reset();
+    result = DeleteKeyTree(parent.Get(), leaf, kView);
+  }
+  if (result == ERROR_SUCCESS) return true;
+  if (result == ERROR_FILE_NOT_FOUND || result == ERROR_PATH_NOT_FOUND) return false;
+  throw RegistryError(KeyNotText(path, "deleted", RegistryReason(result)));
 }
 
 void WinRegistryAccessor::CloseKey() { current_.Reset(); }

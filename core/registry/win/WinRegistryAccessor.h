@@ -47,7 +47,8 @@ class WinRegistryAccessor : public RegistryAccessor {
   std::string FullPath(std::string_view path) const;
   bool OpenCurrent(std::string_view path, REGSAM access);
   // The key `path` for writing, created when missing; the handle stays open for the next write.
-  HKEY WritableKey(std::string_view path);
+  // Nothing when it cannot be had, and `result` then says why.
+  HKEY WritableKey(std::string_view path, LONG& result);
 
   std::unique_ptr<RegistryWriteMutex> writeLock_;  // goes last, after every key is closed
   HKEY root_;

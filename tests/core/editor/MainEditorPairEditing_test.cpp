@@ -234,10 +234,10 @@ TEST_F(MainEditorPairEditing, AFailedSaveKeepsTheDataSetModifiedAndEndsTheBusyWi
       {"a value cannot be written", StoreOp::WriteString, std::nullopt, false,
        "Error writing to registry:\rFailed to set data for 'A'"},
       {"the old key cannot be deleted", StoreOp::DeleteKey, std::nullopt, false,
-       "Could not delete old registry settings.\rThe key \\SOFTWARE\\Vantrel\\ostrel\\applications "
+       "Could not delete old registry settings.\rThe key HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications "
        "was not deleted"},
       {"the key cannot be created", StoreOp::CreateKey, std::nullopt, false,
-       "Could not create registry key.\rThe key \\SOFTWARE\\Vantrel\\ostrel\\applications "
+       "Could not create registry key.\rThe key HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications "
        "was not created"},
       {"the store cannot be used", StoreOp::Open,
        std::string("The registry store lacks its tables"), true,

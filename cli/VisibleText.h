@@ -12,9 +12,10 @@ namespace ostrel::cli {
 //   that is no part of well-formed UTF-8 (on Windows, the form of a UTF-16 unit without its
 //   pair) becomes \xHH, each of its bytes as a backslash, "x" and two lower-case hex digits: an
 //   escape character shows as \x1b;
-// - a run of backslashes right before an "x" or before such an escape is shown doubled, so that
-//   \x1b always stands for the one character and \\x1b for the four characters \, x, 1 and b;
-// - everything else, backslashes in paths included, is shown as it is.
+// - a run of backslashes right before what reads as such an escape ("x" and two lower-case hex
+//   digits) or before an escaped character is shown doubled, so that \x1b always stands for the
+//   one character and \\x1b for the four characters \, x, 1 and b;
+// - everything else, backslashes in paths included (C:\x.reg), is shown as it is.
 std::string VisibleText(std::string_view text);
 
 // Whether `text` holds a control character, as VisibleText shows escaped.

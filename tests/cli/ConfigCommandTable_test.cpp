@@ -432,7 +432,7 @@ std::vector<CommandCase> Cases() {
        .args = {"diff", "{dir}/escapes.reg"},
        .out = Lines({"applications:", R"(+\x1b[8mHIDDEN=c:\evil.exe)", R"(+BS=a\\\x1b)",
                      "+C1=" + kShownC1 + "31m", R"(+CLS=\x1b[2J\x1b[H)", R"(+CR=A\x0dB)",
-                     R"(+PATH=c:\\xampp\\x1b)", R"(+TITLE=\x1b]0;owned\x07)", "proxy:",
+                     R"(+PATH=c:\xampp\\x1b)", R"(+TITLE=\x1b]0;owned\x07)", "proxy:",
                      "-proxy.example:8080", R"(+\x1b[2Jnoproxy)"}),
        .err = Lines({
            R"(ostrel-config: ignored [\x1b[2JHKEY_CURRENT_USER\x1b]0;x\x07]: not a key of the configuration)",

@@ -15,5 +15,5 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
                xvfb xauth fonts-wine
                ansible-core)
 # The Windows release (./package): the cross compiler and the installer package's tools.
-WINDOWS_RELEASE_PACKAGES=(g++-mingw-w64-i686-posix wixl msitools)
+WINDOWS_RELEASE_PACKAGES=(g++-mingw-w64-i686-posix wixl msitools groff-base osslsigncode openssl)
 SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)

@@ -80,8 +80,8 @@ shipped=$work/zip-files/OstrelAdmin
 files_in() { find "$1" -mindepth 1 -printf '%P\n' | LC_ALL=C sort | tr '\n' ' '; }
 shipped_files="OSTREL.TXT ostrel-admin.exe ostrel-config.exe ostrel-config.txt rollout rollout/ostrel-detect.cmd rollout/ostrel-remediate.cmd "
 [[ $(files_in "$shipped") == "$shipped_files" ]] || fail "the zip holds $(files_in "$work/zip-files")"
-for file in ostrel-admin.exe ostrel-config.exe OSTREL.TXT ostrel-config.txt ostrel-detect.cmd ostrel-remediate.cmd; do
-  packaged=$(find "$work/msi-files" -type f -name "$file")
+for file in ostrel-admin.exe ostrel-config.exe OSTREL.TXT ostrel-config.txt rollout/ostrel-detect.cmd rollout/ostrel-remediate.cmd; do
+  packaged=$(find "$work/msi-files" -type f -path "*/OstrelAdmin/$file")
   if [[ -z $packaged ]] || ! cmp -s "$packaged" "$shipped/$file"; then
     fail "$file differs between package and zip"
   fi
@@ -231,7 +231,8 @@ check_on_windows() {
     > "$drive_c/ostrel.reg"
   run_script() {
     local status=0
-    wine cmd /c "$folder\\rollout\\$1" 'C:\ostrel.reg' > "$work/$1.out" 2>&1 || status=$?
+    # Started in their installed folder: Wine's cmd takes no quoted path with a "(" from here.
+    (cd "$unix_folder/rollout" && wine cmd /c "$1" 'C:\ostrel.reg') > "$work/$1.out" 2>&1 || status=$?
     echo "$status"
   }
   [[ $(run_script ostrel-detect.cmd) -eq 1 ]] || fail "detection does not find the new machine different"

@@ -71,8 +71,8 @@ property() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v name="$2"
 [[ $(property "$msi" ALLUSERS) == 1 ]] || fail "the package does not install per machine"
 [[ $(property "$msi" UpgradeCode) == "$upgrade_code" ]] || fail "the upgrade code changed"
 [[ $(property "$msi" ProductVersion) == "$version" ]] || fail "the package's version is not $version"
-msiinfo export "$msi" Environment | tr -d '\r' | grep -qxF $'PathEntry\t=-*PATH\t[~];[INSTALLDIR]\tConfigProgram' ||
-  fail "the package does not append its folder to the system's PATH"
+msiinfo export "$msi" Environment | tr -d '\r' | grep -qxF $'PathEntry\t=-*PATH\t[INSTALLDIR];[~]\tConfigProgram' ||
+  fail "the package does not put its folder on the system's PATH"
 mkdir "$work/msi-files" "$work/zip-files"
 (cd "$work/msi-files" && msiextract "$msi" >/dev/null)
 (cd "$work/zip-files" && cmake -E tar xf "$zip")
@@ -98,8 +98,9 @@ for program in ostrel-admin ostrel-config; do
 done
 cmp -s "$shipped/OSTREL.TXT" <(sed 's/$/\r/' "$root/help/OSTREL.TXT") ||
   fail "OSTREL.TXT is not the help file with CR LF line ends"
-! grep -q $'[^\r]$' "$shipped/ostrel-config.txt" && grep -q '^SYNOPSIS' <(tr -d '\r' < "$shipped/ostrel-config.txt") ||
+if grep -q $'[^\r]$' "$shipped/ostrel-config.txt" || ! grep -q '^SYNOPSIS' <(tr -d '\r' < "$shipped/ostrel-config.txt"); then
   fail "ostrel-config.txt is not the manual as text with CR LF line ends"
+fi
 for script in ostrel-detect.cmd ostrel-remediate.cmd; do
   cmp -s "$shipped/rollout/$script" "$root/docs/windows-rollout/$script" || fail "rollout/$script is not docs/windows-rollout/$script"
 done

@@ -39,8 +39,12 @@ execute_process(COMMAND ${WIXL} --arch x86 -D ProductVersion=${VERSION}
 if(NOT result EQUAL 0 OR NOT EXISTS ${OUTPUT})
   message(FATAL_ERROR "wixl failed: ${result}")
 endif()
-# The PATH entry: appended to the system's PATH on install, taken out again on removal, by the
-# standard actions at their standard places in the sequence.
+# The PATH entry: put on the system's PATH on install, taken out again on removal, by the
+# standard actions at their standard places in the sequence. It goes before the entries there
+# ("[INSTALLDIR];[~]"): Windows Installer takes an entry out together with its ";" either way,
+# but Wine's msiexec takes an appended one ("[~];[INSTALLDIR]") out without the ";" before it,
+# which left an empty entry after an uninstall and ";;" after an upgrade. The folder holds only
+# the two programs' own names, and only administrators may change it.
 execute_process(COMMAND ${MSIBUILD} ${OUTPUT} -i ${here}/Environment.idt
                         -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)"
                         -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)"

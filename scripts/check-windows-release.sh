@@ -274,7 +274,9 @@ check_on_windows() {
   echo "one copy: OstrelAdmin $version"
 
   echo "-- repair, then uninstall"
-  msiexec_quiet /fa "$(winepath -w "$msi")" || fail "the repair failed"
+  # A repair of every file, shortcut and registry entry; msiexec /fvomus says the same on Windows,
+  # but Wine's msiexec takes no /f.
+  msiexec_quiet /i "$(winepath -w "$msi")" REINSTALL=ALL REINSTALLMODE=vomus || fail "the repair failed"
   [[ $(path_entries) -eq 1 ]] || fail "after the repair the system's PATH holds $folder $(path_entries) times"
   check_path_clean "the repair"
   msiexec_quiet /x "$product_code" || fail "the uninstall by product code failed"

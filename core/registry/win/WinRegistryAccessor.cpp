@@ -40,6 +40,11 @@ bool HasZeroByte(std::string_view text) { return text.find('\0') != std::string_
   throw RegistryError(WithReason("Failed to create key " + std::string(path), RegistryReason(code)));
 }
 
+[[noreturn]] void ThrowValuesNotListed(LONG code) {
+  throw RegistryError(
+      WithReason("Failed to list the values of a registry key", RegistryReason(code)));
+}
+
 [[noreturn]] void ThrowGetDataFailed(std::string_view name) {
   throw RegistryError("Failed to get data for '" + QuotedInMessage(name) + "'");
 }
@@ -138,7 +143,7 @@ bool WinRegistryAccessor::OpenKey(std::string_view path) {
 }
 
 std::vector<std::string> WinRegistryAccessor::GetValueNames() {
-  if (!current_) throw RegistryError("Failed to list the values of a registry key");
+  if (!current_) ThrowValuesNotListed(ERROR_INVALID_HANDLE);
   return ValueNames(current_.Get());
 }
 
@@ -171,14 +176,15 @@ std::string WinRegistryAccessor::ReadData(std::string_view name) {
 void WinRegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueVisitor& visit,
                                      std::vector<std::string>& unread) {
   unread.clear();
-  if (!current_) throw RegistryError("Failed to list the values of a registry key");
+  if (!current_) ThrowValuesNotListed(ERROR_INVALID_HANDLE);
   DWORD values = 0;
   DWORD longestName = 0;
   DWORD longestData = 0;
-  if (::RegQueryInfoKeyW(current_.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         &values, &longestName, &longestData, nullptr,
-                         nullptr) != ERROR_SUCCESS) {
-    throw RegistryError("Failed to list the values of a registry key");
+  if (const LONG result = ::RegQueryInfoKeyW(current_.Get(), nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr, &values, &longestName,
+                                             &longestData, nullptr, nullptr);
+      result != ERROR_SUCCESS) {
+    ThrowValuesNotListed(result);
   }
   // Values may grow meanwhile: a buffer that is too small grows, and the value is read again.
   // The program's forms of each name and string data are made in buffers kept from value to
@@ -212,7 +218,7 @@ void WinRegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueV
       }
       if (result == ERROR_NO_MORE_ITEMS) return;  // values went away meanwhile
       if (result != ERROR_MORE_DATA || attempt == 8 || name.size() > 0x100000) {
-        throw RegistryError("Failed to list the values of a registry key");
+        ThrowValuesNotListed(result);
       }
       // Either the name or the data did not fit; the data's size is known when it was the data.
       if (dataSize > data.size()) {

@@ -196,12 +196,14 @@ const std::string kLockedText =
     "The registry file {store} is locked by another program, which finished no change in 5 "
     "seconds of waiting; try again when it is done\n";
 
-// The system's own words for a file that cannot be created, as a line of the console's.
+// The system's own words for a file that cannot be opened or created, as a line of the console's.
 std::string ReasonLine(unsigned long code) { return DefaultErrorText(SystemReason(code)) + "\n"; }
 #ifdef _WIN32
+const unsigned long kNoFile = ERROR_FILE_NOT_FOUND;
 const unsigned long kNoFolder = ERROR_PATH_NOT_FOUND;
 const unsigned long kFolderInTheWay = ERROR_ACCESS_DENIED;
 #else
+const unsigned long kNoFile = ENOENT;
 const unsigned long kNoFolder = ENOENT;
 const unsigned long kFolderInTheWay = EISDIR;
 #endif
@@ -331,9 +333,8 @@ std::vector<CommandCase> Cases() {
        .after = Changed(kSample.applications, kSample.restrictions, "x")},
       {.name = "import_of_a_missing_file_fails",
        .args = {"import", "{dir}/none.reg"},
-       .err = "Cannot open file {dir}/none.reg\n",
-       .status = 2,
-       .errMatch = Match::Prefix},
+       .err = "Cannot open file {dir}/none.reg\n" + ReasonLine(kNoFile),
+       .status = 2},
       {.name = "diff_shows_what_import_would_change_and_exits_1",
        .args = {"diff", "{dir}/mixed.reg"},
        .out = Lines({"applications:", "-CALC=C:\\TOOLS\\CALC.EXE", "+word=c:\\office\\word.exe",

@@ -19,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/errors/MessageDialog.h"
 #include "core/pairs/DataSets.h"
 #include "core/regfile/MergeRegFile.h"
 #include "core/regfile/RegFileBuild.h"
@@ -30,11 +29,6 @@ namespace ostrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-class SilentDialog final : public MessageDialog {
- public:
-  MsgAnswer Show(MsgType, const std::string&, MsgButtons) override { return MsgAnswer::Ok; }
-};
 
 // A folder of its own in the temporary folder, removed at the end.
 class BenchDir {
@@ -75,10 +69,9 @@ void BM_Export(benchmark::State& state) {
   BenchDir dir;
   ShownList list;
   list.Assign(Lines(0, n, "C:"));
-  SilentDialog dialog;
   const std::string path = dir.File("export.reg").string();
   for (auto _ : state) {
-    WriteRegFile(path, BuildRegFile(kApplicationsKeyPath, list, dialog));
+    WriteRegFile(path, BuildRegFile(kApplicationsKeyPath, list));
   }
   state.SetComplexityN(n);
   state.SetItemsProcessed(state.iterations() * n);
@@ -159,8 +152,7 @@ void Merge(benchmark::State& state, bool intoEmpty) {
   {
     ShownList source;
     source.Assign(fileLines);
-    SilentDialog dialog;
-    WriteRegFile(path, BuildRegFile(kApplicationsKeyPath, source, dialog));
+    WriteRegFile(path, BuildRegFile(kApplicationsKeyPath, source));
   }
   const StringList existing = intoEmpty ? StringList() : RealisticLines(n / 2, n + n / 2, "C:");
   std::vector<double> merges, fills, sorts, reads;

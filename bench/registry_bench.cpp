@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench/RawSqliteLines.h"
-#include "core/errors/MessageDialog.h"
-#include "core/registry/RegistryList.h"
+#include "core/editor/MessageDialog.h"
+#include "core/editor/RegistryListMessages.h"
 #include "core/registry/sqlite/SqliteRegistryStore.h"
 
 namespace ostrel {
@@ -161,7 +161,7 @@ void BM_ReadRegistryList(benchmark::State& state) {
   SqliteRegistryStore store(folder.File());
   FailOnMessage dialog;
   const StringList saved = Pairs(state.range(0), "");
-  if (!WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, saved, 0ms)) {
+  if (!SaveRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, saved, 0ms)) {
     state.SkipWithError("could not set the key up");
     return;
   }
@@ -171,7 +171,7 @@ void BM_ReadRegistryList(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     {
       StringList lines;
-      ReadRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, lines);
+      LoadRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, lines);
       if (lines.size() != saved.size()) state.SkipWithError("loaded the wrong number of lines");
       benchmark::DoNotOptimize(lines.data());
     }
@@ -201,8 +201,8 @@ void BM_WriteRegistryList(benchmark::State& state) {
   FailOnMessage dialog;
   const StringList first = Pairs(state.range(0), "A");
   const StringList second = Pairs(state.range(0), "B");
-  if (!WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, second, 0ms) ||
-      !WriteRegistryList(rawStore, dialog, RegistryRoot::LocalMachine, kKey, second, 0ms)) {
+  if (!SaveRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, second, 0ms) ||
+      !SaveRegistryList(rawStore, dialog, RegistryRoot::LocalMachine, kKey, second, 0ms)) {
     state.SkipWithError("could not set the key up");
     return;
   }
@@ -212,7 +212,7 @@ void BM_WriteRegistryList(benchmark::State& state) {
   for (auto _ : state) {
     const StringList& lines = useFirst ? first : second;
     auto start = std::chrono::steady_clock::now();
-    if (!WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, lines, 0ms)) {
+    if (!SaveRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, lines, 0ms)) {
       state.SkipWithError("the save failed");
     }
     saves.push_back(MillisecondsSince(start));

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "cli/ConsoleMessages.h"
-#include "cli/VisibleText.h"
 #include "core/registry/RegistryAccessor.h"
+#include "core/text/VisibleText.h"
 
 namespace ostrel::cli {
 

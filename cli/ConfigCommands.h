@@ -4,12 +4,13 @@
 #include <string>
 
 #include "cli/CommandContext.h"
-#include "cli/NamedDataSets.h"
+#include "core/config/NamedDataSets.h"
 
 namespace ostrel::cli {
 
-// The commands of ostrel-config, each returning its exit status (ExitStatus.h). Failures are
-// reported on standard error with the window's texts.
+// The commands of ostrel-config, each returning its exit status (ExitStatus.h). The rules they
+// follow are the core's (core/config/); a failure of registry or file work is thrown, for
+// RunConfigCommand to print with the window's text.
 
 // Prints the data set's lines as NAME=VALUE, one a line, in the order the window shows them.
 int ListCommand(CommandContext& context, const NamedDataSet& set);

@@ -1,43 +1,46 @@
 // import and diff: a registration file merged into the registry, or what that would change.
 
+#include "cli/CommandLine.h"
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
-#include "cli/ImportPlan.h"
-#include "cli/StoredDataSet.h"
-#include "cli/VisibleText.h"
+#include "core/config/ImportPlan.h"
+#include "core/text/VisibleText.h"
 
 namespace ostrel::cli {
 
+namespace {
+
+// The plan of importing `file`, each key and value that import ignores noted on standard error.
+ImportPlan Plan(CommandContext& context, const std::string& file) {
+  std::ostream& err = context.streams.err;
+  return PlanImport(context.store, file, context.streams.in, [&err](const std::string& text) {
+    err << kProgramNote << VisibleText(text) << '\n';
+  });
+}
+
+}  // namespace
+
 int ImportCommand(CommandContext& context, const std::string& file) {
-  const std::optional<ImportPlan> plan = PlanImport(context, file);
-  if (!plan) return kExitFailure;
-  for (const DataSetImport& dataSet : plan->dataSets) {
-    if (dataSet.Changed() && !SaveDataSet(context, *dataSet.set, *dataSet.after)) {
-      return kExitFailure;
-    }
-  }
-  if (plan->proxy && plan->proxy->Changed() && !SaveProxy(context, plan->proxy->after)) {
-    return kExitFailure;
-  }
+  const ImportPlan plan = Plan(context, file);
+  CarryOutImport(context.store, plan);
   return kExitSuccess;
 }
 
 int DiffCommand(CommandContext& context, const std::string& file) {
-  const std::optional<ImportPlan> plan = PlanImport(context, file);
-  if (!plan) return kExitFailure;
+  const ImportPlan plan = Plan(context, file);
   std::ostream& out = context.streams.out;
-  for (const DataSetImport& dataSet : plan->dataSets) {
+  for (const DataSetImport& dataSet : plan.dataSets) {
     const LineChanges changes = CompareLines(dataSet.before, dataSet.after->Lines());
     if (changes.removed.empty() && changes.added.empty()) continue;
     out << dataSet.set->name << ":\n";
     for (const std::string& line : changes.removed) out << '-' << VisibleText(line) << '\n';
     for (const std::string& line : changes.added) out << '+' << VisibleText(line) << '\n';
   }
-  if (plan->proxy && plan->proxy->Changed()) {
-    out << "proxy:\n-" << VisibleText(plan->proxy->before) << "\n+"
-        << VisibleText(plan->proxy->after) << '\n';
+  if (plan.proxy && plan.proxy->Changed()) {
+    out << "proxy:\n-" << VisibleText(plan.proxy->before) << "\n+"
+        << VisibleText(plan.proxy->after) << '\n';
   }
-  return plan->Changed() ? kExitNotFoundOrChanges : kExitSuccess;
+  return plan.Changed() ? kExitNotFoundOrChanges : kExitSuccess;
 }
 
 }  // namespace ostrel::cli

@@ -2,28 +2,21 @@
 
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
-#include "cli/StoredDataSet.h"
-#include "core/errors/ConfigError.h"
-#include "core/pairs/DataSets.h"
-#include "core/registry/RegistryKeyRemoval.h"
+#include "core/config/StoredConfiguration.h"
 
 namespace ostrel::cli {
 
 int ProxyCommand(CommandContext& context, const std::optional<std::string>& value) {
-  if (value) return SaveProxy(context, *value) ? kExitSuccess : kExitFailure;
-  const std::optional<std::string> proxy = LoadProxy(context);
-  if (!proxy) return kExitFailure;
-  context.streams.WriteLine(*proxy);
+  if (value) {
+    SaveProxy(context.store, *value);
+  } else {
+    context.streams.WriteLine(LoadProxy(context.store));
+  }
   return kExitSuccess;
 }
 
 int RemoveRestrictionsCommand(CommandContext& context) {
-  try {
-    RemoveRegistryKey(context.store, kRestrictionsKeyPath);
-  } catch (const ConfigError& failure) {
-    ShowWriteFailure(context, failure);
-    return kExitFailure;
-  }
+  RemoveRestrictions(context.store);
   return kExitSuccess;
 }
 

@@ -6,15 +6,14 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/ChangeUnderOneLock.h"
 #include "cli/CommandLine.h"
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
-#include "cli/StoredDataSet.h"
-#include "cli/VisibleText.h"
+#include "core/config/ChangeUnderOneLock.h"
 #include "core/errors/ConfigError.h"
 #include "core/errors/DefaultErrorText.h"
 #include "core/registry/MachineRegistry.h"
+#include "core/text/VisibleText.h"
 
 namespace ostrel::cli {
 
@@ -124,32 +123,22 @@ int RunCommand(const CommandLine& line, ConsoleStreams streams) {
   if (command.changes != nullptr && command.changes(operands)) change.emplace(*store);
   CommandContext context{change ? *change : *store, streams, messages};
   try {
-    if (change && !command.readsFileFirst) {
-      try {
-        change->Take();
-      } catch (const ConfigError& failure) {
-        ShowWriteFailure(context, failure);
-        return kExitFailure;
-      }
-    }
+    if (change && !command.readsFileFirst) change->Take();
     const int status = run(context, operands);
-    if (change && status == kExitSuccess) {
-      try {
-        change->Commit();
-      } catch (const ConfigError& failure) {
-        ShowWriteFailure(context, failure);
-        return kExitFailure;
-      }
-    }
+    if (change && status == kExitSuccess) change->Commit();
     return status;
   } catch (const UsageError&) {
     throw;
+  } catch (const RegistryReadError& failure) {
+    messages.Print(failure.what());
+  } catch (const RegistryWriteError& failure) {
+    messages.Print(failure.what());
   } catch (const std::exception& failure) {
-    // A failure no command handles itself, such as a file that cannot be written or read,
-    // is shown as the window's default handler shows it.
+    // Any other failure, such as a file that cannot be written or read, is shown as the
+    // window's default handler shows it.
     messages.Print(DefaultErrorText(failure.what()));
-    return kExitFailure;
   }
+  return kExitFailure;
 }
 
 }  // namespace

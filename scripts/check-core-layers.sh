@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks the core's one-way dependencies: each folder of core/ includes only its own headers and
-# those of the folders before it in the list below, and nothing in core/ includes Qt.
+# those of the folders before it in the list below, nothing in core/ includes Qt, and nothing
+# below editor/ includes the message dialog or the error handler: the folders below report their
+# failures by exception, and editor/ shows them.
 # Prints each folder with the folders it uses; exits 1 on a wrong include.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-layers=(errors text pairs shownlist registry regfile editor)
+layers=(errors text pairs shownlist registry regfile config editor)
 status=0
 for ((i = 0; i < ${#layers[@]}; i++)); do
   layer=${layers[i]}
@@ -18,6 +20,15 @@ for ((i = 0; i < ${#layers[@]}; i++)); do
     fi
   done
 done
+below_editor=("core/${layers[0]}")
+for layer in "${layers[@]:1}"; do
+  [[ $layer == editor ]] && break
+  below_editor+=("core/$layer")
+done
+if grep -rnE '#include ".*(MessageDialog|ErrorHandler)\.h"' "${below_editor[@]}"; then
+  echo "below editor/: a message dialog or error handler is included"
+  status=1
+fi
 if grep -rnE '#include <Q' core; then
   echo "core/ includes Qt"
   status=1

@@ -5,7 +5,7 @@
 
 #include <exception>
 
-#include "core/errors/ErrorHandler.h"
+#include "core/editor/ErrorHandler.h"
 
 namespace ostrel {
 

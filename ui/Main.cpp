@@ -23,7 +23,7 @@
 #include <QTabBar>
 #include <QVariant>
 
-#include "core/errors/ErrorHandler.h"
+#include "core/editor/ErrorHandler.h"
 #include "ui/ProgramText.h"
 #include "ui/ProxyFormUnit.h"
 #include "ui/ShownListModel.h"

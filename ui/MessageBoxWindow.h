@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/errors/MessageDialog.h"
+#include "core/editor/MessageDialog.h"
 
 class QPushButton;
 class QLabel;

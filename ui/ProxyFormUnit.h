@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include "core/editor/ErrorHandler.h"
+#include "core/editor/MessageDialog.h"
 #include "core/editor/ProxyEditor.h"
-#include "core/errors/ErrorHandler.h"
-#include "core/errors/MessageDialog.h"
 #include "core/registry/RegistryAccessor.h"
 
 class QPushButton;

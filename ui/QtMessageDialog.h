@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "core/errors/MessageDialog.h"
+#include "core/editor/MessageDialog.h"
 
 namespace ostrel {
 

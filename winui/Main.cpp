@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/errors/ErrorHandler.h"
+#include "core/editor/ErrorHandler.h"
 #include "winui/FormProcedure.h"
 #include "winui/PixelLayout.h"
 #include "winui/ProxyFormUnit.h"

@@ -2,7 +2,7 @@
 // message loop until the main window has closed.
 #include <windows.h>
 
-#include "core/errors/ErrorHandler.h"
+#include "core/editor/ErrorHandler.h"
 #include "winui/Main.h"
 #include "winui/MessageLoop.h"
 #include "winui/ProgramWindows.h"

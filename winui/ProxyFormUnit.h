@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/editor/ErrorHandler.h"
 #include "core/editor/ProxyEditor.h"
-#include "core/errors/ErrorHandler.h"
 #include "winui/GdiFont.h"
 
 namespace ostrel::winui {

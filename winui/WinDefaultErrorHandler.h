@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/errors/ErrorHandler.h"
+#include "core/editor/ErrorHandler.h"
 
 namespace ostrel::winui {
 

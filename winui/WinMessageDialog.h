@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/errors/MessageDialog.h"
+#include "core/editor/MessageDialog.h"
 
 namespace ostrel::winui {
 

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/errors/MessageDialog.h"
-#include "core/registry/RegistryList.h"
+#include "core/editor/MessageDialog.h"
+#include "core/editor/RegistryListMessages.h"
 #include "core/registry/win/WinRegistryStore.h"
 #include "core/text/win/WideText.h"
 
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     const ostrel::StringList first = MakeLines(count, "A");
     const ostrel::StringList second = MakeLines(count, "B");
     auto save = [&](const ostrel::StringList& lines) {
-      return ostrel::WriteRegistryList(store, dialog, ostrel::RegistryRoot::LocalMachine,
+      return ostrel::SaveRegistryList(store, dialog, ostrel::RegistryRoot::LocalMachine,
                                        kKeyPath, lines, std::chrono::milliseconds(0));
     };
     bool ok = save(second);
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
 
       ostrel::StringList loaded;
       const Clock::time_point loadStart = Clock::now();
-      ostrel::ReadRegistryList(store, dialog, ostrel::RegistryRoot::LocalMachine, kKeyPath,
+      ostrel::LoadRegistryList(store, dialog, ostrel::RegistryRoot::LocalMachine, kKeyPath,
                                loaded);
       loads.push_back(Milliseconds(Clock::now() - loadStart));
       ok = ok && loaded.size() == lines.size();

@@ -27,12 +27,12 @@
 
 #include "core/editor/AboutBox.h"
 #include "core/editor/DocumentOpener.h"
+#include "core/editor/ErrorHandler.h"
 #include "core/editor/FileDialogs.h"
 #include "core/editor/MainEditor.h"
+#include "core/editor/MessageDialog.h"
 #include "core/editor/ProgramFolder.h"
-#include "core/errors/ErrorHandler.h"
-#include "core/errors/MessageDialog.h"
-#include "core/registry/RegistryList.h"
+#include "core/editor/RegistryListMessages.h"
 #include "core/registry/win/WinRegistryStore.h"
 #include "winui/Main.h"
 #include "winui/MessageLoop.h"
@@ -208,9 +208,9 @@ int main(int argc, char** argv) {
     const double core = Fastest(rounds, [] {}, [&] {
       ostrel::StringList applications;
       ostrel::StringList restrictions;
-      ostrel::ReadRegistryList(store, dialogs, ostrel::RegistryRoot::LocalMachine, ostrel::kApplicationsKeyPath,
+      ostrel::LoadRegistryList(store, dialogs, ostrel::RegistryRoot::LocalMachine, ostrel::kApplicationsKeyPath,
                                applications);
-      ostrel::ReadRegistryList(store, dialogs, ostrel::RegistryRoot::LocalMachine, ostrel::kRestrictionsKeyPath,
+      ostrel::LoadRegistryList(store, dialogs, ostrel::RegistryRoot::LocalMachine, ostrel::kRestrictionsKeyPath,
                                restrictions);
       ostrel::ShownList shown;
       shown.Assign(applications);

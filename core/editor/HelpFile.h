@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/editor/DocumentOpener.h"
+#include "core/editor/MessageDialog.h"
 #include "core/editor/ProgramFolder.h"
-#include "core/errors/MessageDialog.h"
 
 namespace ostrel {
 

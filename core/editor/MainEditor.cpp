@@ -5,18 +5,19 @@
 #include <string>
 #include <utility>
 
+#include "core/config/NameRules.h"
 #include "core/editor/AboutBox.h"
 #include "core/editor/EditorFileRequests.h"
 #include "core/editor/EditorWindow.h"
+#include "core/editor/ErrorHandler.h"
 #include "core/editor/FileDialogs.h"
 #include "core/editor/HelpFile.h"
+#include "core/editor/RegistryListMessages.h"
 #include "core/errors/ConfigError.h"
-#include "core/errors/ErrorHandler.h"
 #include "core/pairs/PairOps.h"
 #include "core/regfile/MergeRegFile.h"
 #include "core/regfile/RegFileBuild.h"
 #include "core/registry/RegistryKeyRemoval.h"
-#include "core/registry/RegistryList.h"
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/UpperCaseAscii.h"
 
@@ -53,7 +54,7 @@ void MainEditor::FormCreate() {
     dataSet.RootKey = RegistryRoot::LocalMachine;
     // A failure of one data set leaves the other to load.
     CatchAtBoundary(services_.errors, [&] {
-      ReadRegistryList(services_.store, services_.messages, dataSet.RootKey, dataSet.KeyPath,
+      LoadRegistryList(services_.store, services_.messages, dataSet.RootKey, dataSet.KeyPath,
                        dataSet.Lines);
     });
     dataSet.Modified = false;
@@ -84,7 +85,7 @@ void MainEditor::TabControlChange(int newTab) {
 // Pair editing and the registry buttons
 
 FieldUpdate MainEditor::AddButtonClick(const std::string& nameText, const std::string& valueText) {
-  if (nameText.empty()) {
+  if (!CanAddName(nameText)) {
     services_.messages.Show(MsgType::Warning, kAddWithoutNameText, MsgButtons::OkCancel);
     return {};
   }
@@ -122,7 +123,7 @@ void MainEditor::LoadFromRegButtonClick() {
       services_.messages.Show(MsgType::Confirm, "Your changes will be lost. Continue ?",
                               MsgButtons::OkCancel) != MsgAnswer::Ok)
     return;
-  ReadRegistryList(services_.store, services_.messages, dataSet.RootKey, dataSet.KeyPath,
+  LoadRegistryList(services_.store, services_.messages, dataSet.RootKey, dataSet.KeyPath,
                    dataSet.Lines);
   shown_.Assign(dataSet.Lines);
   dataSet.Modified = false;
@@ -137,8 +138,8 @@ void MainEditor::SaveRegButtonClick() {
     // Until the write reports success the registry may hold anything: count a failure that
     // escapes it as a failed save.
     dataSet.Modified = true;
-    written = WriteRegistryList(services_.store, services_.messages, dataSet.RootKey,
-                                dataSet.KeyPath, dataSet.Lines, services_.saveWait);
+    written = SaveRegistryList(services_.store, services_.messages, dataSet.RootKey,
+                               dataSet.KeyPath, dataSet.Lines, services_.saveWait);
   }
   dataSet.Modified = !written;
 }
@@ -176,7 +177,11 @@ void MainEditor::MenuDataSaveAsClick() {
     const std::optional<std::string> file =
         services_.files.Choose(RegFileRequest(FileDialogRequest::Kind::Save));
     if (file) {
-      WriteRegFile(*file, BuildRegFile(dataSet.KeyPath, shown_, services_.messages));
+      const RegFile built = BuildRegFile(dataSet.KeyPath, shown_);
+      for (const std::string& malformed : built.malformed) {
+        services_.messages.Show(MsgType::Error, malformed, MsgButtons::OkCancel);
+      }
+      WriteRegFile(*file, built);
       dataSet.Modified = false;
     }
   } catch (...) {

@@ -4,16 +4,13 @@
 #include <string>
 
 #include "core/editor/FieldUpdate.h"
-#include "core/errors/MessageDialog.h"
+#include "core/editor/MessageDialog.h"
 #include "core/pairs/DataSets.h"
 #include "core/registry/RegistryAccessor.h"
 #include "core/registry/RegistryList.h"
 #include "core/shownlist/ShownList.h"
 
 namespace ostrel {
-
-// The warning of "Add to List", and of any other way of setting a pair, for an empty name.
-inline constexpr const char* kAddWithoutNameText = "Cannot add value without name.";
 
 class AboutBox;
 class DocumentOpener;

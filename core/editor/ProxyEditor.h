@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/errors/MessageDialog.h"
+#include "core/editor/MessageDialog.h"
 #include "core/registry/RegistryAccessor.h"
 
 namespace ostrel {

@@ -17,6 +17,20 @@ class RegistryError : public ConfigError {
   using ConfigError::ConfigError;
 };
 
+// A read or a change of the registry that failed, its message whole: what failed ("Error reading
+// from registry", "Could not delete old registry settings.", "Error writing to registry:" and
+// the like), then after a CR the store's reason. The window shows a read failure as a warning,
+// a failed change as an error; the command line prints both as they stand.
+class RegistryReadError : public RegistryError {
+ public:
+  using RegistryError::RegistryError;
+};
+
+class RegistryWriteError : public RegistryError {
+ public:
+  using RegistryError::RegistryError;
+};
+
 class FileError : public ConfigError {
  public:
   using ConfigError::ConfigError;

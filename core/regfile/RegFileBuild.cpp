@@ -13,18 +13,18 @@ namespace ostrel {
 namespace {
 
 // Appends the file lines of one shown line: "NAME"="VALUE", or "NAME"=hex(1):... over as many
-// lines as its bytes take. A line without a name is shown as "Malformatted String:" + its
-// escaped text (shortened, when long) and still written: a line that begins with "=" as ""="VALUE", one without "=" as
-// """LINE". A line whose quoted part before the value would hold a control character is shown
-// the same way and left out.
-void AppendEntry(StringList& file, std::string_view line, FileTextEncoding encoding,
-                 MessageDialog& dialog) {
+// lines as its bytes take. A line without a name is named in `regFile.malformed` as
+// "Malformatted String:" + its escaped text (shortened when long) and still written: a line that
+// begins with "=" as ""="VALUE", one without "=" as """LINE". A line whose quoted part before the
+// value would hold a control character is named the same way and left out.
+void AppendEntry(RegFile& regFile, std::string_view line) {
+  StringList& file = regFile.lines;
+  const FileTextEncoding encoding = regFile.encoding;
   // Escaping adds no "=", so the first "=" of the line is the first of its escaped text.
   const std::size_t eq = line.find('=');
   const bool badName = NeedsHexString(line.substr(0, eq));
   if (eq == std::string_view::npos || eq == 0 || badName) {
-    dialog.Show(MsgType::Error, "Malformatted String:" + QuotedInMessage(EncodeRegString(line)),
-                MsgButtons::OkCancel);
+    regFile.malformed.push_back("Malformatted String:" + QuotedInMessage(EncodeRegString(line)));
   }
   if (badName) return;
 
@@ -83,7 +83,7 @@ RegFileSection SectionOf(std::string_view keyPath, const StringList& lines) {
           [&lines](std::size_t i) { return std::string_view(lines[i]); }};
 }
 
-RegFile BuildRegFile(const std::vector<RegFileSection>& sections, MessageDialog& dialog) {
+RegFile BuildRegFile(const std::vector<RegFileSection>& sections) {
   RegFile file;
   file.encoding = ChooseEncoding(sections);
   std::size_t count = 2;
@@ -96,18 +96,27 @@ RegFile BuildRegFile(const std::vector<RegFileSection>& sections, MessageDialog&
     file.lines.emplace_back();
     file.lines.push_back("[HKEY_LOCAL_MACHINE" + section.keyPath + "]");
     for (std::size_t i = 0; i < section.count; ++i) {
-      AppendEntry(file.lines, section.line(i), file.encoding, dialog);
+      AppendEntry(file, section.line(i));
     }
   }
   return file;
 }
 
-RegFile BuildRegFile(std::string_view keyPath, const ShownList& lines, MessageDialog& dialog) {
-  return BuildRegFile({SectionOf(keyPath, lines)}, dialog);
+RegFile BuildRegFile(std::string_view keyPath, const ShownList& lines) {
+  return BuildRegFile({SectionOf(keyPath, lines)});
 }
 
 void WriteRegFile(const std::string& path, const RegFile& file) {
   WriteTextFileLines(path, file.lines, file.encoding);
+}
+
+std::string RegFileBytes(const RegFile& file) {
+  std::string bytes(FileStartBytes(file.encoding));
+  for (const std::string& line : file.lines) {
+    AppendInFileEncoding(bytes, line, file.encoding);
+    AppendInFileEncoding(bytes, "\r\n", file.encoding);
+  }
+  return bytes;
 }
 
 }  // namespace ostrel

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/errors/MessageDialog.h"
 #include "core/pairs/StringList.h"
 #include "core/text/FileTextEncoding.h"
 
@@ -19,6 +18,9 @@ class ShownList;
 struct RegFile {
   FileTextEncoding encoding = FileTextEncoding::Ansi;
   StringList lines;
+  // The message for each line that is malformatted ("Malformatted String:" and the line's
+  // escaped text), in the order of the lines: shown to whoever exports the file, as errors.
+  StringList malformed;
 };
 
 // One section of a registration file to build: the key [HKEY_LOCAL_MACHINE<keyPath>] and its
@@ -43,16 +45,19 @@ RegFileSection SectionOf(std::string_view keyPath, const StringList& lines);
 // The file is REGEDIT4 when all of its text is ASCII, else UTF-16: an 8-bit file beyond ASCII
 // would be read in the code page of whichever machine imports it. A value holding a
 // line break or another character below U+0020 but tab is written as hex(1): data. A line with
-// no name before its "=" is shown through `dialog` as "Malformatted String:" + its text so
+// no name before its "=" is named in `malformed` as "Malformatted String:" + its text so
 // escaped, and still written; a line whose name holds such a character cannot be written in any
-// form: it is shown the same way and left out.
-RegFile BuildRegFile(const std::vector<RegFileSection>& sections, MessageDialog& dialog);
+// form: it is named the same way and left out.
+RegFile BuildRegFile(const std::vector<RegFileSection>& sections);
 
 // The file of the one section of `lines`, as Save As writes it.
-RegFile BuildRegFile(std::string_view keyPath, const ShownList& lines, MessageDialog& dialog);
+RegFile BuildRegFile(std::string_view keyPath, const ShownList& lines);
 
 // Writes `file` to `path`, replacing what is there. Throws FileError "Cannot create file %s" or
 // "Stream write error".
 void WriteRegFile(const std::string& path, const RegFile& file);
+
+// The file's bytes as WriteRegFile writes them.
+std::string RegFileBytes(const RegFile& file);
 
 }  // namespace ostrel

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/errors/ConfigError.h"
+#include "core/errors/FailureReason.h"
 #include "core/registry/RegistryKeyText.h"
 #include "core/registry/RegistryStringValue.h"
 #include "core/text/FoldedNameGroups.h"
@@ -74,17 +75,19 @@ std::vector<std::string_view> FirstValues(const StringList& lines) {
 
 }  // namespace
 
-void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
-                      std::string_view keyPath, StringList& lines) {
+RegistryWriteError RegistryWriteFailure(const std::exception& failure) {
+  return RegistryWriteError(std::string(kRegistryWriteFailedText) + failure.what());
+}
+
+void ReadRegistryList(RegistryStore& store, RegistryRoot root, std::string_view keyPath,
+                      StringList& lines) {
   std::unique_ptr<RegistryAccessor> accessor;
   try {
     accessor = store.Open(root, AccessMode::Read);
   } catch (const std::exception& failure) {
     // A registry that cannot be read at all (a damaged store file) is a read failure; the lines
     // stay as they are.
-    dialog.ShowFailure(MsgType::Warning, kRegistryReadFailedText, MsgButtons::OkCancel,
-                       failure.what());
-    return;
+    throw RegistryReadError(WithReason(kRegistryReadFailedText, failure));
   }
   if (!accessor->OpenKeyReadOnly(keyPath)) return;
   // Each string value becomes its NAME=VALUE line as it is read, values of other types are
@@ -109,15 +112,14 @@ void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot 
                   std::make_move_iterator(unread.end()));
       lines = std::move(read);
     }
-    dialog.ShowFailure(MsgType::Warning, kRegistryReadFailedText, MsgButtons::OkCancel,
-                       failure.what());
+    accessor->CloseKey();
+    throw RegistryReadError(WithReason(kRegistryReadFailedText, failure));
   }
   accessor->CloseKey();
 }
 
-bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
-                       std::string_view keyPath, const StringList& lines,
-                       std::chrono::milliseconds wait) {
+void WriteRegistryList(RegistryStore& store, RegistryRoot root, std::string_view keyPath,
+                       const StringList& lines, std::chrono::milliseconds wait) {
   // Where others see each step as it is made, the pause lies between deleting the old key and
   // creating it again. Where they see the save only at its commit, all of it at once, the pause
   // comes first, before the write lock is taken: inside the transaction it would show to no one
@@ -135,8 +137,7 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
       }
     }
   } catch (const std::exception& failure) {
-    dialog.ShowFailure(MsgType::Error, kDeleteFailed, MsgButtons::OkCancel, failure.what());
-    return false;
+    throw RegistryWriteError(WithReason(kDeleteFailed, failure));
   }
 
   if (!waitFirst) std::this_thread::sleep_for(wait);
@@ -148,8 +149,7 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
     notCreated = failure.what();
   }
   if (!notCreated.empty()) {
-    dialog.ShowFailure(MsgType::Error, kCreateFailed, MsgButtons::OkCancel, notCreated);
-    return false;
+    throw RegistryWriteError(WithReason(kCreateFailed, notCreated));
   }
 
   // A store with transactions undoes everything above when the accessor is released without
@@ -162,11 +162,8 @@ bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot
     accessor->CloseKey();
     accessor->Commit();
   } catch (const std::exception& failure) {
-    dialog.Show(MsgType::Error, std::string(kRegistryWriteFailedText) + failure.what(),
-                MsgButtons::OkCancel);
-    return false;
+    throw RegistryWriteFailure(failure);
   }
-  return true;
 }
 
 }  // namespace ostrel

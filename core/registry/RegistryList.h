@@ -1,9 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <exception>
 #include <string_view>
 
-#include "core/errors/MessageDialog.h"
+#include "core/errors/ConfigError.h"
 #include "core/pairs/StringList.h"
 #include "core/registry/RegistryAccessor.h"
 
@@ -17,19 +18,25 @@ inline constexpr const char* kRegistryReadFailedText = "Error reading from regis
 // What begins the message of a failed registry change, before the failure's own text.
 inline constexpr const char* kRegistryWriteFailedText = "Error writing to registry:\r";
 
+// A failed change of the registry as the window words it: kRegistryWriteFailedText, then the
+// failure's own text.
+RegistryWriteError RegistryWriteFailure(const std::exception& failure);
+
 // Replaces the content of `lines` by the string values of `keyPath`, one NAME=VALUE line each,
 // both upper-cased (ASCII letters only), in the registry's order; values of other types are
-// left out. A missing key leaves `lines` as they were, silently. A failure while reading shows
-// "Error reading from registry" and leaves `lines` as far as they got.
-void ReadRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
-                      std::string_view keyPath, StringList& lines);
+// left out. A missing key leaves `lines` as they were, silently. A failure while reading leaves
+// `lines` as far as they got and throws RegistryReadError: "Error reading from registry", a CR
+// and the store's reason.
+void ReadRegistryList(RegistryStore& store, RegistryRoot root, std::string_view keyPath,
+                      StringList& lines);
 
 // Replaces the key `keyPath` by the pairs of `lines`: deletes it with everything below it, waits
-// `wait`, creates it again and writes every pair as a string value. True when every pair was
-// written. Shows its own failure messages. On a store whose changes show only at their commit
-// the wait comes before the write lock is taken, as nobody could see it in between.
-bool WriteRegistryList(RegistryStore& store, MessageDialog& dialog, RegistryRoot root,
-                       std::string_view keyPath, const StringList& lines,
-                       std::chrono::milliseconds wait = kSaveWait);
+// `wait`, creates it again and writes every pair as a string value. A failure throws
+// RegistryWriteError, its text saying which step failed: "Could not delete old registry
+// settings.", "Could not create registry key." (each with a CR and the reason) or "Error writing
+// to registry:", a CR and the failure. On a store whose changes show only at their commit the
+// wait comes before the write lock is taken, as nobody could see it in between.
+void WriteRegistryList(RegistryStore& store, RegistryRoot root, std::string_view keyPath,
+                       const StringList& lines, std::chrono::milliseconds wait = kSaveWait);
 
 }  // namespace ostrel

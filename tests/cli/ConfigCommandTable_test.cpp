@@ -14,7 +14,7 @@
 #include "core/errors/DefaultErrorText.h"
 #include "core/errors/SystemReason.h"
 #include "tests/cli/ConfigFixture.h"
-#include "tests/cli/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRegistryStore.h"
 

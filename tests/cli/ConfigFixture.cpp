@@ -1,10 +1,10 @@
 #include "tests/cli/ConfigFixture.h"
 
+#include "core/editor/RegistryListMessages.h"
 #include "core/pairs/DataSets.h"
 #include "core/registry/ProxySetting.h"
-#include "core/registry/RegistryList.h"
 #include "core/shownlist/ShownList.h"
-#include "tests/cli/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/RegistryContents.h"
 
@@ -16,7 +16,7 @@ std::optional<StringList> LoadDataSet(RegistryStore& store, const char* keyPath)
   if (!KeyExists(store, keyPath)) return std::nullopt;
   RecordingMessageDialog dialog;
   StringList lines;
-  ReadRegistryList(store, dialog, RegistryRoot::LocalMachine, keyPath, lines);
+  LoadRegistryList(store, dialog, RegistryRoot::LocalMachine, keyPath, lines);
   if (!dialog.shown.empty()) throw std::runtime_error("The registry cannot be read");
   ShownList shown;
   shown.Assign(lines);

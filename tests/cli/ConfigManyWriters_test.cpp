@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tests/cli/ConfigFixture.h"
-#include "tests/cli/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRegistryStore.h"
 

@@ -14,10 +14,10 @@
 
 #include "core/text/win/WideText.h"
 #include "tests/cli/ConfigFixture.h"
-#include "tests/cli/ProgramRun.h"
-#include "tests/core/registry/win/TestRegistryKey.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRegistryStore.h"
+#include "tests/support/win/TestRegistryKey.h"
 
 namespace ostrel::testing {
 namespace {

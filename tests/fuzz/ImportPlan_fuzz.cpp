@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes as a registration file to ostrel-config's import plan, through a real
-// file, over the real SQLite store on a temporary file, and checks that:
+// Feeds arbitrary bytes as a registration file to the import plan, through a real file, over the
+// real SQLite store on a temporary file, and checks that:
 // - the file is either planned or refused as a file (FileError); nothing else escapes, and the
 //   store can always be read;
 // - every line that diff would print of the plan, shown as a person sees it, holds no control
@@ -21,17 +21,15 @@
 #include <string_view>
 #include <system_error>
 
-#include "cli/CommandContext.h"
-#include "cli/ConsoleMessages.h"
-#include "cli/ImportPlan.h"
-#include "cli/VisibleText.h"
+#include "core/config/ImportPlan.h"
 #include "core/errors/ConfigError.h"
 #include "core/pairs/DataSets.h"
+#include "core/regfile/RegFileReader.h"
 #include "core/registry/MachineRegistry.h"
 #include "core/registry/ProxySetting.h"
 #include "core/registry/RegistryList.h"
-#include "core/regfile/RegFileReader.h"
 #include "core/text/Utf8.h"
+#include "core/text/VisibleText.h"
 
 namespace {
 
@@ -75,11 +73,11 @@ const StringList kRestrictions = {"GAMES=OFF"};
 const std::string kProxy = "proxy.example:8080";
 
 // Fills a new store, without the save's pause.
-void Seed(RegistryStore& store, MessageDialog& dialog) {
-  Check(WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, kApplicationsKeyPath,
-                          kApplications, std::chrono::milliseconds(0)));
-  Check(WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, kRestrictionsKeyPath,
-                          kRestrictions, std::chrono::milliseconds(0)));
+void Seed(RegistryStore& store) {
+  WriteRegistryList(store, RegistryRoot::LocalMachine, kApplicationsKeyPath, kApplications,
+                    std::chrono::milliseconds(0));
+  WriteRegistryList(store, RegistryRoot::LocalMachine, kRestrictionsKeyPath, kRestrictions,
+                    std::chrono::milliseconds(0));
   WriteProxySetting(store, kProxy);
 }
 
@@ -133,7 +131,7 @@ void CheckPrinted(std::string_view printed) {
 
 // `text` as diff shows it holds nothing a terminal acts on, and reads back as `text`.
 void CheckShown(std::string_view text) {
-  const std::string shown = cli::VisibleText(text);
+  const std::string shown = VisibleText(text);
   Check(shown.find('\n') == std::string::npos);
   CheckPrinted(shown);
   Check(ReadVisibleText(shown) == std::string(text));
@@ -158,9 +156,7 @@ std::unique_ptr<RegistryStore> FreshStore() {
   static const fs::path seeded = [] {
     const fs::path file = Folder() / "seeded.db";
     const std::unique_ptr<RegistryStore> store = OpenRegistryAt(file.string());
-    std::ostringstream err;
-    cli::ConsoleMessages messages(err);
-    Seed(*store, messages);
+    Seed(*store);
     return file;
   }();
   const fs::path file = Folder() / "registry.db";
@@ -173,15 +169,15 @@ std::unique_ptr<RegistryStore> FreshStore() {
   return OpenRegistryAt(file.string());
 }
 
-struct Run {
+// Plans importing `file`, its notes gathered in `notes` as lines; a failure to read the
+// registry escapes, and ends the fuzzer.
+ImportPlan Plan(RegistryStore& store, const fs::path& file, std::string& notes) {
   std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  cli::ConsoleMessages messages{err};
-  cli::CommandContext context;
-
-  explicit Run(RegistryStore& store) : context{store, {in, out, err, false}, messages} {}
-};
+  return PlanImport(store, file.string(), in, [&notes](const std::string& text) {
+    notes += VisibleText(text);
+    notes += '\n';
+  });
+}
 
 }  // namespace
 
@@ -194,19 +190,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::unique_ptr<RegistryStore> store = FreshStore();
 
-  Run first(*store);
-  std::optional<cli::ImportPlan> plan;
+  std::string notes;
+  std::optional<ImportPlan> plan;
   try {
-    plan = cli::PlanImport(first.context, file.string());
+    plan = Plan(*store, file, notes);
   } catch (const FileError&) {
     return 0;  // not a registration file
   }
-  Check(plan.has_value());
-  Check(first.messages.Count() == 0);
-  CheckPrinted(first.err.str());  // the notes, written for a person
+  CheckPrinted(notes);  // the notes, written for a person
 
-  for (const cli::DataSetImport& dataSet : plan->dataSets) {
-    const cli::LineChanges changes = cli::CompareLines(dataSet.before, dataSet.after->Lines());
+  for (const DataSetImport& dataSet : plan->dataSets) {
+    const LineChanges changes = CompareLines(dataSet.before, dataSet.after->Lines());
     Check(dataSet.Changed() == (!changes.removed.empty() || !changes.added.empty()));
     for (const std::string& line : changes.removed) CheckShown(line);
     for (const std::string& line : changes.added) CheckShown(line);
@@ -217,17 +211,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Carry the plan out as import does, without the save's pause, and plan the file again.
-  for (const cli::DataSetImport& dataSet : plan->dataSets) {
+  for (const DataSetImport& dataSet : plan->dataSets) {
     if (!dataSet.Changed()) continue;
-    Check(WriteRegistryList(*store, first.messages, RegistryRoot::LocalMachine,
-                            dataSet.set->keyPath, dataSet.after->Lines(),
-                            std::chrono::milliseconds(0)));
+    WriteRegistryList(*store, RegistryRoot::LocalMachine, dataSet.set->keyPath,
+                      dataSet.after->Lines(), std::chrono::milliseconds(0));
   }
   if (plan->proxy && plan->proxy->Changed()) WriteProxySetting(*store, plan->proxy->after);
 
-  Run second(*store);
-  const std::optional<cli::ImportPlan> again = cli::PlanImport(second.context, file.string());
-  Check(again.has_value());
-  if (!NameWithEquals(bytes)) Check(!again->Changed());
+  std::string notesAgain;
+  const ImportPlan again = Plan(*store, file, notesAgain);
+  if (!NameWithEquals(bytes)) Check(!again.Changed());
   return 0;
 }

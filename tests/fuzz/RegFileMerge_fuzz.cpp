@@ -17,7 +17,6 @@
 #include <vector>
 #include <optional>
 
-#include "core/errors/MessageDialog.h"
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
 #include "core/regfile/MergeRegFile.h"
@@ -31,12 +30,6 @@
 
 namespace {
 
-class SilentDialog final : public ostrel::MessageDialog {
- public:
-  ostrel::MsgAnswer Show(ostrel::MsgType, const std::string&, ostrel::MsgButtons) override {
-    return ostrel::MsgAnswer::Ok;
-  }
-};
 
 const std::filesystem::path& InputFile() {
   static const std::filesystem::path path = [] {
@@ -153,8 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ostrel::NeedsHexString(name)) return 0;
     if (!names.insert(ostrel::FoldCase(name)).second) return 0;
   }
-  SilentDialog dialog;
-  const ostrel::RegFile file = ostrel::BuildRegFile(ostrel::kApplicationsKeyPath, merged, dialog);
+  const ostrel::RegFile file = ostrel::BuildRegFile(ostrel::kApplicationsKeyPath, merged);
   std::string text(ostrel::FileStartBytes(file.encoding));
   for (const std::string& line : file.lines) {
     ostrel::AppendInFileEncoding(text, line, file.encoding);

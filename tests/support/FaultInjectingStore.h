@@ -50,7 +50,7 @@ struct StoreCall {
 //
 //   FaultInjectingStore store(real);
 //   store.FailOn(StoreOp::WriteString, 3);   // the third value write from now on fails
-//   WriteRegistryList(store, dialog, ...);
+//   WriteRegistryList(store, ...);           // throws RegistryWriteError
 //   store.Calls();                            // what happened, with timestamps
 //
 // The store it wraps must outlive it and every accessor it hands out.

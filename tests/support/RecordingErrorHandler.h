@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors/ErrorHandler.h"
+#include "core/editor/ErrorHandler.h"
 
 namespace ostrel::testing {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors/MessageDialog.h"
+#include "core/editor/MessageDialog.h"
 
 namespace ostrel::testing {
 

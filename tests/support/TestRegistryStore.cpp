@@ -3,7 +3,7 @@
 #include "core/registry/MachineRegistry.h"
 
 #ifdef _WIN32
-#include "tests/core/registry/win/TestRegistryKey.h"
+#include "tests/support/win/TestRegistryKey.h"
 #else
 #include "tests/support/TempDir.h"
 #endif

@@ -18,14 +18,9 @@
 
 #include "core/pairs/DataSets.h"
 #include "core/pairs/StringList.h"
+#include "tests/support/EditorStandIns.h"
 #include "tests/support/FaultInjectingStore.h"
-#include "tests/support/FixedProgramFolder.h"
-#include "tests/support/RecordingAboutBox.h"
-#include "tests/support/RecordingDocumentOpener.h"
-#include "tests/support/RecordingErrorHandler.h"
-#include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/RegistryContents.h"
-#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/TempSqliteStore.h"
 #include "ui/Main.h"
 
@@ -47,7 +42,7 @@ inline void TypeKeys(QLineEdit& field, const std::string& text) {
 // (through the fault-injecting store, which passes everything on until told otherwise), with
 // its dialogs answered by the test. Controls are found by their names, clicked and typed into
 // with QTest.
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public ::testing::Test, public EditorStandIns {
  public:
   ~MainFormTest() override {
     if (window_) {
@@ -59,9 +54,7 @@ class MainFormTest : public ::testing::Test {
 
   // Creates the window (which loads both data sets), shows it and waits until it is active.
   TMainForm& Open() {
-    window_ = std::make_unique<TMainForm>(MainEditorServices{store, messages, errors, files, about,
-                                                           documents, programFolder,
-                                                           std::chrono::milliseconds(1)});
+    window_ = std::make_unique<TMainForm>(Services(store, std::chrono::milliseconds(1)));
     window_->show();
     window_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
@@ -136,12 +129,6 @@ class MainFormTest : public ::testing::Test {
 
   TempSqliteStore registry;
   FaultInjectingStore store{registry.Store()};
-  RecordingMessageDialog messages;
-  RecordingErrorHandler errors;
-  ScriptedFileDialogs files;
-  RecordingAboutBox about;
-  RecordingDocumentOpener documents;
-  FixedProgramFolder programFolder;
 
  private:
   std::unique_ptr<TMainForm> window_;

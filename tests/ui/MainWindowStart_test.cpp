@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CloseScenarios.h"
 #include "tests/ui/MainFormTest.h"
 
 namespace ostrel::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
-const char* const kCloseQuestion = "Not all data has been saved. Exit anyway ?";
 
 using MainWindowStart = MainFormTest;
 
@@ -118,22 +118,8 @@ TEST_F(MainWindowStart, AsksBeforeClosingWithUnsavedChanges) {
          QTest::keyClick(&t.ValueEdit(), Qt::Key_X, Qt::ControlModifier);
        }},
   };
-  // One case of each outcome; which changes ask, and what each answer does, is the rules' own.
-  const struct {
-    const char* name;
-    bool editApplications;
-    bool editRestrictions;
-    int tabAtClose;
-    std::optional<MsgAnswer> answer;  // nullopt: no question expected
-    bool closes;
-  } cases[] = {
-      {"nothing modified", false, false, 0, std::nullopt, true},
-      {"applications, Yes", true, false, 0, MsgAnswer::Yes, true},
-      {"restrictions only, on the Applications tab, Cancel", false, true, 0, MsgAnswer::Cancel,
-       false},
-  };
   for (const auto& way : ways) {
-    for (const auto& c : cases) {
+    for (const CloseScenario& c : kCloseScenarios) {
       SCOPED_TRACE(std::string(way.how) + ": " + c.name);
       messages.shown.clear();
       Open();
@@ -142,7 +128,7 @@ TEST_F(MainWindowStart, AsksBeforeClosingWithUnsavedChanges) {
         ClickTab(1);
         AddPair("r", "1");
       }
-      ClickTab(c.tabAtClose);
+      ClickTab(0);
       const Lines shownBefore = Window().Editor().Shown().Lines();
       if (c.answer) messages.answers = {*c.answer};
       way.close(*this);

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/cli/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace ostrel::testing {

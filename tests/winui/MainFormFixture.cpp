@@ -19,7 +19,7 @@ RECT RectIn(HWND parent, HWND control) {
   return rect;
 }
 
-MainFormTest::MainFormTest() = default;
+MainFormTest::MainFormTest() { programFolder.Set("C:\\ostrel\\"); }
 
 MainFormTest::~MainFormTest() {
   proxy.reset();

@@ -11,13 +11,8 @@
 
 #include "core/editor/MainEditor.h"
 #include "core/registry/win/WinRegistryStore.h"
-#include "tests/core/registry/win/TestRegistryKey.h"
-#include "tests/support/FixedProgramFolder.h"
-#include "tests/support/RecordingAboutBox.h"
-#include "tests/support/RecordingDocumentOpener.h"
-#include "tests/support/RecordingErrorHandler.h"
-#include "tests/support/RecordingMessageDialog.h"
-#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/EditorStandIns.h"
+#include "tests/support/win/TestRegistryKey.h"
 #include "winui/Main.h"
 #include "winui/MessageLoop.h"
 #include "winui/ProxyFormUnit.h"
@@ -37,7 +32,7 @@ RECT RectIn(HWND parent, HWND control);
 // The real main window and proxy dialog, made in-process over the real registry (below a key of
 // the test's own) with dialogs that the test answers, shown on the virtual display. The test
 // drives them by messages, and by keys that go through the program's own message loop.
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public ::testing::Test, public EditorStandIns {
  protected:
   MainFormTest();
   ~MainFormTest() override;
@@ -72,15 +67,9 @@ class MainFormTest : public ::testing::Test {
 
   TestRegistryKey key;
   WinRegistryStore store{key.Path()};
-  RecordingMessageDialog messages;
   // The message dialog that the windows are made with: `messages`, unless a test sets another
   // before MakeWindows.
   MessageDialog* messageDialog = &messages;
-  RecordingErrorHandler errors;
-  ScriptedFileDialogs files;
-  RecordingAboutBox about;
-  RecordingDocumentOpener documents;
-  FixedProgramFolder programFolder{"C:\\ostrel\\"};
   std::chrono::milliseconds saveWait{0};
   std::unique_ptr<winui::TMainForm> form;
   std::unique_ptr<winui::TProxyForm> proxy;

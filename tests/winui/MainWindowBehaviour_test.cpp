@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/errors/ConfigError.h"
+#include "tests/support/CloseScenarios.h"
 #include "tests/winui/MainFormFixture.h"
 
 namespace ostrel::testing {
@@ -27,30 +28,37 @@ const CloseWay kCloseWays[] = {
 };
 
 TEST_P(MainFormCloseTest, AsksWithUnsavedChangesAndClosesOnlyOnYes) {
-  MakeWindows();
-  GetParam().close(*this, Main());
-  Pump();
-  EXPECT_TRUE(messages.shown.empty()) << "nothing unsaved: no question";
-  EXPECT_TRUE(form->Closed());
-  form.reset();
-  proxy.reset();
-
-  MakeWindows();
-  ClickTab(kRestrictionsIndex);
-  SetText(IDC_NAMEEDIT, "games");
-  SetText(IDC_VALUEEDIT, "no");
-  Click(IDC_ADDBUTTON);
-  ClickTab(kApplicationsIndex);  // the unsaved restrictions count on the other tab too
-  for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Cancel, MsgAnswer::Yes}) {
+  for (const CloseScenario& c : kCloseScenarios) {
+    SCOPED_TRACE(c.name);
     messages.shown.clear();
-    messages.answers = {answer};
+    MakeWindows();
+    if (c.editApplications) {
+      SetText(IDC_NAMEEDIT, "a");
+      SetText(IDC_VALUEEDIT, "1");
+      Click(IDC_ADDBUTTON);
+    }
+    if (c.editRestrictions) {
+      ClickTab(kRestrictionsIndex);
+      SetText(IDC_NAMEEDIT, "games");
+      SetText(IDC_VALUEEDIT, "no");
+      Click(IDC_ADDBUTTON);
+    }
+    ClickTab(kApplicationsIndex);
+    if (c.answer) messages.answers = {*c.answer};
     GetParam().close(*this, Main());
     Pump();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "Not all data has been saved. Exit anyway ?");
-    EXPECT_EQ(messages.shown[0].type, MsgType::Confirm);
-    EXPECT_EQ(messages.shown[0].buttons, MsgButtons::YesNoCancel);
-    EXPECT_EQ(form->Closed(), answer == MsgAnswer::Yes);
+    if (c.answer) {
+      ASSERT_EQ(messages.shown.size(), 1u);
+      EXPECT_EQ(messages.shown[0].text, kCloseQuestion);
+      EXPECT_EQ(messages.shown[0].type, MsgType::Confirm);
+      EXPECT_EQ(messages.shown[0].buttons, MsgButtons::YesNoCancel);
+    } else {
+      EXPECT_TRUE(messages.shown.empty()) << "nothing unsaved: no question";
+    }
+    EXPECT_EQ(form->Closed(), c.closes);
+    proxy.reset();
+    form.reset();
+    Pump();
   }
 }
 

@@ -1,4 +1,5 @@
 // The Data menu: Clear, Load From (merge a registration file) and Save As (export one).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -138,7 +139,22 @@ TEST_F(MainEditorDataMenu, SaveAsWarnsOfALineWithoutANameAndStillWritesIt) {
   Editor().MenuDataSaveAsClick();
   ASSERT_EQ(messages.Texts(), (Lines{"Malformatted String:=DEFAULT"}));
   EXPECT_EQ(messages.shown[0].type, MsgType::Error);
+  EXPECT_EQ(messages.shown[0].buttons, MsgButtons::OkCancel);
   EXPECT_NE(ReadBytes(file).find("\"\"=\"DEFAULT\"\r\n"), std::string::npos);
+}
+
+TEST_F(MainEditorDataMenu, SaveAsShowsEveryMalformattedLineWhateverTheAnswer) {
+  PutValues(registry.Store(), kApplicationsKeyPath,
+            {StringValue("", "default"), StringValue("BAD\nNAME", "1"), StringValue("A", "1")});
+  Open();
+  const std::filesystem::path file = folder / "default.reg";
+  files.answers = {file.string()};
+  messages.answers = {MsgAnswer::Cancel, MsgAnswer::Ok};
+  Editor().MenuDataSaveAsClick();
+  Lines shown = messages.Texts();
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (Lines{"Malformatted String:=DEFAULT", "Malformatted String:BAD\nNAME=1"}));
+  EXPECT_NE(ReadBytes(file).find("\"A\"=\"1\"\r\n"), std::string::npos);
 }
 
 TEST_F(MainEditorDataMenu, SaveAsCancelledWritesNothingButStillTakesTheListIntoLines) {

@@ -12,15 +12,10 @@
 #include "core/pairs/DataSets.h"
 #include "core/pairs/StringList.h"
 #include "core/shownlist/ShownList.h"
+#include "tests/support/EditorStandIns.h"
 #include "tests/support/FaultInjectingStore.h"
-#include "tests/support/FixedProgramFolder.h"
-#include "tests/support/RecordingAboutBox.h"
-#include "tests/support/RecordingDocumentOpener.h"
 #include "tests/support/RecordingEditorWindow.h"
-#include "tests/support/RecordingErrorHandler.h"
-#include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/RegistryContents.h"
-#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/TestRegistryStore.h"
 
 namespace ostrel::testing {
@@ -30,14 +25,11 @@ using Lines = std::vector<std::string>;
 // The editor's rules over a real registry store of the test's own (through the fault-injecting
 // store, which passes everything on until told otherwise), with every dialog answered by the test
 // and the window recorded.
-class MainEditorTest : public ::testing::Test {
+class MainEditorTest : public ::testing::Test, public EditorStandIns {
  public:
   // A new editor that has run FormCreate, loading both data sets.
   MainEditor& Open() {
-    editor_ = std::make_unique<MainEditor>(
-        MainEditorServices{store, messages, errors, files, about, documents, programFolder,
-                           std::chrono::milliseconds(1)},
-        window);
+    editor_ = std::make_unique<MainEditor>(Services(store, std::chrono::milliseconds(1)), window);
     editor_->FormCreate();
     return *editor_;
   }
@@ -73,12 +65,6 @@ class MainEditorTest : public ::testing::Test {
 
   TestRegistryStore registry;
   FaultInjectingStore store{registry.Store()};
-  RecordingMessageDialog messages;
-  RecordingErrorHandler errors;
-  ScriptedFileDialogs files;
-  RecordingAboutBox about;
-  RecordingDocumentOpener documents;
-  FixedProgramFolder programFolder;
   RecordingEditorWindow window;
 
  private:

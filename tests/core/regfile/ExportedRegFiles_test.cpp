@@ -11,7 +11,6 @@
 #include "core/pairs/DataSets.h"
 #include "core/regfile/RegFileBuild.h"
 #include "core/shownlist/ShownList.h"
-#include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/TempDir.h"
 
 namespace ostrel::testing {
@@ -30,10 +29,9 @@ TEST(ExportedRegFiles, AreWhatSaveAsWritesOnLinux) {
   for (const ExportedRegFile& kept : ExportedRegFiles()) {
     ShownList list;
     list.Assign(kept.lines);
-    RecordingMessageDialog dialog;
-    const RegFile file = BuildRegFile(kApplicationsKeyPath, list, dialog);
+    const RegFile file = BuildRegFile(kApplicationsKeyPath, list);
     EXPECT_EQ(file.encoding, kept.encoding) << kept.name;
-    EXPECT_TRUE(dialog.shown.empty()) << kept.name;
+    EXPECT_TRUE(file.malformed.empty()) << kept.name;
     const std::string written = (dir / kept.name).string();
     WriteRegFile(written, file);
     EXPECT_EQ(Contents(written), Contents(ExportedRegFilePath(kept.name))) << kept.name;

@@ -12,14 +12,12 @@
 #include "core/shownlist/ShownList.h"
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/FilePath.h"
-#include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/TempDir.h"
 
 namespace ostrel {
 namespace {
 
 namespace fs = std::filesystem;
-using ::ostrel::testing::RecordingMessageDialog;
 using ::ostrel::testing::TempDir;
 
 void Put(const fs::path& path, const std::string& bytes) {
@@ -54,8 +52,7 @@ class MergeRegFileTest : public ::testing::Test {
   StringList RoundTrip(const StringList& lines) {
     ShownList exported;
     exported.Assign(lines);
-    RecordingMessageDialog dialog;
-    WriteRegFile(PathText(file_), BuildRegFile(kApplicationsKeyPath, exported, dialog));
+    WriteRegFile(PathText(file_), BuildRegFile(kApplicationsKeyPath, exported));
     ShownList merged;
     MergeRegFile(PathText(file_), kApplicationsKeyPath, merged);
     return merged.Lines();

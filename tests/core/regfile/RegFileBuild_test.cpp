@@ -8,20 +8,16 @@
 
 #include "core/pairs/DataSets.h"
 #include "core/shownlist/ShownList.h"
-#include "tests/support/RecordingMessageDialog.h"
 
 namespace ostrel {
 namespace {
 
-using ::ostrel::testing::RecordingMessageDialog;
-
 TEST(BuildRegFile, EmptyListGivesTheThreeHeaderLines) {
   ShownList list;
-  RecordingMessageDialog dialog;
-  EXPECT_EQ(BuildRegFile(kApplicationsKeyPath, list, dialog).lines,
-            (StringList{"REGEDIT4", "",
-                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]"}));
-  EXPECT_TRUE(dialog.shown.empty());
+  const RegFile file = BuildRegFile(kApplicationsKeyPath, list);
+  EXPECT_EQ(file.lines, (StringList{"REGEDIT4", "",
+                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]"}));
+  EXPECT_TRUE(file.malformed.empty());
 }
 
 TEST(BuildRegFile, WritesEachLineAsAQuotedEntry) {
@@ -45,24 +41,19 @@ TEST(BuildRegFile, WritesEachLineAsAQuotedEntry) {
   for (const auto& c : cases) {
     ShownList list;
     list.Add(c.line);
-    RecordingMessageDialog dialog;
-    const StringList file = BuildRegFile(kApplicationsKeyPath, list, dialog).lines;
+    const RegFile built = BuildRegFile(kApplicationsKeyPath, list);
+    const StringList& file = built.lines;
     ASSERT_EQ(file.size(), 4u) << c.line;
     EXPECT_EQ(file[3], c.entry) << c.line;
-    ASSERT_EQ(dialog.shown.size(), c.malformed ? 1u : 0u) << c.line;
-    if (c.malformed) {
-      EXPECT_EQ(dialog.shown[0].type, MsgType::Error);
-      EXPECT_EQ(dialog.shown[0].buttons, MsgButtons::OkCancel);
-    }
+    EXPECT_EQ(built.malformed.size(), c.malformed ? 1u : 0u) << c.line;
   }
 }
 
-TEST(BuildRegFile, WarnsForEveryLineWithoutANameWhateverTheAnswer) {
+TEST(BuildRegFile, NamesEveryLineWithoutANameAndStillWritesIt) {
   ShownList list;
   list.Assign({"B=2", "=X\\Y", "A=1", "PLAIN"});
-  RecordingMessageDialog dialog;
-  dialog.answers = {MsgAnswer::Ok, MsgAnswer::Cancel};
-  const StringList file = BuildRegFile(kRestrictionsKeyPath, list, dialog).lines;
+  const RegFile built = BuildRegFile(kRestrictionsKeyPath, list);
+  const StringList& file = built.lines;
   const std::map<std::string, std::string> entryOf = {
       {"B=2", R"("B"="2")"}, {"=X\\Y", R"(""="X\\Y")"}, {"A=1", R"("A"="1")"},
       {"PLAIN", R"("""PLAIN")"}};
@@ -76,7 +67,7 @@ TEST(BuildRegFile, WarnsForEveryLineWithoutANameWhateverTheAnswer) {
     if (list.Line(row) == "=X\\Y") warnings.push_back("Malformatted String:=X\\\\Y");
     if (list.Line(row) == "PLAIN") warnings.push_back("Malformatted String:PLAIN");
   }
-  EXPECT_EQ(dialog.Texts(), warnings);
+  EXPECT_EQ(built.malformed, warnings);
 }
 
 TEST(BuildRegFile, WritesRegedit4WhenAllIsAsciiElseUtf16) {
@@ -100,8 +91,7 @@ TEST(BuildRegFile, WritesRegedit4WhenAllIsAsciiElseUtf16) {
   for (const auto& c : cases) {
     ShownList list;
     list.Assign(c.lines);
-    RecordingMessageDialog dialog;
-    const RegFile file = BuildRegFile(kApplicationsKeyPath, list, dialog);
+    const RegFile file = BuildRegFile(kApplicationsKeyPath, list);
     EXPECT_EQ(file.encoding, c.encoding) << c.what;
     ASSERT_FALSE(file.lines.empty());
     EXPECT_EQ(file.lines[0], c.encoding == FileTextEncoding::Ansi
@@ -115,25 +105,21 @@ TEST(BuildRegFile, WritesRegedit4WhenAllIsAsciiElseUtf16) {
 TEST(BuildRegFile, WritesControlCharactersOfValuesAsHexAndLeavesOutNamesHoldingThem) {
   ShownList list;
   list.Assign({"A=x\r\ny", "B=tab\tstays", "BAD\nNAME=1", "C=2", "NO\rNAME", "=\n"});
-  RecordingMessageDialog dialog;
-  const RegFile file = BuildRegFile(kApplicationsKeyPath, list, dialog);
+  const RegFile file = BuildRegFile(kApplicationsKeyPath, list);
   EXPECT_EQ(file.lines,
             (StringList{"REGEDIT4", "", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]",
                         R"(""=hex(1):0a,00)", R"("A"=hex(1):78,0d,0a,79,00)", R"("B"="tab	stays")",
                         R"("C"="2")"}));
-  EXPECT_EQ(dialog.Texts(), (std::vector<std::string>{"Malformatted String:=\n",
-                                                      "Malformatted String:BAD\nNAME=1",
-                                                      "Malformatted String:NO\rNAME"}));
+  EXPECT_EQ(file.malformed, (StringList{"Malformatted String:=\n", "Malformatted String:BAD\nNAME=1",
+                                        "Malformatted String:NO\rNAME"}));
 }
 
 TEST(BuildRegFile, WritesSeveralSectionsInOneFile) {
   const StringList applications = {"B=2", "A=C:\\A.EXE"};
   const StringList product = {"proxy=http://proxy:8080"};
-  RecordingMessageDialog dialog;
   const RegFile file = BuildRegFile(
       {SectionOf(kApplicationsKeyPath, applications), SectionOf(kRestrictionsKeyPath, StringList{}),
-       SectionOf("\\SOFTWARE\\Vantrel\\ostrel", product)},
-      dialog);
+       SectionOf("\\SOFTWARE\\Vantrel\\ostrel", product)});
   EXPECT_EQ(file.lines, (StringList{"REGEDIT4", "",
                                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]",
                                     R"("B"="2")", R"("A"="C:\\A.EXE")", "",

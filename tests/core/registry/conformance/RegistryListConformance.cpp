@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/registry/RegistryList.h"
+#include "core/editor/RegistryListMessages.h"
 #include "tests/core/registry/conformance/RegistryConformance.h"
 #include "tests/support/FaultInjectingStore.h"
 #include "tests/support/RecordingMessageDialog.h"
@@ -30,7 +30,7 @@ constexpr const char* kListKey = "Vantrel\\ostrel\\applications";
 TEST_P(RegistryListConformance, LoadingAMissingKeyLeavesTheLinesAloneAndShowsNothing) {
   RecordingMessageDialog dialog;
   StringList lines = {"KEEP=1", "PLAIN"};
-  ReadRegistryList(Store(), dialog, kRoot, Key(kListKey), lines);
+  LoadRegistryList(Store(), dialog, kRoot, Key(kListKey), lines);
   EXPECT_THAT(lines, ElementsAreArray({"KEEP=1", "PLAIN"}));
   EXPECT_THAT(dialog.shown, IsEmpty());
   EXPECT_FALSE(KeyExists(Store(), Key(kListKey)));
@@ -54,7 +54,7 @@ TEST_P(RegistryListConformance, LoadingTurnsStringValuesIntoUpperCasedLinesAndDr
             });
   RecordingMessageDialog dialog;
   StringList lines = {"OLD=1"};
-  ReadRegistryList(Store(), dialog, kRoot, Key(kListKey), lines);
+  LoadRegistryList(Store(), dialog, kRoot, Key(kListKey), lines);
   EXPECT_THAT(lines, ElementsAreArray(std::vector<std::string>{
                          "B_NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE",
                          "C_EXPAND=%SYSTEMROOT%\\X.EXE",
@@ -74,7 +74,7 @@ TEST_P(RegistryListConformance, LoadingKeepsTheRegistryOrderWithTheDefaultValue)
                                      StringValue("", "x")});
   RecordingMessageDialog dialog;
   StringList lines;
-  ReadRegistryList(Store(), dialog, kRoot, Key(kListKey), lines);
+  LoadRegistryList(Store(), dialog, kRoot, Key(kListKey), lines);
   const std::vector<std::string> expected = {"NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE", "=X"};
   if (Backend().keepsCreationOrder) {
     EXPECT_THAT(lines, ElementsAreArray(expected));
@@ -87,7 +87,7 @@ TEST_P(RegistryListConformance, LoadingAnEmptyKeyEmptiesTheLines) {
   PutKey(Store(), Key(kListKey));
   RecordingMessageDialog dialog;
   StringList lines = {"OLD=1"};
-  ReadRegistryList(Store(), dialog, kRoot, Key(kListKey), lines);
+  LoadRegistryList(Store(), dialog, kRoot, Key(kListKey), lines);
   EXPECT_THAT(lines, IsEmpty());
   EXPECT_THAT(dialog.shown, IsEmpty());
 }
@@ -123,7 +123,7 @@ TEST_P(RegistryListConformance, SavingWritesEveryPairAsAStringValue) {
     PutValues(Store(), Key(std::string(kListKey) + "\\Sub"), {StringValue("s", "1")});
 
     RecordingMessageDialog dialog;
-    EXPECT_TRUE(WriteRegistryList(Store(), dialog, kRoot, Key(kListKey), c.lines, 0ms));
+    EXPECT_TRUE(SaveRegistryList(Store(), dialog, kRoot, Key(kListKey), c.lines, 0ms));
     EXPECT_THAT(dialog.shown, IsEmpty());
 
     const auto stored = ReadValues(Store(), Key(kListKey));
@@ -140,9 +140,9 @@ TEST_P(RegistryListConformance, SavingWritesEveryPairAsAStringValue) {
 TEST_P(RegistryListConformance, SavedListLoadsBackUpperCased) {
   RecordingMessageDialog dialog;
   const StringList saved = {"notepad=c:\\windows\\notepad.exe", "CALC=calc.exe"};
-  ASSERT_TRUE(WriteRegistryList(Store(), dialog, kRoot, Key(kListKey), saved, 0ms));
+  ASSERT_TRUE(SaveRegistryList(Store(), dialog, kRoot, Key(kListKey), saved, 0ms));
   StringList loaded;
-  ReadRegistryList(Store(), dialog, kRoot, Key(kListKey), loaded);
+  LoadRegistryList(Store(), dialog, kRoot, Key(kListKey), loaded);
   const std::vector<std::string> expected = {"NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE", "CALC=CALC.EXE"};
   if (Backend().keepsCreationOrder) {
     EXPECT_THAT(loaded, ElementsAreArray(expected));
@@ -161,7 +161,7 @@ TEST_P(RegistryListConformance, SaveWaitsBetweenDeletingAndCreatingInOneAccessor
   RecordingMessageDialog dialog;
   constexpr auto wait = 60ms;
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WriteRegistryList(store, dialog, kRoot, Key(kListKey), {"A=1", "B=2"}, wait));
+  ASSERT_TRUE(SaveRegistryList(store, dialog, kRoot, Key(kListKey), {"A=1", "B=2"}, wait));
   EXPECT_EQ(store.ChangesShowAtCommit(), Backend().rollsBack);
 
   EXPECT_THAT(store.Ops(),
@@ -185,7 +185,7 @@ TEST_P(RegistryListConformance, SavingAMissingKeyWaitsAndCreatesIt) {
   RecordingMessageDialog dialog;
   constexpr auto wait = 30ms;
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WriteRegistryList(store, dialog, kRoot, Key(kListKey), {"A=1"}, wait));
+  ASSERT_TRUE(SaveRegistryList(store, dialog, kRoot, Key(kListKey), {"A=1"}, wait));
   const auto& calls = store.Calls();
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(calls[1].op, StoreOp::OpenKey);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/registry/RegistryList.h"
+#include "core/editor/RegistryListMessages.h"
 #include "tests/core/registry/conformance/RegistryConformance.h"
 #include "tests/support/FaultInjectingStore.h"
 #include "tests/support/RecordingMessageDialog.h"
@@ -100,7 +100,7 @@ TEST_P(RegistryListFailureConformance, FailedSaveShowsItsMessageReturnsFalseAndR
     FaultInjectingStore store(Store());
     store.FailOn(c.op, c.nth, c.message ? std::optional(WithKey(*c.message, key)) : std::nullopt);
     RecordingMessageDialog dialog;
-    EXPECT_FALSE(WriteRegistryList(store, dialog, kRoot, key, lines, 0ms));
+    EXPECT_FALSE(SaveRegistryList(store, dialog, kRoot, key, lines, 0ms));
 
     ASSERT_EQ(dialog.shown.size(), 1u);
     EXPECT_EQ(dialog.shown[0].text, WithKey(c.shown, key));
@@ -168,7 +168,7 @@ TEST_P(RegistryListFailureConformance, LoadFailureShowsItsWarningAndKeepsWhatWas
     store.FailOn(c.op, c.nth, c.message);
     RecordingMessageDialog dialog;
     StringList lines = before;
-    ReadRegistryList(store, dialog, kRoot, Key(kListKey), lines);
+    LoadRegistryList(store, dialog, kRoot, Key(kListKey), lines);
     EXPECT_THAT(lines, ElementsAreArray(c.expected));
     if (c.shown) {
       ASSERT_EQ(dialog.shown.size(), 1u);

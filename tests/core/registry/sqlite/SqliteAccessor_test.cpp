@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/editor/RegistryListMessages.h"
 #include "core/errors/ConfigError.h"
 #include "core/pairs/DataSets.h"
-#include "core/registry/RegistryList.h"
 #include "core/registry/sqlite/SqliteRegistryStore.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/RegistryContents.h"
@@ -73,7 +73,7 @@ TEST(SqliteAccessor, SecondWriterWaitsThenGivesUpWhileReadersSeeTheLastCommit) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms) << "it waited for the lock";
 
   RecordingMessageDialog dialog;
-  EXPECT_FALSE(WriteRegistryList(impatient, dialog, kRoot, kApplicationsKeyPath, {"X=1"}, 0ms));
+  EXPECT_FALSE(SaveRegistryList(impatient, dialog, kRoot, kApplicationsKeyPath, {"X=1"}, 0ms));
   // The store is sound, only in use: the message says so, and for which file.
   EXPECT_THAT(dialog.Texts(), ElementsAre("Could not delete old registry settings.\rThe registry "
                                           "file " + file.string() + " is locked by another "
@@ -81,12 +81,12 @@ TEST(SqliteAccessor, SecondWriterWaitsThenGivesUpWhileReadersSeeTheLastCommit) {
                                           "of waiting; try again when it is done"));
 
   StringList lines;
-  ReadRegistryList(impatient, dialog, kRoot, kApplicationsKeyPath, lines);
+  LoadRegistryList(impatient, dialog, kRoot, kApplicationsKeyPath, lines);
   EXPECT_THAT(lines, ElementsAre("OLD=1")) << "the save under way is not seen";
 
   writer->Commit();
   writer.reset();
-  ReadRegistryList(impatient, dialog, kRoot, kApplicationsKeyPath, lines);
+  LoadRegistryList(impatient, dialog, kRoot, kApplicationsKeyPath, lines);
   EXPECT_THAT(lines, ElementsAre("NEW=2"));
   EXPECT_EQ(dialog.shown.size(), 1u);
 }
@@ -113,7 +113,7 @@ TEST(SqliteAccessor, AccessorsThatComeAndGoKeepAnotherOnesWriteLock) {
   {
     RecordingMessageDialog dialog;
     StringList lines;
-    ReadRegistryList(store, dialog, kRoot, kApplicationsKeyPath, lines);
+    LoadRegistryList(store, dialog, kRoot, kApplicationsKeyPath, lines);
     EXPECT_THAT(lines, ElementsAre("OLD=1"));
     EXPECT_THROW(store.Open(kRoot, AccessMode::Write), RegistryError) << "waits, then gives up";
   }

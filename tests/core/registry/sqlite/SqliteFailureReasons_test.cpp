@@ -16,8 +16,8 @@
 #include <functional>
 #include <string>
 
+#include "core/editor/RegistryListMessages.h"
 #include "core/pairs/DataSets.h"
-#include "core/registry/RegistryList.h"
 #include "core/registry/sqlite/SqliteRegistryStore.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/RegistryContents.h"
@@ -86,7 +86,7 @@ std::string SaveInChild(const Cause& cause, const fs::path& file) {
     }
     SqliteRegistryStore store(file, 100ms);
     RecordingMessageDialog dialog;
-    const bool saved = WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms);
+    const bool saved = SaveRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms);
     std::string shown = saved ? "saved" : "";
     for (const auto& text : dialog.Texts()) shown += (shown.empty() ? "" : "\n") + text;
     sqlite3_close(holder);
@@ -224,7 +224,7 @@ TEST(SqliteFailureReasons, AFullDiskIsNamedAndLeavesNothingBehind) {
   StringList many;
   for (int i = 0; i < 4000; ++i) many.push_back("NAME" + std::to_string(i) + "=" + std::string(80, 'v'));
   RecordingMessageDialog dialog;
-  EXPECT_FALSE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath, many, 0ms));
+  EXPECT_FALSE(SaveRegistryList(store, dialog, kRoot, kApplicationsKeyPath, many, 0ms));
   ASSERT_EQ(dialog.shown.size(), 1u);
   EXPECT_THAT(dialog.shown[0].text, ::testing::HasSubstr("Cannot write the registry file " +
                                                          file.string() + ": the disk is full"));
@@ -237,7 +237,7 @@ TEST(SqliteFailureReasons, AFullDiskIsNamedAndLeavesNothingBehind) {
 
   fs::remove(temp / "disk" / "filler");
   dialog.shown.clear();
-  EXPECT_TRUE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"NEW=2"}, 0ms));
+  EXPECT_TRUE(SaveRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"NEW=2"}, 0ms));
   EXPECT_EQ(ReadValues(store, kApplicationsKeyPath),
             std::vector<StoredValue>{StringValue("NEW", "2")});
 }

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/registry/RegistryList.h"
+#include "core/editor/RegistryListMessages.h"
 #include "core/registry/sqlite/SqliteRegistryStore.h"
 #include "tests/core/registry/sqlite/StoreChecks.h"
 #include "tests/support/RecordingMessageDialog.h"
@@ -55,7 +55,7 @@ std::vector<StoredValue> Stored(const StringList& lines) {
   const StringList a = Generation('A');
   const StringList b = Generation('B');
   for (bool first = true;; first = !first) {
-    WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, first ? b : a, 1ms);
+    SaveRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, first ? b : a, 1ms);
   }
 }
 
@@ -71,7 +71,7 @@ TEST(SqliteKill, KilledSaveLeavesTheOldOrTheNewKeyWhole) {
     RecordingMessageDialog dialog;
     const auto start = std::chrono::steady_clock::now();
     for (const char which : {'B', 'A'}) {
-      ASSERT_TRUE(WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey,
+      ASSERT_TRUE(SaveRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey,
                                     Generation(which), 1ms));
     }
     saveTime = (std::chrono::steady_clock::now() - start) / 2;

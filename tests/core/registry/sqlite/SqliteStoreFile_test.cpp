@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "core/editor/RegistryListMessages.h"
 #include "core/errors/ConfigError.h"
 #include "core/pairs/DataSets.h"
 #include "core/registry/ProxySetting.h"
 #include "core/registry/RegistryKeyRemoval.h"
-#include "core/registry/RegistryList.h"
 #include "core/registry/sqlite/SqliteRegistryStore.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/RegistryContents.h"
@@ -115,7 +115,7 @@ TEST(SqliteStoreFile, ReadingAMissingStoreCreatesNothing) {
   SqliteRegistryStore store(file);
   RecordingMessageDialog dialog;
   StringList lines = {"KEEP=1"};
-  ReadRegistryList(store, dialog, kRoot, kApplicationsKeyPath, lines);
+  LoadRegistryList(store, dialog, kRoot, kApplicationsKeyPath, lines);
   EXPECT_EQ(ReadProxySetting(store), "");
   EXPECT_NO_THROW(RemoveRegistryKey(store, kRestrictionsKeyPath));
   {
@@ -203,7 +203,7 @@ TEST(SqliteStoreFile, AStoreInAGroupWritableFolderIsWritableByTheGroup) {
       SqliteRegistryStore store(file);
       WriteProxySetting(store, "host:1");
       RecordingMessageDialog dialog;
-      ASSERT_TRUE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms));
+      ASSERT_TRUE(SaveRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms));
     }
     EXPECT_EQ(ModeOf(file), c.fileMode);
     struct stat info {};
@@ -229,7 +229,7 @@ TEST(SqliteStoreFile, UserWithoutWriteAccessReadsTheStore) {
     SqliteRegistryStore store(file);
     WriteProxySetting(store, "host:1");
     RecordingMessageDialog dialog;
-    ASSERT_TRUE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms));
+    ASSERT_TRUE(SaveRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms));
   }
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -239,7 +239,7 @@ TEST(SqliteStoreFile, UserWithoutWriteAccessReadsTheStore) {
     SqliteRegistryStore store(file);
     RecordingMessageDialog dialog;
     StringList lines;
-    ReadRegistryList(store, dialog, kRoot, kApplicationsKeyPath, lines);
+    LoadRegistryList(store, dialog, kRoot, kApplicationsKeyPath, lines);
     const bool read = ReadProxySetting(store) == "host:1" && lines == StringList{"A=1"};
     ::_exit(read && dialog.shown.empty() ? 0 : 1);
   }
@@ -256,7 +256,7 @@ TEST(SqliteStoreFile, EmptyFileIsARegistryWithoutKeys) {
   SqliteRegistryStore store(file);
   EXPECT_FALSE(KeyExists(store, kProductKeyPath));
   RecordingMessageDialog dialog;
-  EXPECT_TRUE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms));
+  EXPECT_TRUE(SaveRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms));
   EXPECT_EQ(ReadValues(store, kApplicationsKeyPath),
             std::vector<StoredValue>{StringValue("A", "1")});
 }
@@ -323,9 +323,9 @@ TEST(SqliteStoreFile, FileThatIsNoUsableStoreIsReportedAndNeverChanged) {
 
     RecordingMessageDialog dialog;
     StringList lines = {"KEEP=1"};
-    ReadRegistryList(store, dialog, kRoot, kApplicationsKeyPath, lines);
+    LoadRegistryList(store, dialog, kRoot, kApplicationsKeyPath, lines);
     EXPECT_THAT(lines, ElementsAre("KEEP=1"));
-    EXPECT_FALSE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms));
+    EXPECT_FALSE(SaveRegistryList(store, dialog, kRoot, kApplicationsKeyPath, {"A=1"}, 0ms));
     // Each message keeps its own first line and names the cause on the next.
     const std::string cause = "\rThe registry file " + file.string() + c.cause;
     ASSERT_EQ(dialog.shown.size(), 2u);
@@ -404,7 +404,7 @@ TEST(SqliteStoreFile, ProductFindsItsValuesByTheDocumentedQueries) {
     PutValues(store, "\\software\\VANTREL\\Ostrel\\Applications",
               {{"OLD", RegType::Dword, std::string(4, '\0')}});
     RecordingMessageDialog dialog;
-    ASSERT_TRUE(WriteRegistryList(store, dialog, kRoot, kApplicationsKeyPath,
+    ASSERT_TRUE(SaveRegistryList(store, dialog, kRoot, kApplicationsKeyPath,
                                   {"NOTEPAD=C:\\NOTEPAD.EXE", "CALC=CALC.EXE"}, 0ms));
     PutValues(store, kApplicationsKeyPath, {{"RAW", RegType::String, "NO ZERO"}});
     WriteProxySetting(store, "host:8080");

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/registry/RegistryList.h"
+#include "core/editor/RegistryListMessages.h"
 #include "core/registry/sqlite/SqliteRegistryStore.h"
 #include "core/text/UpperCaseAscii.h"
 #include "tests/core/registry/sqlite/StoreChecks.h"
@@ -47,7 +47,7 @@ enum Outcome { kAllWell = 0, kStrangeMessage = 1, kMixedLoad = 2 };
   int outcome = kAllWell;
   for (int save = 0; save < kSaves; ++save) {
     RecordingMessageDialog dialog;
-    if (!WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, own, 2ms)) {
+    if (!SaveRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, own, 2ms)) {
       // Each failure's own first line, its reason (if any) after a CR.
       for (const auto& text : dialog.Texts()) {
         const std::string first = text.substr(0, text.find('\r'));
@@ -58,7 +58,7 @@ enum Outcome { kAllWell = 0, kStrangeMessage = 1, kMixedLoad = 2 };
       }
     }
     StringList loaded;
-    ReadRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, loaded);
+    LoadRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, loaded);
     if (loaded != ownLoaded && loaded != otherLoaded) outcome |= kMixedLoad;
   }
   ::_exit(outcome);
@@ -86,7 +86,7 @@ TEST(SqliteTwoWriters, AlternatingSavesNeverCorruptOrMix) {
   SqliteRegistryStore store(file);
   RecordingMessageDialog dialog;
   StringList loaded;
-  ReadRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, loaded);
+  LoadRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey, loaded);
   EXPECT_TRUE(loaded == Lines('A') || loaded == Lines('B'));
 }
 

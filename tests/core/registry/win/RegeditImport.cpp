@@ -17,9 +17,9 @@
 #include "core/pairs/DataSets.h"
 #include "core/registry/win/WinRegistryStore.h"
 #include "core/text/win/WideText.h"
-#include "tests/core/registry/win/TestRegistryKey.h"
 #include "tests/support/ExportedRegFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/win/TestRegistryKey.h"
 
 namespace ostrel::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "core/registry/RegistryKeyRemoval.h"
 #include "core/registry/win/WinRegistryStore.h"
 #include "tests/core/registry/conformance/RegistryConformance.h"
-#include "tests/core/registry/win/TestRegistryKey.h"
+#include "tests/support/win/TestRegistryKey.h"
 
 namespace ostrel::testing {
 namespace {

@@ -7,14 +7,14 @@
 #include <functional>
 #include <string>
 
+#include "core/editor/RegistryListMessages.h"
 #include "core/errors/ConfigError.h"
 #include "core/registry/ProxySetting.h"
 #include "core/registry/RegistryKeyRemoval.h"
-#include "core/registry/RegistryList.h"
 #include "core/registry/win/WinRegistryStore.h"
 #include "tests/core/registry/win/OpenHandleCount.h"
-#include "tests/core/registry/win/TestRegistryKey.h"
 #include "tests/support/RecordingMessageDialog.h"
+#include "tests/support/win/TestRegistryKey.h"
 
 namespace ostrel::testing {
 namespace {
@@ -93,13 +93,13 @@ TEST(WinRegistryHandles, EveryOpenedKeyIsClosedOnEveryPath) {
        }},
       {"save, load and remove a data set, write and read the proxy",
        [&](RegistryAccessor&, RegistryAccessor&) {
-         WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Set", {"A=1", "B=2"},
+         SaveRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Set", {"A=1", "B=2"},
                            std::chrono::milliseconds(0));
          StringList lines;
-         ReadRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Set", lines);
-         ReadRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Missing", lines);
+         LoadRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Set", lines);
+         LoadRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Missing", lines);
          // A name with a zero byte fails its write, and the save stops there.
-         WriteRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Set",
+         SaveRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Set",
                            {"OK=1", std::string("A\0B=1", 5), "C=3"},
                            std::chrono::milliseconds(0));
          RemoveRegistryKey(store, "\\Set");

@@ -16,7 +16,7 @@
 #include "core/registry/win/RegistryReason.h"
 #include "core/registry/win/WinRegistryStore.h"
 #include "core/text/win/WideText.h"
-#include "tests/core/registry/win/TestRegistryKey.h"
+#include "tests/support/win/TestRegistryKey.h"
 
 namespace ostrel::testing {
 namespace {

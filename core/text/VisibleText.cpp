@@ -1,10 +1,10 @@
-#include "cli/VisibleText.h"
+#include "core/text/VisibleText.h"
 
 #include <cstdint>
 
 #include "core/text/Utf8.h"
 
-namespace ostrel::cli {
+namespace ostrel {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::size_t RegistryNameLength(std::string_view text) {
   return units;
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel

@@ -1,4 +1,4 @@
-#include "tests/core/registry/win/TestRegistryKey.h"
+#include "tests/support/win/TestRegistryKey.h"
 
 #include <windows.h>
 

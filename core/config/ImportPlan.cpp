@@ -1,13 +1,11 @@
-#include "cli/ImportPlan.h"
+#include "core/config/ImportPlan.h"
 
 #include <array>
 #include <iterator>
 #include <unordered_map>
 
-#include "cli/CommandLine.h"
-#include "cli/ImportSource.h"
-#include "cli/StoredDataSet.h"
-#include "cli/VisibleText.h"
+#include "core/config/ImportSource.h"
+#include "core/config/StoredConfiguration.h"
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
 #include "core/regfile/RegFileReader.h"
@@ -15,7 +13,7 @@
 #include "core/text/TextCompare.h"
 #include "core/text/UpperCaseAscii.h"
 
-namespace ostrel::cli {
+namespace ostrel {
 
 namespace {
 
@@ -38,10 +36,10 @@ struct DataSetContent {
 // The entries of the file that import takes: those of each data set's sections, and the proxy
 // value of the product key's. A line [-KEY] for a data set's key, or for the product key, which
 // holds them all, empties what the file said of that key before it, as the registry editor
-// deletes the key there and goes on. Every other key and value is noted on standard error.
+// deletes the key there and goes on. Every other key and value is told to the note.
 class FileContent final : public RegFileSink {
  public:
-  explicit FileContent(std::ostream& err) : err_(err) {}
+  explicit FileContent(const ImportNote& note) : note_(note) {}
 
   std::array<std::optional<DataSetContent>, kDataSetCount> dataSets;
   std::optional<std::string> proxy;
@@ -95,17 +93,16 @@ class FileContent final : public RegFileSink {
     return std::nullopt;
   }
 
-  void Note(const std::string& text) { err_ << kProgramNote << VisibleText(text) << '\n'; }
+  void Note(const std::string& text) { note_(text); }
 
-  std::ostream& err_;
+  const ImportNote& note_;
   std::string section_;
   DataSetContent* dataSet_ = nullptr;  // the current section's data set
 };
 
-// Merges one entry as "Load From" does, with names and values as the file has them, except
-// that only a removal (written -) removes a line: an empty string is set as the empty value it
-// is, so that a value the registry holds empty comes back from its export.
-void MergeEntry(ShownList& shown, const RegFileEntry& entry) {
+}  // namespace
+
+void MergeImportEntry(ShownList& shown, const RegFileEntry& entry) {
   if (!entry.value.empty() || entry.removal) {
     SetPairValue(shown, entry.name, entry.value);
     return;
@@ -118,8 +115,6 @@ void MergeEntry(ShownList& shown, const RegFileEntry& entry) {
     shown.Replace(row, line);
   }
 }
-
-}  // namespace
 
 bool DataSetImport::Changed() const {
   const LineChanges changes = CompareLines(before, after->Lines());
@@ -156,9 +151,10 @@ LineChanges CompareLines(const StringList& before, const StringList& after) {
   return changes;
 }
 
-std::optional<ImportPlan> PlanImport(CommandContext& context, const std::string& file) {
-  FileContent content(context.streams.err);
-  ReadImportSource(file, context.streams.in, content);
+ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istream& in,
+                      const ImportNote& note) {
+  FileContent content(note);
+  ReadImportSource(file, in, content);
   ImportPlan plan;
   for (int i = 0; i < kDataSetCount; ++i) {
     const std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];
@@ -166,17 +162,20 @@ std::optional<ImportPlan> PlanImport(CommandContext& context, const std::string&
     DataSetImport& dataSet = plan.dataSets.emplace_back();
     dataSet.set = &DataSetAt(i);
     dataSet.after = std::make_unique<ShownList>();
-    if (!LoadDataSet(context, *dataSet.set, *dataSet.after)) return std::nullopt;
+    LoadDataSet(store, *dataSet.set, *dataSet.after);
     dataSet.before = dataSet.after->Lines();
     if (fileSays->emptied) dataSet.after->Clear();
-    for (const RegFileEntry& entry : fileSays->entries) MergeEntry(*dataSet.after, entry);
+    for (const RegFileEntry& entry : fileSays->entries) MergeImportEntry(*dataSet.after, entry);
   }
-  if (content.proxy) {
-    const std::optional<std::string> proxy = LoadProxy(context);
-    if (!proxy) return std::nullopt;
-    plan.proxy = ProxyImport{*proxy, *content.proxy};
-  }
+  if (content.proxy) plan.proxy = ProxyImport{LoadProxy(store), *content.proxy};
   return plan;
 }
 
-}  // namespace ostrel::cli
+void CarryOutImport(RegistryStore& store, const ImportPlan& plan) {
+  for (const DataSetImport& dataSet : plan.dataSets) {
+    if (dataSet.Changed()) SaveDataSet(store, *dataSet.set, dataSet.after->Lines());
+  }
+  if (plan.proxy && plan.proxy->Changed()) SaveProxy(store, plan.proxy->after);
+}
+
+}  // namespace ostrel

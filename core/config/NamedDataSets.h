@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ostrel::cli {
+namespace ostrel {
 
 // A data set as the command line names it.
 struct NamedDataSet {
@@ -23,4 +23,4 @@ std::optional<int> FindDataSet(std::string_view name);
 // the path, without a trailing backslash.
 std::string SectionName(std::string_view keyPath);
 
-}  // namespace ostrel::cli
+}  // namespace ostrel

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ostrel::cli {
+namespace ostrel {
 
 // Text from the registry, from a file or from the arguments, as it is shown to a person, so that
 // no byte of it can steer the terminal and what is read is what is stored:
@@ -25,4 +25,4 @@ bool HasControlCharacter(std::string_view text);
 // no part of a character counts as one.
 std::size_t RegistryNameLength(std::string_view text);
 
-}  // namespace ostrel::cli
+}  // namespace ostrel

@@ -1,10 +1,10 @@
-#include "cli/NamedDataSets.h"
+#include "core/config/NamedDataSets.h"
 
 #include <array>
 
 #include "core/pairs/DataSets.h"
 
-namespace ostrel::cli {
+namespace ostrel {
 
 namespace {
 
@@ -30,4 +30,4 @@ std::string SectionName(std::string_view keyPath) {
   return "HKEY_LOCAL_MACHINE" + std::string(keyPath);
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel

@@ -5,7 +5,7 @@
 
 #include "core/regfile/RegFileReader.h"
 
-namespace ostrel::cli {
+namespace ostrel {
 
 // Reads the registration file `file`, or `in` (standard input) for "-", into `sink`. Throws
 // FileError "Cannot open file %s" with the path, a CR and the reason when the file cannot be
@@ -14,4 +14,4 @@ namespace ostrel::cli {
 // "Stream read error" when it cannot be read to its end.
 void ReadImportSource(const std::string& file, std::istream& in, RegFileSink& sink);
 
-}  // namespace ostrel::cli
+}  // namespace ostrel

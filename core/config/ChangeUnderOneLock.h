@@ -4,7 +4,7 @@
 
 #include "core/registry/RegistryAccessor.h"
 
-namespace ostrel::cli {
+namespace ostrel {
 
 // The registry as one changing command sees it: the first accessor the command asks for takes
 // the store's write lock, and every later one works under that same hold until the command
@@ -19,16 +19,20 @@ class ChangeUnderOneLock final : public RegistryStore {
   std::unique_ptr<RegistryWriteHold> HoldWriteLock() override;
   bool ChangesShowAtCommit() const override { return store_.ChangesShowAtCommit(); }
 
-  // Takes the lock now, if it was not taken yet. Throws RegistryError saying what it waited for.
+  // Takes the lock now, if it was not taken yet. Throws RegistryWriteError "Error writing to
+  // registry:", a CR and what it waited for.
   void Take();
 
-  // Makes the command's changes durable, if it took the lock at all. Throws RegistryError.
-  // Without it, the hold's end undoes them where the store has transactions.
+  // Makes the command's changes durable, if it took the lock at all. Throws RegistryWriteError
+  // as Take does. Without it, the hold's end undoes them where the store has transactions.
   void Commit();
 
  private:
+  // Takes the lock if it was not taken yet; the store's failure as it is.
+  void Hold();
+
   RegistryStore& store_;
   std::unique_ptr<RegistryWriteHold> hold_;
 };
 
-}  // namespace ostrel::cli
+}  // namespace ostrel

@@ -1,4 +1,4 @@
-#include "cli/ImportSource.h"
+#include "core/config/ImportSource.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,7 +22,7 @@
 #include <unistd.h>
 #endif
 
-namespace ostrel::cli {
+namespace ostrel {
 
 namespace {
 
@@ -146,4 +146,4 @@ void ReadImportSource(const std::string& file, std::istream& in, RegFileSink& si
       [&input](char* buffer, std::size_t size) { return input.Read(buffer, size); }, file, sink);
 }
 
-}  // namespace ostrel::cli
+}  // namespace ostrel

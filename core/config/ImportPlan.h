@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/config/NamedDataSets.h"
+#include "core/pairs/StringList.h"
+#include "core/regfile/RegFileReader.h"
+#include "core/registry/RegistryAccessor.h"
+#include "core/shownlist/ShownList.h"
+
+namespace ostrel {
+
+// What importing a registration file does to the registry, worked out before anything is
+// written, so that import and diff agree.
+//
+// How an entry of a registration file merges into a data set's lines differs between the two
+// ways of merging a file:
+// - the window's Load From (MergeRegFile) sets each entry as SetPairValue sets it, so that an
+//   empty value removes its line, as a removal (written -) does;
+// - import (MergeImportEntry) removes a line for a removal only, and sets an empty string as the
+//   empty value it is, so that a value the registry holds empty comes back from its export.
+
+// One data set that the file names: its lines now, as they load, and after the merge.
+struct DataSetImport {
+  const NamedDataSet* set = nullptr;
+  StringList before;
+  std::unique_ptr<ShownList> after;
+
+  // Whether saving `after` would change the data set. Lines are compared as they load back,
+  // upper-cased: the registry holds a name only once in any letter case, and the window reads
+  // every name and value upper-cased.
+  bool Changed() const;
+};
+
+struct ProxyImport {
+  std::string before;
+  std::string after;
+  bool Changed() const { return before != after; }
+};
+
+struct ImportPlan {
+  std::vector<DataSetImport> dataSets;  // in the order of the window's tabs
+  std::optional<ProxyImport> proxy;     // when the file sets the proxy value
+
+  bool Changed() const;
+};
+
+// Where each key and value of the file that import ignores is told, as it is read: a line of
+// text saying what was ignored and why.
+using ImportNote = std::function<void(const std::string& text)>;
+
+// Reads the registration file `file` (ReadImportSource: "-" is `in`) and the registry, tells
+// `note` of every key and value of the file that import ignores, and works out what import
+// changes. Throws FileError when the file cannot be read, RegistryReadError when the registry
+// cannot.
+ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istream& in,
+                      const ImportNote& note);
+
+// Carries `plan` out: saves each data set that it changes (SaveDataSet), then the proxy value
+// when that changes. Throws RegistryWriteError at the first failure.
+void CarryOutImport(RegistryStore& store, const ImportPlan& plan);
+
+// Merges one entry of a registration file as import merges it (above).
+void MergeImportEntry(ShownList& shown, const RegFileEntry& entry);
+
+// The lines of `before` that are not in `after`, and those of `after` not in `before`, compared
+// as DataSetImport::Changed compares them, each in its list's order.
+struct LineChanges {
+  StringList removed;
+  StringList added;
+};
+LineChanges CompareLines(const StringList& before, const StringList& after);
+
+}  // namespace ostrel

@@ -1,0 +1,105 @@
+// What an import makes of a registration file's entries, worked out over a real store, and how
+// that differs from the window's Load From.
+#include "core/config/ImportPlan.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/config/StoredConfiguration.h"
+#include "core/pairs/DataSets.h"
+#include "core/regfile/MergeRegFile.h"
+#include "core/registry/RegistryList.h"
+#include "core/shownlist/ShownList.h"
+#include "core/text/FilePath.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestRegistryStore.h"
+
+namespace ostrel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kHeader = "REGEDIT4\r\n\r\n";
+const std::string kApplications =
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n";
+
+class ImportPlanTest : public ::testing::Test {
+ protected:
+  // Stores `lines` as the applications.
+  void Store(const StringList& lines) {
+    WriteRegistryList(registry.Store(), RegistryRoot::LocalMachine, kApplicationsKeyPath, lines,
+                      0ms);
+  }
+
+  // Plans importing `file` from standard input, gathering the notes.
+  ImportPlan Plan(const std::string& file) {
+    std::istringstream in(file);
+    return PlanImport(registry.Store(), "-", in,
+                      [this](const std::string& note) { notes.push_back(note); });
+  }
+
+  TestRegistryStore registry;
+  std::vector<std::string> notes;
+};
+
+TEST_F(ImportPlanTest, MergesTheApplicationsSectionByImportsOwnPolicy) {
+  const struct {
+    const char* name;
+    StringList stored;
+    std::string section;
+    StringList after;
+  } cases[] = {
+      {"an empty string is set as the empty value it is", {"A=1", "B=2"}, "\"A\"=\"\"\r\n",
+       {"A=", "B=2"}},
+      {"only a removal removes a line", {"A=1", "B=2"}, "\"A\"=-\r\n", {"B=2"}},
+      {"[-KEY] empties the data set before the entries after it", {"A=1"},
+       "\r\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n\r\n" +
+           kApplications + "\"B\"=\"2\"\r\n",
+       {"B=2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store(c.stored);
+    const ImportPlan plan = Plan(kHeader + kApplications + c.section);
+    ASSERT_EQ(plan.dataSets.size(), 1u);
+    EXPECT_EQ(plan.dataSets[0].set->name, "applications");
+    EXPECT_EQ(plan.dataSets[0].after->Lines(), c.after);
+    EXPECT_TRUE(plan.Changed());
+    EXPECT_FALSE(plan.proxy);
+    EXPECT_TRUE(notes.empty());
+  }
+}
+
+TEST_F(ImportPlanTest, NotesAKeyOutsideTheConfigurationAndChangesNothing) {
+  Store({"A=1"});
+  const ImportPlan plan = Plan(kHeader + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"X\"=\"1\"\r\n");
+  EXPECT_TRUE(plan.dataSets.empty());
+  EXPECT_FALSE(plan.Changed());
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "ignored [HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]: not a key of the "
+                       "configuration"}));
+}
+
+// The window's Load From lets an empty value remove its line; import keeps it, so that a value
+// stored empty comes back from its export.
+TEST_F(ImportPlanTest, AnEmptyValueRemovesTheLineOnlyInTheWindowsLoadFrom) {
+  Store({"A=1", "B=2"});
+  const std::string file = kHeader + kApplications + "\"A\"=\"\"\r\n";
+  const TempDir folder;
+  const auto path = folder / "empty-value.reg";
+  std::ofstream(path, std::ios::binary) << file;
+
+  ShownList loadedFrom;
+  LoadDataSet(registry.Store(), DataSetAt(kApplicationsIndex), loadedFrom);
+  MergeRegFile(PathText(path), kApplicationsKeyPath, loadedFrom);
+  EXPECT_EQ(loadedFrom.Lines(), (StringList{"B=2"}));
+
+  EXPECT_EQ(Plan(file).dataSets.at(0).after->Lines(), (StringList{"A=", "B=2"}));
+}
+
+}  // namespace
+}  // namespace ostrel::testing

@@ -21,8 +21,7 @@ ImportPlan Plan(CommandContext& context, const std::string& file) {
 }  // namespace
 
 int ImportCommand(CommandContext& context, const std::string& file) {
-  const ImportPlan plan = Plan(context, file);
-  CarryOutImport(context.store, plan);
+  CarryOutImport(context.store, Plan(context, file));
   return kExitSuccess;
 }
 
@@ -30,11 +29,11 @@ int DiffCommand(CommandContext& context, const std::string& file) {
   const ImportPlan plan = Plan(context, file);
   std::ostream& out = context.streams.out;
   for (const DataSetImport& dataSet : plan.dataSets) {
-    const LineChanges changes = CompareLines(dataSet.before, dataSet.after->Lines());
+    const LineChanges changes = CompareLines(dataSet.before, *dataSet.after);
     if (changes.removed.empty() && changes.added.empty()) continue;
     out << dataSet.set->name << ":\n";
-    for (const std::string& line : changes.removed) out << '-' << VisibleText(line) << '\n';
-    for (const std::string& line : changes.added) out << '+' << VisibleText(line) << '\n';
+    for (const std::string_view line : changes.removed) out << '-' << VisibleText(line) << '\n';
+    for (const std::string_view line : changes.added) out << '+' << VisibleText(line) << '\n';
   }
   if (plan.proxy && plan.proxy->Changed()) {
     out << "proxy:\n-" << VisibleText(plan.proxy->before) << "\n+"

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/config/ImportSource.h"
+#include "core/config/NameRules.h"
 #include "core/config/StoredConfiguration.h"
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
@@ -59,8 +60,15 @@ class FileContent final : public RegFileSink {
     return false;
   }
 
+  // The lines of the data sets' sections that hold a name that set refuses.
+  std::vector<std::string> refusedNames;
+
   void Entry(const RegFileEntry& entry) override {
     if (dataSet_ != nullptr) {
+      if (const std::optional<std::string> refusal = NameRefusal(entry.name)) {
+        refusedNames.push_back("line " + std::to_string(entry.line) + ": " + *refusal);
+        return;
+      }
       dataSet_->entries.push_back(entry);
     } else if (!SameTextIgnoreCase(entry.name, kProxyValue)) {
       Note("ignored the value \"" + entry.name + "\" of [" + section_ +
@@ -181,6 +189,11 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
   FileContent content(note);
   ReadImportSource(file, in, content);
   ImportPlan plan;
+  // The file is taken whole or not at all: a name that set refuses is refused from a file too.
+  if (!content.refusedNames.empty()) {
+    plan.refusedNames = std::move(content.refusedNames);
+    return plan;
+  }
   for (int i = 0; i < kDataSetCount; ++i) {
     std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];
     if (!fileSays) continue;

@@ -63,6 +63,10 @@ class ShownList {
   // it, against the lines as the settings before it left them. Told as a reset.
   void SetPairValues(const PairSettings& settings);
 
+  // Exchanges the lines of this list and `other` without copying any; each list keeps its
+  // observer, and each is told as a reset. `other` may be this list: then only the reset is told.
+  void SwapContent(ShownList& other);
+
   // Copies of the lines in the order shown.
   StringList Lines() const;
 

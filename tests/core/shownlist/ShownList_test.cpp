@@ -202,6 +202,35 @@ TEST(ShownList, TellsTheObserverBeforeAndAfterEveryChange) {
   EXPECT_TRUE(observer.events.empty());
 }
 
+// Swapping exchanges the lines; each list keeps its own observer, each told a reset with the
+// count before and after.
+TEST(ShownList, SwapContentExchangesLinesAndKeepsEachObserver) {
+  ShownList shown;
+  ShownList hidden;
+  shown.Assign({"B=2", "A=1"});
+  hidden.Assign({"C=3"});
+  RecordingObserver shownObserver(shown);
+  RecordingObserver hiddenObserver(hidden);
+  shown.SetObserver(&shownObserver);
+  hidden.SetObserver(&hiddenObserver);
+  shown.SwapContent(hidden);
+  EXPECT_EQ(shown.Lines(), (StringList{"C=3"}));
+  EXPECT_EQ(hidden.Lines(), (StringList{"A=1", "B=2"}));
+  EXPECT_EQ(shownObserver.events, (std::vector<std::string>{"about to reset of 2", "reset of 1"}));
+  EXPECT_EQ(hiddenObserver.events, (std::vector<std::string>{"about to reset of 1", "reset of 2"}));
+  shownObserver.events.clear();
+  shown.Add("D=4");
+  EXPECT_EQ(shownObserver.events,
+            (std::vector<std::string>{"about to insert 1 of 1", "inserted 1 of 2"}));
+  EXPECT_EQ(shown.FindPairName("d"), 1) << "the name index went with the lines";
+  shownObserver.events.clear();
+  shown.SwapContent(shown);
+  EXPECT_EQ(shownObserver.events, (std::vector<std::string>{"about to reset of 2", "reset of 2"}));
+  EXPECT_EQ(shown.Lines(), (StringList{"C=3", "D=4"}));
+  shown.SetObserver(nullptr);
+  hidden.SetObserver(nullptr);
+}
+
 // Random adds, removes, replaces, finds and refills against the reference, enough lines to
 // fill, split and merge many blocks, with names that collide in letter case, lines without
 // "=", empty names, duplicates and long common beginnings.

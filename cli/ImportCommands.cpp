@@ -13,9 +13,8 @@ namespace {
 // The plan of importing `file`, each key and value that import ignores noted on standard error.
 ImportPlan Plan(CommandContext& context, const std::string& file) {
   std::ostream& err = context.streams.err;
-  return PlanImport(context.store, file, context.streams.in, [&err](const std::string& text) {
-    err << kProgramNote << VisibleText(text) << '\n';
-  });
+  return PlanImport(context.store, file, context.streams.in,
+                    [&err](const std::string& text) { err << kProgramNote << text << '\n'; });
 }
 
 }  // namespace

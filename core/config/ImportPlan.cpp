@@ -12,6 +12,7 @@
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/TextCompare.h"
 #include "core/text/UpperCaseAscii.h"
+#include "core/text/VisibleText.h"
 
 namespace ostrel {
 
@@ -93,7 +94,7 @@ class FileContent final : public RegFileSink {
     return std::nullopt;
   }
 
-  void Note(const std::string& text) { note_(text); }
+  void Note(const std::string& text) { note_(VisibleText(text)); }
 
   const ImportNote& note_;
   std::string section_;

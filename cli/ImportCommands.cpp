@@ -29,8 +29,8 @@ int DiffCommand(CommandContext& context, const std::string& file) {
   const ImportPlan plan = Plan(context, file);
   std::ostream& out = context.streams.out;
   for (const DataSetImport& dataSet : plan.dataSets) {
-    const LineChanges changes = CompareLines(dataSet.before, dataSet.after->Lines());
-    if (changes.removed.empty() && changes.added.empty()) continue;
+    if (!dataSet.Changed()) continue;
+    const LineChanges& changes = dataSet.changes;
     out << dataSet.set->name << ":\n";
     for (const std::string& line : changes.removed) out << '-' << VisibleText(line) << '\n';
     for (const std::string& line : changes.added) out << '+' << VisibleText(line) << '\n';

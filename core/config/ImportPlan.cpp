@@ -8,6 +8,7 @@
 #include "core/config/StoredConfiguration.h"
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
+#include "core/pairs/PairSettings.h"
 #include "core/regfile/RegFileReader.h"
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/TextCompare.h"
@@ -28,10 +29,10 @@ bool SameKey(std::string_view section, std::string_view wanted) {
 }
 
 // What the file says of one data set: whether a line [-KEY] empties its key first, then the
-// entries of its sections after that line, in file order.
+// entries of its sections after that line, in file order, each as MergeImportEntry merges it.
 struct DataSetContent {
   bool emptied = false;
-  std::vector<RegFileEntry> entries;
+  PairSettings settings;
 };
 
 // The entries of the file that import takes: those of each data set's sections, and the proxy
@@ -60,7 +61,8 @@ class FileContent final : public RegFileSink {
 
   void Entry(const RegFileEntry& entry) override {
     if (dataSet_ != nullptr) {
-      dataSet_->entries.push_back(entry);
+      dataSet_->settings.Add(entry.name, entry.value,
+                             entry.removal ? PairSettings::Empty::Removes : PairSettings::Empty::Kept);
     } else if (!SameTextIgnoreCase(entry.name, kProxyValue)) {
       Note("ignored the value \"" + entry.name + "\" of [" + section_ +
            "]: only \"proxy\" is taken from there");
@@ -75,10 +77,10 @@ class FileContent final : public RegFileSink {
   void Deletion(std::string_view name) override {
     dataSet_ = nullptr;
     if (const std::optional<std::size_t> i = DataSetOf(name)) {
-      dataSets[*i] = DataSetContent{.emptied = true, .entries = {}};
+      dataSets[*i] = DataSetContent{.emptied = true, .settings = PairSettings()};
     } else if (SameKey(name, SectionName(kProductKeyPath))) {
       for (std::optional<DataSetContent>& dataSet : dataSets) {
-        dataSet = DataSetContent{.emptied = true, .entries = {}};
+        dataSet = DataSetContent{.emptied = true, .settings = PairSettings()};
       }
       proxy = std::string();
     } else {
@@ -118,7 +120,6 @@ void MergeImportEntry(ShownList& shown, const RegFileEntry& entry) {
 }
 
 bool DataSetImport::Changed() const {
-  const LineChanges changes = CompareLines(before, after->Lines());
   return !changes.removed.empty() || !changes.added.empty();
 }
 
@@ -166,7 +167,9 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
     LoadDataSet(store, *dataSet.set, *dataSet.after);
     dataSet.before = dataSet.after->Lines();
     if (fileSays->emptied) dataSet.after->Clear();
-    for (const RegFileEntry& entry : fileSays->entries) MergeImportEntry(*dataSet.after, entry);
+    // Every entry in one pass.
+    dataSet.after->SetPairValues(fileSays->settings);
+    dataSet.changes = CompareLines(dataSet.before, dataSet.after->Lines());
   }
   if (content.proxy) plan.proxy = ProxyImport{LoadProxy(store), *content.proxy};
   return plan;

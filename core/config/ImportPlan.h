@@ -26,11 +26,21 @@ namespace ostrel {
 // - import (MergeImportEntry) removes a line for a removal only, and sets an empty string as the
 //   empty value it is, so that a value the registry holds empty comes back from its export.
 
+// The lines of `before` that are not in `after`, and those of `after` not in `before`, compared
+// as DataSetImport::Changed compares them, each in its list's order.
+struct LineChanges {
+  StringList removed;
+  StringList added;
+};
+LineChanges CompareLines(const StringList& before, const StringList& after);
+
 // One data set that the file names: its lines now, as they load, and after the merge.
 struct DataSetImport {
   const NamedDataSet* set = nullptr;
   StringList before;
   std::unique_ptr<ShownList> after;
+  // What the merge changes: CompareLines(before, the lines of after).
+  LineChanges changes;
 
   // Whether saving `after` would change the data set. Lines are compared as they load back,
   // upper-cased: the registry holds a name only once in any letter case, and the window reads
@@ -68,13 +78,5 @@ void CarryOutImport(RegistryStore& store, const ImportPlan& plan);
 
 // Merges one entry of a registration file as import merges it (above).
 void MergeImportEntry(ShownList& shown, const RegFileEntry& entry);
-
-// The lines of `before` that are not in `after`, and those of `after` not in `before`, compared
-// as DataSetImport::Changed compares them, each in its list's order.
-struct LineChanges {
-  StringList removed;
-  StringList added;
-};
-LineChanges CompareLines(const StringList& before, const StringList& after);
 
 }  // namespace ostrel

@@ -1,7 +1,9 @@
 #include "core/config/ImportPlan.h"
 
 #include <array>
+#include <cstdint>
 #include <iterator>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/config/ImportSource.h"
@@ -12,7 +14,6 @@
 #include "core/regfile/RegFileReader.h"
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/TextCompare.h"
-#include "core/text/UpperCaseAscii.h"
 #include "core/text/VisibleText.h"
 
 namespace ostrel {
@@ -130,21 +131,48 @@ bool ImportPlan::Changed() const {
   return proxy && proxy->Changed();
 }
 
+namespace {
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Lines as UpperCaseAscii makes them, compared and hashed without a copy.
+struct SameUpperCase {
+  bool operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    }
+    return true;
+  }
+};
+struct HashUpperCase {
+  std::size_t operator()(std::string_view text) const {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char c : text) {
+      hash = (hash ^ static_cast<unsigned char>(UpperAscii(c))) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash);
+  }
+};
+
+}  // namespace
+
 LineChanges CompareLines(const StringList& before, const StringList& after) {
-  // How often each line, upper-cased, is left unmatched on the other side.
-  std::unordered_map<std::string, int> count;
-  for (const std::string& line : before) ++count[UpperCaseAscii(line)];
+  // How often each line of `before`, upper-cased, is left unmatched by those of `after`.
+  std::unordered_map<std::string_view, int, HashUpperCase, SameUpperCase> count;
+  count.reserve(before.size());
+  for (const std::string& line : before) ++count[line];
   LineChanges changes;
   for (const std::string& line : after) {
-    int& left = count[UpperCaseAscii(line)];
-    if (left > 0) {
-      --left;
+    const auto found = count.find(line);
+    if (found != count.end() && found->second > 0) {
+      --found->second;
     } else {
       changes.added.push_back(line);
     }
   }
   for (const std::string& line : before) {
-    int& left = count[UpperCaseAscii(line)];
+    int& left = count.find(line)->second;
     if (left > 0) {
       --left;
       changes.removed.push_back(line);

@@ -32,8 +32,8 @@ int DiffCommand(CommandContext& context, const std::string& file) {
     if (!dataSet.Changed()) continue;
     const LineChanges& changes = dataSet.changes;
     out << dataSet.set->name << ":\n";
-    for (const std::string& line : changes.removed) out << '-' << VisibleText(line) << '\n';
-    for (const std::string& line : changes.added) out << '+' << VisibleText(line) << '\n';
+    for (const std::string_view line : changes.removed) out << '-' << VisibleText(line) << '\n';
+    for (const std::string_view line : changes.added) out << '+' << VisibleText(line) << '\n';
   }
   if (plan.proxy && plan.proxy->Changed()) {
     out << "proxy:\n-" << VisibleText(plan.proxy->before) << "\n+"

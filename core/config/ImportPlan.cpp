@@ -157,13 +157,14 @@ struct HashUpperCase {
 
 }  // namespace
 
-LineChanges CompareLines(const StringList& before, const StringList& after) {
+LineChanges CompareLines(const StringList& before, const ShownList& after) {
   // How often each line of `before`, upper-cased, is left unmatched by those of `after`.
   std::unordered_map<std::string_view, int, HashUpperCase, SameUpperCase> count;
   count.reserve(before.size());
   for (const std::string& line : before) ++count[line];
   LineChanges changes;
-  for (const std::string& line : after) {
+  for (int row = 0; row < after.Count(); ++row) {
+    const std::string_view line = after.Line(row);
     const auto found = count.find(line);
     if (found != count.end() && found->second > 0) {
       --found->second;
@@ -186,6 +187,8 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
   FileContent content(note);
   ReadImportSource(file, in, content);
   ImportPlan plan;
+  // The changes point into each data set's lines: no data set moves once made.
+  plan.dataSets.reserve(kDataSetCount);
   for (int i = 0; i < kDataSetCount; ++i) {
     const std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];
     if (!fileSays) continue;
@@ -197,7 +200,7 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
     if (fileSays->emptied) dataSet.after->Clear();
     // Every entry in one pass.
     dataSet.after->SetPairValues(fileSays->settings);
-    dataSet.changes = CompareLines(dataSet.before, dataSet.after->Lines());
+    dataSet.changes = CompareLines(dataSet.before, *dataSet.after);
   }
   if (content.proxy) plan.proxy = ProxyImport{LoadProxy(store), *content.proxy};
   return plan;

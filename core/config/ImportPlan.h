@@ -27,19 +27,20 @@ namespace ostrel {
 //   empty value it is, so that a value the registry holds empty comes back from its export.
 
 // The lines of `before` that are not in `after`, and those of `after` not in `before`, compared
-// as DataSetImport::Changed compares them, each in its list's order.
+// as DataSetImport::Changed compares them, each in its list's order; they are the lines of the
+// two lists themselves, valid while those are unchanged.
 struct LineChanges {
-  StringList removed;
-  StringList added;
+  std::vector<std::string_view> removed;
+  std::vector<std::string_view> added;
 };
-LineChanges CompareLines(const StringList& before, const StringList& after);
+LineChanges CompareLines(const StringList& before, const ShownList& after);
 
 // One data set that the file names: its lines now, as they load, and after the merge.
 struct DataSetImport {
   const NamedDataSet* set = nullptr;
   StringList before;
   std::unique_ptr<ShownList> after;
-  // What the merge changes: CompareLines(before, the lines of after).
+  // What the merge changes: CompareLines(before, *after).
   LineChanges changes;
 
   // Whether saving `after` would change the data set. Lines are compared as they load back,

@@ -126,9 +126,13 @@ void TabSwitchThereAndBackAndPaint(benchmark::State& state) {
   auto* tabs = shown.window->findChild<QTabBar*>(QStringLiteral("TabControl"));
   if (tabs == nullptr) std::abort();
   for (auto _ : state) {
+    // Whatever the view puts off to the event loop (its layout) counts too.
     tabs->setCurrentIndex(1);
+    QCoreApplication::processEvents();
     shown.list->viewport()->repaint();
+    if (shown.list->model()->rowCount() != 0) std::abort();  // the restrictions are empty
     tabs->setCurrentIndex(0);
+    QCoreApplication::processEvents();
     shown.list->viewport()->repaint();
   }
   if (shown.list->model()->rowCount() != state.range(0)) std::abort();

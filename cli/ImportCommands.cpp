@@ -20,8 +20,7 @@ ImportPlan Plan(CommandContext& context, const std::string& file) {
 }  // namespace
 
 int ImportCommand(CommandContext& context, const std::string& file) {
-  const ImportPlan plan = Plan(context, file);
-  CarryOutImport(context.store, plan);
+  CarryOutImport(context.store, Plan(context, file));
   return kExitSuccess;
 }
 

@@ -1,10 +1,12 @@
 #include "core/config/ImportPlan.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "core/config/ImportSource.h"
 #include "core/config/StoredConfiguration.h"
@@ -62,8 +64,11 @@ class FileContent final : public RegFileSink {
 
   void Entry(const RegFileEntry& entry) override {
     if (dataSet_ != nullptr) {
-      dataSet_->settings.Add(entry.name, entry.value,
-                             entry.removal ? PairSettings::Empty::Removes : PairSettings::Empty::Kept);
+      if (entry.removal) {
+        dataSet_->settings.Add(entry.name, std::string_view(), PairSettings::Empty::Removes);
+      } else {
+        dataSet_->settings.Add(entry.name, entry.value, PairSettings::Empty::Kept);
+      }
     } else if (!SameTextIgnoreCase(entry.name, kProxyValue)) {
       Note("ignored the value \"" + entry.name + "\" of [" + section_ +
            "]: only \"proxy\" is taken from there");
@@ -106,12 +111,14 @@ class FileContent final : public RegFileSink {
 
 }  // namespace
 
-void MergeImportEntry(ShownList& shown, const RegFileEntry& entry) {
-  if (!entry.value.empty() || entry.removal) {
-    SetPairValue(shown, entry.name, entry.value);
+void MergeImportEntry(ShownList& shown, RegFileEntry&& entry) {
+  if (entry.removal) {
+    SetPairValue(shown, entry.name, "");
     return;
   }
-  const std::string line = entry.name + "=";
+  std::string line = entry.name + "=";
+  line += entry.value;
+  std::string().swap(entry.value);
   const int row = shown.FindPairName(entry.name);
   if (row < 0) {
     shown.Add(line);
@@ -119,6 +126,26 @@ void MergeImportEntry(ShownList& shown, const RegFileEntry& entry) {
     shown.Replace(row, line);
   }
 }
+
+namespace {
+
+// Lines compared as they load back: ASCII letters upper-cased (UpperCaseAscii), bytes otherwise.
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+struct UpperCasedHash {
+  std::size_t operator()(std::string_view line) const {
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+    for (const char c : line) hash = (hash ^ static_cast<unsigned char>(Upper(c))) * 1099511628211ULL;
+    return static_cast<std::size_t>(hash);
+  }
+};
+struct UpperCasedEqual {
+  bool operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Upper(x) == Upper(y); });
+  }
+};
+
+}  // namespace
 
 bool DataSetImport::Changed() const {
   return !changes.removed.empty() || !changes.added.empty();
@@ -131,35 +158,9 @@ bool ImportPlan::Changed() const {
   return proxy && proxy->Changed();
 }
 
-namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Lines as UpperCaseAscii makes them, compared and hashed without a copy.
-struct SameUpperCase {
-  bool operator()(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    }
-    return true;
-  }
-};
-struct HashUpperCase {
-  std::size_t operator()(std::string_view text) const {
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (const char c : text) {
-      hash = (hash ^ static_cast<unsigned char>(UpperAscii(c))) * 1099511628211ull;
-    }
-    return static_cast<std::size_t>(hash);
-  }
-};
-
-}  // namespace
-
 LineChanges CompareLines(const StringList& before, const ShownList& after) {
-  // How often each line of `before`, upper-cased, is left unmatched by those of `after`.
-  std::unordered_map<std::string_view, int, HashUpperCase, SameUpperCase> count;
+  // How often each line, upper-cased, is left unmatched on the other side.
+  std::unordered_map<std::string_view, int, UpperCasedHash, UpperCasedEqual> count;
   count.reserve(before.size());
   for (const std::string& line : before) ++count[line];
   LineChanges changes;
@@ -190,7 +191,7 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
   // The changes point into each data set's lines: no data set moves once made.
   plan.dataSets.reserve(kDataSetCount);
   for (int i = 0; i < kDataSetCount; ++i) {
-    const std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];
+    std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];
     if (!fileSays) continue;
     DataSetImport& dataSet = plan.dataSets.emplace_back();
     dataSet.set = &DataSetAt(i);
@@ -200,15 +201,20 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
     if (fileSays->emptied) dataSet.after->Clear();
     // Every entry in one pass.
     dataSet.after->SetPairValues(fileSays->settings);
+    fileSays.reset();  // merged: held once, not twice
     dataSet.changes = CompareLines(dataSet.before, *dataSet.after);
   }
   if (content.proxy) plan.proxy = ProxyImport{LoadProxy(store), *content.proxy};
   return plan;
 }
 
-void CarryOutImport(RegistryStore& store, const ImportPlan& plan) {
-  for (const DataSetImport& dataSet : plan.dataSets) {
-    if (dataSet.Changed()) SaveDataSet(store, *dataSet.set, dataSet.after->Lines());
+void CarryOutImport(RegistryStore& store, ImportPlan plan) {
+  for (DataSetImport& dataSet : plan.dataSets) {
+    if (!dataSet.Changed()) continue;
+    // The lines to save, held once: the working copy goes as they are taken from it.
+    const StringList lines = dataSet.after->Lines();
+    dataSet.after.reset();
+    SaveDataSet(store, *dataSet.set, lines);
   }
   if (plan.proxy && plan.proxy->Changed()) SaveProxy(store, plan.proxy->after);
 }

@@ -1,5 +1,7 @@
 // import and diff: a registration file merged into the registry, or what that would change.
 
+#include <utility>
+
 #include "cli/CommandLine.h"
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
@@ -17,15 +19,30 @@ ImportPlan Plan(CommandContext& context, const std::string& file) {
                     [&err](const std::string& text) { err << kProgramNote << text << '\n'; });
 }
 
+// Names on standard error each line whose name set refuses; true when there is none. The
+// refusals show their names escaped already.
+bool NoNameRefused(CommandContext& context, const ImportPlan& plan) {
+  if (plan.refusedNames.empty()) return true;
+  std::ostream& err = context.streams.err;
+  for (const std::string& refusal : plan.refusedNames) err << kProgramNote << refusal << '\n';
+  const std::size_t count = plan.refusedNames.size();
+  err << kProgramNote << "refused the file: " << count
+      << (count == 1 ? " line holds" : " lines hold") << " a name that 'set' refuses\n";
+  return false;
+}
+
 }  // namespace
 
 int ImportCommand(CommandContext& context, const std::string& file) {
-  CarryOutImport(context.store, Plan(context, file));
+  ImportPlan plan = Plan(context, file);
+  if (!NoNameRefused(context, plan)) return kExitFailure;
+  CarryOutImport(context.store, std::move(plan));
   return kExitSuccess;
 }
 
 int DiffCommand(CommandContext& context, const std::string& file) {
   const ImportPlan plan = Plan(context, file);
+  if (!NoNameRefused(context, plan)) return kExitFailure;
   std::ostream& out = context.streams.out;
   for (const DataSetImport& dataSet : plan.dataSets) {
     if (!dataSet.Changed()) continue;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/config/ImportSource.h"
+#include "core/config/NameRules.h"
 #include "core/config/StoredConfiguration.h"
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
@@ -62,8 +63,15 @@ class FileContent final : public RegFileSink {
     return false;
   }
 
+  // The lines of the data sets' sections that hold a name that set refuses.
+  std::vector<std::string> refusedNames;
+
   void Entry(const RegFileEntry& entry) override {
     if (dataSet_ != nullptr) {
+      if (const std::optional<std::string> refusal = NameRefusal(entry.name)) {
+        refusedNames.push_back("line " + std::to_string(entry.line) + ": " + *refusal);
+        return;
+      }
       if (entry.removal) {
         dataSet_->settings.Add(entry.name, std::string_view(), PairSettings::Empty::Removes);
       } else {
@@ -188,6 +196,11 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
   FileContent content(note);
   ReadImportSource(file, in, content);
   ImportPlan plan;
+  // The file is taken whole or not at all: a name that set refuses is refused from a file too.
+  if (!content.refusedNames.empty()) {
+    plan.refusedNames = std::move(content.refusedNames);
+    return plan;
+  }
   // The changes point into each data set's lines: no data set moves once made.
   plan.dataSets.reserve(kDataSetCount);
   for (int i = 0; i < kDataSetCount; ++i) {

@@ -239,10 +239,12 @@ void MainEditor::MenuDataLoadClick() {
   const std::optional<std::string> file =
       services_.files.Choose(RegFileRequest(FileDialogRequest::Kind::Open));
   if (!file) return;
+  // A file that cannot be read changes nothing, and its failure goes on to the default handler.
   // A merge that fails may leave the list changed: the Lines it had taken stay as they were.
   StoredLines(dataSet);
   MergeRegFile(*file, dataSet.KeyPath, shown_);
-  dataSet.Modified = false;
+  // Lines typed before and never saved are still in the list, beside the file's: a data set
+  // that was modified stays so, and closing the window still asks.
   LinesTakeShown();
 }
 

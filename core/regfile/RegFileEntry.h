@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ struct RegFileEntry {
   // The value is hex data (hex:..., hex(n):...) whose line ended in "\": it goes on in the
   // next line, which ContinueRegFileEntry joins to it.
   bool continues = false;
+  // The number of the file's line it begins on, from 1; 0 when it was read from no file.
+  std::size_t line = 0;
 };
 
 // Reads one line of a section, blanks around it already trimmed:

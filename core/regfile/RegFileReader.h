@@ -16,7 +16,8 @@ class RegFileSink {
   // (a line [-NAME], which asks for the key's deletion, is no section to read and is not told).
   // Returns whether the entries under it are wanted.
   virtual bool Section(std::string_view name) = 0;
-  // One entry of a wanted section, its name and value in the program's encoding.
+  // One entry of a wanted section, its name and value in the program's encoding, with the
+  // number of the line it begins on.
   virtual void Entry(const RegFileEntry& entry) = 0;
   // A line [-NAME], which asks for the deletion of the key NAME (trimmed); the entries under it
   // are not read.
@@ -42,16 +43,17 @@ class RegFileSink {
 void ReadRegFile(const ReadFileBytes& read, RegFileSink& sink);
 void ReadRegFile(std::string_view fileBytes, RegFileSink& sink);
 
-// ReadRegFile on the file named `fileName`; false when it cannot be opened or read to its end (the
-// sink may then have been told of part of it).
-bool ReadRegFileAt(const std::string& fileName, RegFileSink& sink);
+// ReadRegFile on the file named `fileName`. Throws FileError "Cannot open file %s" with the path,
+// a CR and the system's reason when it is no regular file or cannot be opened or read to its end
+// (the sink may then have been told of part of it).
+void ReadRegFileAt(const std::string& fileName, RegFileSink& sink);
 
 // Reads the entries of every section named `section` (letter case ignored) and hands each to
 // `onEntry`, in file order.
 using RegFileEntryHandler = std::function<void(const RegFileEntry&)>;
 void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
                         const RegFileEntryHandler& onEntry);
-bool ReadRegFileSectionAt(const std::string& fileName, std::string_view section,
-                        const RegFileEntryHandler& onEntry);
+void ReadRegFileSectionAt(const std::string& fileName, std::string_view section,
+                          const RegFileEntryHandler& onEntry);
 
 }  // namespace ostrel

@@ -15,9 +15,8 @@ namespace {
 // The plan of importing `file`, each key and value that import ignores noted on standard error.
 ImportPlan Plan(CommandContext& context, const std::string& file) {
   std::ostream& err = context.streams.err;
-  return PlanImport(context.store, file, context.streams.in, [&err](const std::string& text) {
-    err << kProgramNote << VisibleText(text) << '\n';
-  });
+  return PlanImport(context.store, file, context.streams.in,
+                    [&err](const std::string& text) { err << kProgramNote << text << '\n'; });
 }
 
 // Names on standard error each line whose name set refuses; true when there is none. The
@@ -46,8 +45,8 @@ int DiffCommand(CommandContext& context, const std::string& file) {
   if (!NoNameRefused(context, plan)) return kExitFailure;
   std::ostream& out = context.streams.out;
   for (const DataSetImport& dataSet : plan.dataSets) {
-    const LineChanges changes = CompareLines(dataSet.before, *dataSet.after);
-    if (changes.removed.empty() && changes.added.empty()) continue;
+    if (!dataSet.Changed()) continue;
+    const LineChanges& changes = dataSet.changes;
     out << dataSet.set->name << ":\n";
     for (const std::string_view line : changes.removed) out << '-' << VisibleText(line) << '\n';
     for (const std::string_view line : changes.added) out << '+' << VisibleText(line) << '\n';

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "core/config/StoredConfiguration.h"
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
+#include "core/pairs/PairSettings.h"
 #include "core/regfile/RegFileReader.h"
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/TextCompare.h"
@@ -31,10 +33,10 @@ bool SameKey(std::string_view section, std::string_view wanted) {
 }
 
 // What the file says of one data set: whether a line [-KEY] empties its key first, then the
-// entries of its sections after that line, in file order.
+// entries of its sections after that line, in file order, each as MergeImportEntry merges it.
 struct DataSetContent {
   bool emptied = false;
-  std::vector<RegFileEntry> entries;
+  PairSettings settings;
 };
 
 // The entries of the file that import takes: those of each data set's sections, and the proxy
@@ -70,7 +72,11 @@ class FileContent final : public RegFileSink {
         refusedNames.push_back("line " + std::to_string(entry.line) + ": " + *refusal);
         return;
       }
-      dataSet_->entries.push_back(entry);
+      if (entry.removal) {
+        dataSet_->settings.Add(entry.name, std::string_view(), PairSettings::Empty::Removes);
+      } else {
+        dataSet_->settings.Add(entry.name, entry.value, PairSettings::Empty::Kept);
+      }
     } else if (!SameTextIgnoreCase(entry.name, kProxyValue)) {
       Note("ignored the value \"" + entry.name + "\" of [" + section_ +
            "]: only \"proxy\" is taken from there");
@@ -85,10 +91,10 @@ class FileContent final : public RegFileSink {
   void Deletion(std::string_view name) override {
     dataSet_ = nullptr;
     if (const std::optional<std::size_t> i = DataSetOf(name)) {
-      dataSets[*i] = DataSetContent{.emptied = true, .entries = {}};
+      dataSets[*i] = DataSetContent{.emptied = true, .settings = PairSettings()};
     } else if (SameKey(name, SectionName(kProductKeyPath))) {
       for (std::optional<DataSetContent>& dataSet : dataSets) {
-        dataSet = DataSetContent{.emptied = true, .entries = {}};
+        dataSet = DataSetContent{.emptied = true, .settings = PairSettings()};
       }
       proxy = std::string();
     } else {
@@ -150,7 +156,6 @@ struct UpperCasedEqual {
 }  // namespace
 
 bool DataSetImport::Changed() const {
-  const LineChanges changes = CompareLines(before, *after);
   return !changes.removed.empty() || !changes.added.empty();
 }
 
@@ -164,6 +169,7 @@ bool ImportPlan::Changed() const {
 LineChanges CompareLines(const StringList& before, const ShownList& after) {
   // How often each line, upper-cased, is left unmatched on the other side.
   std::unordered_map<std::string_view, int, UpperCasedHash, UpperCasedEqual> count;
+  count.reserve(before.size());
   for (const std::string& line : before) ++count[line];
   LineChanges changes;
   for (int row = 0; row < after.Count(); ++row) {
@@ -176,7 +182,7 @@ LineChanges CompareLines(const StringList& before, const ShownList& after) {
     }
   }
   for (const std::string& line : before) {
-    int& left = count[line];
+    int& left = count.find(line)->second;
     if (left > 0) {
       --left;
       changes.removed.push_back(line);
@@ -195,6 +201,8 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
     plan.refusedNames = std::move(content.refusedNames);
     return plan;
   }
+  // The changes point into each data set's lines: no data set moves once made.
+  plan.dataSets.reserve(kDataSetCount);
   for (int i = 0; i < kDataSetCount; ++i) {
     std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];
     if (!fileSays) continue;
@@ -204,8 +212,10 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
     LoadDataSet(store, *dataSet.set, *dataSet.after);
     dataSet.before = dataSet.after->Lines();
     if (fileSays->emptied) dataSet.after->Clear();
-    for (RegFileEntry& entry : fileSays->entries) MergeImportEntry(*dataSet.after, std::move(entry));
+    // Every entry in one pass.
+    dataSet.after->SetPairValues(fileSays->settings);
     fileSays.reset();  // merged: held once, not twice
+    dataSet.changes = CompareLines(dataSet.before, *dataSet.after);
   }
   if (content.proxy) plan.proxy = ProxyImport{LoadProxy(store), *content.proxy};
   return plan;

@@ -1,5 +1,8 @@
 // import and diff: a registration file merged into the registry, or what that would change.
 
+#include <ostream>
+#include <string>
+
 #include "cli/CommandLine.h"
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
@@ -10,25 +13,43 @@ namespace ostrel::cli {
 
 namespace {
 
-// The plan of importing `file`, each key and value that import ignores noted on standard error.
-ImportPlan Plan(CommandContext& context, const std::string& file) {
-  std::ostream& err = context.streams.err;
-  return PlanImport(context.store, file, context.streams.in, [&err](const std::string& text) {
-    err << kProgramNote << VisibleText(text) << '\n';
-  });
+// The plan of importing `file`; each note of what import leaves out is written to `notes` as it
+// is read. With --strict a file that gives any note is refused: nothing comes of it.
+struct NotedPlan {
+  ImportPlan plan;
+  bool refused = false;
+};
+
+NotedPlan Plan(CommandContext& context, const std::string& file, std::ostream& notes) {
+  std::size_t count = 0;
+  NotedPlan noted{PlanImport(context.store, file, context.streams.in,
+                             [&](const std::string& text) {
+                               notes << kProgramNote << VisibleText(text) << '\n';
+                               ++count;
+                             })};
+  if (context.strict && count > 0) {
+    notes << kProgramNote << "refused the file with --strict: " << count
+          << (count == 1 ? " note" : " notes") << ", nothing stored\n";
+    noted.refused = true;
+  }
+  return noted;
 }
 
 }  // namespace
 
 int ImportCommand(CommandContext& context, const std::string& file) {
-  const ImportPlan plan = Plan(context, file);
-  CarryOutImport(context.store, plan);
+  const NotedPlan noted = Plan(context, file, context.streams.err);
+  if (noted.refused) return kExitFailure;
+  CarryOutImport(context.store, noted.plan);
   return kExitSuccess;
 }
 
 int DiffCommand(CommandContext& context, const std::string& file) {
-  const ImportPlan plan = Plan(context, file);
   std::ostream& out = context.streams.out;
+  // On standard output, before the changes: what is reviewed shows what import leaves out.
+  const NotedPlan noted = Plan(context, file, out);
+  if (noted.refused) return kExitFailure;
+  const ImportPlan& plan = noted.plan;
   for (const DataSetImport& dataSet : plan.dataSets) {
     const LineChanges changes = CompareLines(dataSet.before, dataSet.after->Lines());
     if (changes.removed.empty() && changes.added.empty()) continue;

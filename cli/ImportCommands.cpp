@@ -24,7 +24,7 @@ NotedPlan Plan(CommandContext& context, const std::string& file, std::ostream& n
   std::size_t count = 0;
   NotedPlan noted{PlanImport(context.store, file, context.streams.in,
                              [&](const std::string& text) {
-                               notes << kProgramNote << VisibleText(text) << '\n';
+                               notes << kProgramNote << text << '\n';
                                ++count;
                              })};
   if (context.strict && count > 0) {

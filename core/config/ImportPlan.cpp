@@ -14,6 +14,7 @@
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/TextCompare.h"
 #include "core/text/UpperCaseAscii.h"
+#include "core/text/VisibleText.h"
 
 namespace ostrel {
 
@@ -151,7 +152,7 @@ class FileContent final : public RegFileSink {
   }
 
   void Note(std::size_t line, const std::string& text) {
-    note_("line " + std::to_string(line) + ": " + text);
+    note_(VisibleText("line " + std::to_string(line) + ": " + text));
   }
 
   const ImportNote& note_;

@@ -52,7 +52,7 @@ struct ImportPlan {
 };
 
 // Where each key and value of the file that import ignores is told, as it is read: a line of
-// text saying what was ignored and why.
+// text saying which and why, as it is shown to a person (VisibleText).
 using ImportNote = std::function<void(const std::string& text)>;
 
 // Reads the registration file `file` (ReadImportSource: "-" is `in`) as the registry editor

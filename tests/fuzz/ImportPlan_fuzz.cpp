@@ -176,7 +176,7 @@ std::unique_ptr<RegistryStore> FreshStore() {
 ImportPlan Plan(RegistryStore& store, const fs::path& file, std::string& notes) {
   std::istringstream in;
   return PlanImport(store, file.string(), in, [&notes](const std::string& text) {
-    notes += VisibleText(text);
+    notes += text;
     notes += '\n';
   });
 }

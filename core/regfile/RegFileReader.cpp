@@ -95,7 +95,7 @@ void ReadLines(const ReadFileBytes& read, RegFileSink& sink, std::size_t bufferS
         sink.Unread(lineNumber, "the section line is longer than a megabyte");
       } else if (close == std::string_view::npos) {
         sink.Unread(lineNumber, "the section line has no closing \"]\"");
-      } else if (line.size() < 2 || line[1] == ' ' || line[1] == '\t') {
+      } else if (line[1] == ' ' || line[1] == '\t') {
         sink.Unread(lineNumber, "a blank follows the section line's \"[\"");
       } else if (const std::string_view name = line.substr(1, close - 1); name.starts_with('-')) {
         sink.Deletion(name.substr(1), lineNumber);

@@ -2,12 +2,15 @@
 // 10k, in one run. Target: a key at 1M lines within 2 times its cost at 10k, since both answer
 // from the list's ordered search. Each key is one character of a name typed in quick
 // succession, as a user types "app0123" to reach a line; a batch of names is timed as a whole,
-// so that no pausing of the timer counts.
+// so that no pausing of the timer counts. The second benchmark is the same for an accented line
+// behind lines that share its base letters: "\xC3\xA9" typed to reach "\xC3\x89Z=1" behind
+// "EA1000" ... "EA1099", in lists of 10k and 1M lines.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -95,7 +98,55 @@ void TypeAheadKeyAt1MAgainst10k(benchmark::State& state) {
   state.counters["key_1M_per_10k"] = median(keyLarge) / median(keySmall);
 }
 
+// The lines of AppLines(count - 101) with "EA1000" ... "EA1099" and "\xC3\x89Z=1".
+StringList AccentedBehindPlain(int count) {
+  StringList lines = AppLines(count - 101);
+  for (int i = 0; i < 100; ++i) lines.push_back("EA" + std::to_string(1000 + i) + "=1");
+  lines.push_back("\xC3\x89Z=1");
+  return lines;
+}
+
+// Microseconds per key for "\xC3\xA9" typed after a pause, from no selection, `keys` times.
+double MicrosecondsPerAccentedKey(const ShownList& list, int keys,
+                                  std::chrono::milliseconds& clock) {
+  using Clock = std::chrono::steady_clock;
+  TypeAhead typeAhead;
+  int found = -1;
+  const auto start = Clock::now();
+  for (int i = 0; i < keys; ++i) {
+    clock += TypeAhead::kPause;
+    found = typeAhead.Type(list, "\xC3\xA9", -1, clock);
+  }
+  const double elapsed = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  if (found < 0 || list.Line(found) != "\xC3\x89Z=1") std::abort();
+  return elapsed / keys;
+}
+
+void AccentedLineAt1MAgainst10k(benchmark::State& state) {
+  ShownList small;
+  ShownList large;
+  small.Assign(AccentedBehindPlain(10000));
+  large.Assign(AccentedBehindPlain(1000000));
+  std::chrono::milliseconds clock{0};
+  std::vector<double> keySmall, keyLarge;
+  for (auto _ : state) {
+    const double s = MicrosecondsPerAccentedKey(small, 64, clock);
+    const double l = MicrosecondsPerAccentedKey(large, 64, clock);
+    keySmall.push_back(s);
+    keyLarge.push_back(l);
+    state.SetIterationTime(l / 1e6);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["key_us_10k"] = median(keySmall);
+  state.counters["key_us_1M"] = median(keyLarge);
+  state.counters["key_1M_per_10k"] = median(keyLarge) / median(keySmall);
+}
+
 BENCHMARK(TypeAheadKeyAt1MAgainst10k)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AccentedLineAt1MAgainst10k)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ostrel

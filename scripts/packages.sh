@@ -13,7 +13,9 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
                g++-mingw-w64-i686-posix wine wine64 wine32:i386
                lintian desktop-file-utils appstream shellcheck
                xvfb xauth fonts-wine
-               ansible-core)
+               ansible-core
+               # the window's test with a screen reader: Orca on the accessibility bus, xdotool's keys
+               orca at-spi2-core python3-pyatspi xdotool)
 # The Windows release (./package): the cross compiler and the installer package's tools.
 WINDOWS_RELEASE_PACKAGES=(g++-mingw-w64-i686-posix wixl msitools)
 SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)

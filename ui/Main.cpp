@@ -17,11 +17,14 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStringList>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTabBar>
 #include <QVariant>
+
+#include <algorithm>
 
 #include "core/editor/ErrorHandler.h"
 #include "ui/ProgramText.h"
@@ -92,11 +95,18 @@ void TMainForm::SetUpLook() {
   ui_->ClientArea->setAutoFillBackground(true);
 
   // The tabs are named in the form's description; the tab bar lights a tab up under the mouse.
-  for (const QString& text : ui_->TabControl->property("tabTexts").toStringList())
-    ui_->TabControl->addTab(text);
-  ui_->TabControl->setCurrentIndex(kApplicationsIndex);
-  ui_->TabControl->setAttribute(Qt::WA_Hover);
-  ui_->TabControl->installEventFilter(this);
+  // It lies over the top of the page that holds the controls, as high as its tabs, and the page
+  // draws the frame below them.
+  QTabBar& tabs = *ui_->TabControl;
+  for (const QString& text : tabs.property("tabTexts").toStringList()) tabs.addTab(text);
+  tabs.setCurrentIndex(kApplicationsIndex);
+  tabs.setAttribute(Qt::WA_Hover);
+  // The selected tab reaches over the page's frame by the base's overlap, and its shade below;
+  // the list below stays free for the mouse.
+  const int overlap = tabs.style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, &tabs);
+  tabs.resize(tabs.width(), std::min(tabs.sizeHint().height() + 2 * overlap, ui_->ListBox->y()));
+  ui_->TabPage->installEventFilter(this);
+  NameAfterTab();
 
   // A menu's hint belongs to its entry in the menu bar.
   for (QMenu* menu : {ui_->MenuProgram, ui_->MenuData, ui_->MenuTools})
@@ -110,9 +120,48 @@ void TMainForm::SetUpLook() {
   // A double click anywhere in the list takes the selected line, also below the last line.
   ui_->ListBox->viewport()->installEventFilter(this);
 
+  // A key in the list does what a double click does.
+  ui_->ListBox->installEventFilter(this);
+
   // Ctrl+X is Exit, also where the edit fields would cut text with it.
   ui_->NameEdit->installEventFilter(this);
   ui_->ValueEdit->installEventFilter(this);
+
+  SetUpKeys();
+}
+
+void TMainForm::SetUpKeys() {
+  // F10 opens the menu bar's first menu, from where the arrows reach every command.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(menuKey, &QShortcut::activated, this,
+          [this] { ui_->MainMenu->setActiveAction(ui_->MenuProgram->menuAction()); });
+  // Ctrl+Tab and Ctrl+PgDn go to the next tab, Ctrl+Shift+Tab and Ctrl+PgUp to the one before,
+  // round the ends, through the same change as a click on the tab.
+  const struct {
+    QKeyCombination key;
+    int step;
+  } tabKeys[] = {{Qt::CTRL | Qt::Key_Tab, 1},
+                 {Qt::CTRL | Qt::Key_PageDown, 1},
+                 {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+                 {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+                 {Qt::CTRL | Qt::Key_PageUp, -1}};
+  for (const auto& tabKey : tabKeys) {
+    auto* shortcut = new QShortcut(QKeySequence(tabKey.key), this);
+    const int step = tabKey.step;
+    connect(shortcut, &QShortcut::activated, this, [this, step] {
+      QTabBar& tabs = *ui_->TabControl;
+      tabs.setCurrentIndex((tabs.currentIndex() + step + tabs.count()) % tabs.count());
+    });
+  }
+}
+
+void TMainForm::NameAfterTab() {
+  // The page and the list are named after the data set they show.
+  const QTabBar& tabs = *ui_->TabControl;
+  QString name = tabs.tabText(tabs.currentIndex());
+  name.remove(QLatin1Char('&'));
+  ui_->TabPage->setAccessibleName(name);
+  ui_->ListBox->setAccessibleName(name);
 }
 
 template <typename Sender, typename Signal, typename Work>
@@ -149,6 +198,7 @@ void TMainForm::ConnectHandlers() {
     if (index < 0 || index == editor_.CurrentTab()) return;
     CatchAtBoundary(errors_, [this] { editor_.TabControlChanging(); });
     CatchAtBoundary(errors_, [this, index] { editor_.TabControlChange(index); });
+    NameAfterTab();
   });
 }
 
@@ -181,20 +231,35 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   // The tab control is a tab bar over a framed page that holds the controls: the tab bar draws
-  // the tabs, the frame of the page is drawn here first.
-  if (event->type() == QEvent::Paint && watched == ui_->TabControl) {
-    QTabBar& tabs = *ui_->TabControl;
+  // the tabs, the page its frame below them.
+  if (event->type() == QEvent::Paint && watched == ui_->TabPage) {
+    const QTabBar& tabs = *ui_->TabControl;
+    QWidget& pageWidget = *ui_->TabPage;
     QStyleOptionTabWidgetFrame page;
-    page.initFrom(&tabs);
+    page.initFrom(&pageWidget);
     const int overlap = tabs.style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, &tabs);
     const int top = tabs.count() > 0 ? tabs.tabRect(0).bottom() + 1 - overlap : 0;
-    page.rect = QRect(0, top, tabs.width(), tabs.height() - top);
+    page.rect = QRect(0, top, pageWidget.width(), pageWidget.height() - top);
     page.shape = tabs.shape();
     page.tabBarSize = tabs.sizeHint();
     page.tabBarRect = QRect(0, 0, page.tabBarSize.width(), top + overlap);
-    QStylePainter painter(&tabs);
+    QStylePainter painter(&pageWidget);
     painter.drawPrimitive(QStyle::PE_FrameTabWidget, page);
+    // The base line of the tabs runs along the page's foot.
+    QStyleOptionTabBarBase base;
+    base.initFrom(&tabs);
+    base.shape = tabs.shape();
+    base.rect = QRect(0, pageWidget.height() - overlap, pageWidget.width(), overlap);
+    for (int tab = 0; tab < tabs.count(); ++tab) base.tabBarRect |= tabs.tabRect(tab);
+    base.selectedTabRect = tabs.tabRect(tabs.currentIndex());
+    painter.drawPrimitive(QStyle::PE_FrameTabBarBase, base);
     return false;
+  }
+  if (event->type() == QEvent::KeyPress && watched == ui_->ListBox &&
+      QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) ==
+          QKeySequence(Qt::Key_F2)) {
+    CatchAtBoundary(errors_, [this] { ListBoxDblClick(); });
+    return true;
   }
   if (event->type() == QEvent::MouseButtonDblClick && watched == ui_->ListBox->viewport() &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

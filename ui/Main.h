@@ -63,6 +63,11 @@ class TMainForm final : public QMainWindow, private EditorWindow {
   void SaveEnded() noexcept override;
 
   void SetUpLook();
+  // The keys beside the menus' shortcuts and the controls' access keys: F10 for the menu bar,
+  // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp for the tabs.
+  void SetUpKeys();
+  // Names the page and the list after the current tab.
+  void NameAfterTab();
   void ConnectHandlers();
   // Connects `signal` of `sender` to `work`, which then runs inside the boundary catch.
   template <typename Sender, typename Signal, typename Work>

@@ -138,6 +138,15 @@ void TMainForm::Command(int id, int code) {
     case IDM_TOOLS_COPYAPPLICATIONSRESTRICTIONS: editor_.MenuToolsCopyApplicationsRestrictionsClick(); break;
     case IDM_TOOLS_REMOVERESTRICTIONS1: editor_.MenuToolsRemoveRestrictions1Click(); break;
     case IDM_TOOLS_SETPROXYSERVER: editor_.MenuToolsSetProxyServerClick(); break;
+    case IDM_TAB_APPLICATIONS: ShowTab(kApplicationsIndex); break;
+    case IDM_TAB_RESTRICTIONS: ShowTab(kRestrictionsIndex); break;
+    case IDM_TAB_NEXT:
+    case IDM_TAB_PREVIOUS: {
+      const auto count = static_cast<int>(::SendMessageW(Item(IDC_TABCONTROL), TCM_GETITEMCOUNT, 0, 0));
+      const int step = id == IDM_TAB_NEXT ? 1 : count - 1;
+      ShowTab((editor_.CurrentTab() + step) % count);
+      break;
+    }
     default: break;  // IDCANCEL from Esc: the main window ignores it
   }
 }
@@ -145,7 +154,9 @@ void TMainForm::Command(int id, int code) {
 INT_PTR TMainForm::Notify(const NMHDR& header) {
   if (header.idFrom == IDC_LISTBOX && list_ != nullptr) {
     // A double click anywhere in the list takes the selected line.
-    if (header.code == NM_DBLCLK) {
+    // So does F2.
+    if (header.code == NM_DBLCLK ||
+        (header.code == LVN_KEYDOWN && reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_F2)) {
       Apply(editor_.ListBoxDblClick(list_->SelectedRow()));
       return TRUE;
     }
@@ -165,6 +176,14 @@ INT_PTR TMainForm::Notify(const NMHDR& header) {
     return TRUE;
   }
   return FALSE;
+}
+
+void TMainForm::ShowTab(int index) {
+  HWND tabs = Item(IDC_TABCONTROL);
+  if (index == static_cast<int>(::SendMessageW(tabs, TCM_GETCURSEL, 0, 0))) return;
+  if (!editor_.TabControlChanging()) return;
+  ::SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+  editor_.TabControlChange(index);
 }
 
 void TMainForm::CloseWindow() {

@@ -56,6 +56,8 @@ class TMainForm final : public EditorWindow {
   void Release() noexcept;
   void Command(int id, int code);
   INT_PTR Notify(const NMHDR& header);
+  // Goes to the tab `index` as a click on it does, when it is not the current one.
+  void ShowTab(int index);
   HWND Item(int id) const { return ::GetDlgItem(window_, id); }
   std::string Text(int id) const;
   void Apply(const FieldUpdate& update);

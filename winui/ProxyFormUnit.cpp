@@ -87,6 +87,21 @@ void TProxyForm::Command(int id) {
   }
 }
 
+bool TProxyForm::LabelKey(const MSG& message) {
+  // The field comes last in the tab order, so the dialog manager would take the label's access
+  // key to the button after the label; it goes to the field the label names.
+  if (message.message != WM_SYSCHAR) return false;
+  const std::string label = WindowText(::GetDlgItem(window_, IDC_PROXY_STATICTEXT1));
+  const std::size_t amp = label.find('&');
+  auto upper = [](unsigned c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  if (amp == std::string::npos || amp + 1 == label.size() ||
+      upper(static_cast<unsigned char>(label[amp + 1])) != upper(static_cast<unsigned>(message.wParam)))
+    return false;
+  ::SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(window_, IDC_PROXY_PROXYEDIT)),
+                 TRUE);
+  return true;
+}
+
 void TProxyForm::ShowModal() {
   if (window_ == nullptr || modalRunning_) return;
   HWND owner = ::GetWindow(window_, GW_OWNER);
@@ -104,6 +119,7 @@ void TProxyForm::ShowModal() {
       break;
     }
     if (got == -1) break;
+    if (LabelKey(message)) continue;
     if (!::IsDialogMessageW(window_, &message)) {
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);

@@ -37,6 +37,8 @@ class TProxyForm {
   INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void FormCreate();
   void Command(int id);
+  // Takes the label's access key to the field; whether `message` was it.
+  bool LabelKey(const MSG& message);
   void Close() { modalRunning_ = false; }
 
   HINSTANCE module_;

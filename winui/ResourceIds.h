@@ -45,6 +45,11 @@
 #define IDM_TOOLS_COPYAPPLICATIONSRESTRICTIONS 2201
 #define IDM_TOOLS_REMOVERESTRICTIONS1 2202
 #define IDM_TOOLS_SETPROXYSERVER 2203
+// Keys without a menu item: a tab by its access key, the next or the previous tab.
+#define IDM_TAB_APPLICATIONS 2300
+#define IDM_TAB_RESTRICTIONS 2301
+#define IDM_TAB_NEXT 2302
+#define IDM_TAB_PREVIOUS 2303
 
 // Strings. The hint of a menu entry and the tooltip of a control are the strings with the
 // entry's or control's own identifier; these are the others.

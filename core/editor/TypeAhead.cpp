@@ -21,7 +21,7 @@ int TypeAhead::Type(const ShownList& list, std::string_view typed, int selected,
   const int next = selected < 0 ? 0 : selected + 1;
   // One character, typed once or again and again: the next line that begins with it.
   if (oneCharacter_) return list.FindPrefix(first_, next);
-  // More characters: the selected line while it still begins with them, else the first that does.
+  // More characters: the selected line while it still begins with them, else the next that does.
   return list.FindPrefix(typed_, selected < 0 ? 0 : selected);
 }
 

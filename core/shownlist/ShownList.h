@@ -70,13 +70,13 @@ class ShownList {
   // and whose name equals `name` with letter case ignored, or -1.
   int FindPairName(std::string_view name) const;
 
-  // Type-ahead: the row of the first line, in shown order, that begins with `prefix` with letter
-  // case ignored (BeginsWithIgnoreCase), or -1 when none does. When the line at `from` begins
-  // with it, that row instead, so that a search typed further stays on its line and a search
-  // from the line after the selected one steps to the next such line, coming round to the
-  // first after the last. Every line begins with the empty prefix. Found in logarithmic time:
-  // the lines that begin with a text follow the first line not ordered before it, and only a
-  // few lines from there are looked at.
+  // Type-ahead: the row of the first line at or after `from`, in shown order, that begins with
+  // `prefix` with letter case ignored (BeginsWithIgnoreCase), coming round to the first such line
+  // after the last; from outside the list, the first such line; -1 when no line begins with it.
+  // So a search typed further stays on its line, and a search from the line after the selected
+  // one steps to the next such line. Every line begins with the empty prefix. The lines that may
+  // begin with `prefix` (those whose keys begin with its base letters) are found in logarithmic
+  // time and only they are looked at.
   int FindPrefix(std::string_view prefix, int from = 0) const;
 
   // The observer told about every change from now on; nullptr for none. Not owned. Add and

@@ -23,4 +23,13 @@ inline StringList ManyApplicationLines(int count) {
   return lines;
 }
 
+// "EA1000=1" ... "EA1099=1" and then "\xC3\x89Z=1" ("ÉZ=1"), which is shown behind all of them:
+// typing "\xC3\xA9" must reach it past a hundred lines that begin with its base letter.
+inline StringList AccentedBehindPlainLines() {
+  StringList lines;
+  for (int i = 0; i < 100; ++i) lines.push_back("EA" + std::to_string(1000 + i) + "=1");
+  lines.push_back("\xC3\x89Z=1");
+  return lines;
+}
+
 }  // namespace ostrel::testing

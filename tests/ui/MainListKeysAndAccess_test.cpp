@@ -4,12 +4,17 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAccessibleTableInterface>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/ManyApplicationLines.h"
+#include "core/pairs/DataSets.h"
 #include "tests/ui/MainFormTest.h"
 
 namespace ostrel::testing {
@@ -61,12 +66,24 @@ TEST_F(MainListKeysTest, OneLetterAgainAndAgainStepsThroughItsLines) {
   EXPECT_EQ(SelectedLine(list), "Alpha=1") << "round to the first";
 }
 
+TEST_F(MainListKeysTest, TypingAnAccentedLetterReachesItsLinePastPlainOnes) {
+  Open();
+  Window().Editor().Shown().Assign(AccentedBehindPlainLines());
+  QListView& list = ListBox();
+  list.setFocus(Qt::TabFocusReason);
+  // QTest types ASCII only: the key comes as the keyboard sends it.
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
+  QApplication::sendEvent(&list, &key);
+  EXPECT_EQ(SelectedLine(list), "\xC3\x89Z=1");
+}
+
 TEST_F(MainListKeysTest, ScreenReadersReadTheLinesTheSelectionAndTheCount) {
   QListView& list = OpenWithLines(2);
   QTest::keyClicks(&list, "zz");
   QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&list);
   ASSERT_NE(access, nullptr);
-  EXPECT_EQ(access->role(), QAccessible::List);
+  // A table of one column, which a screen reader counts by its rows, not line by line.
+  EXPECT_EQ(access->role(), QAccessible::Table);
   QAccessibleTableInterface* table = access->tableInterface();
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->rowCount(), 6);
@@ -80,7 +97,12 @@ TEST_F(MainListKeysTest, ScreenReadersReadTheLinesTheSelectionAndTheCount) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text(QAccessible::Name).toStdString(), lines[row]);
     EXPECT_EQ(line->state().selected, row == 5);
+    EXPECT_EQ(line->parent(), access);
+    EXPECT_EQ(access->indexOfChild(line), row);
+    EXPECT_EQ(line->tableCellInterface()->rowIndex(), row);
   }
+  EXPECT_EQ(access->child(6), nullptr);
+  EXPECT_EQ(access->focusChild(), access->child(5));
   const QList<QAccessibleInterface*> selected = table->selectedCells();
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(selected.front()->text(QAccessible::Name).toStdString(), "ZZZAPP=C:\\Z\\ZZZAPP.EXE");
@@ -101,6 +123,56 @@ TEST_F(MainFormTest, TheFieldsAreNamedByTheirLabels) {
     ASSERT_NE(access, nullptr);
     EXPECT_EQ(access->role(), QAccessible::EditableText);
     EXPECT_EQ(access->text(QAccessible::Name).toStdString(), field.name);
+  }
+}
+
+// What a screen reader finds walking down from the window, as it does: every control with its
+// role and its name, each at its place in its parent's children.
+TEST_F(MainFormTest, TheWholeWindowIsInTheAccessibilityTree) {
+  Open();
+  std::vector<std::pair<QAccessible::Role, std::string>> found;
+  auto walk = [&](auto& self, QAccessibleInterface* node, int depth) -> void {
+    ASSERT_LT(depth, 12);
+    found.emplace_back(node->role(), node->text(QAccessible::Name).toStdString());
+    if (node->role() == QAccessible::Table) return;  // its lines are read by the list's test
+    for (int i = 0; i < node->childCount(); ++i) {
+      QAccessibleInterface* child = node->child(i);
+      ASSERT_NE(child, nullptr);
+      EXPECT_EQ(node->indexOfChild(child), i) << child->text(QAccessible::Name).toStdString();
+      EXPECT_EQ(child->parent(), node) << child->text(QAccessible::Name).toStdString();
+      self(self, child, depth + 1);
+    }
+  };
+  walk(walk, QAccessible::queryAccessibleInterface(&Window()), 0);
+  auto has = [&](QAccessible::Role role, const std::string& name) {
+    return std::find(found.begin(), found.end(), std::pair{role, name}) != found.end();
+  };
+  const std::pair<QAccessible::Role, std::string> expected[] = {
+      {QAccessible::MenuBar, ""},
+      {QAccessible::MenuItem, "Program"},
+      {QAccessible::MenuItem, "Data"},
+      {QAccessible::MenuItem, "Tools"},
+      {QAccessible::PageTabList, "Applications"},
+      {QAccessible::PageTab, "Applications"},
+      {QAccessible::PageTab, "Restrictions"},
+      {QAccessible::Client, "Applications"},  // the page
+      {QAccessible::Table, "Applications"},  // the list
+      {QAccessible::StaticText, "Name"},
+      {QAccessible::EditableText, "Name"},
+      {QAccessible::StaticText, "Value"},
+      {QAccessible::EditableText, "Value"},
+      {QAccessible::Button, "Add to List"},
+      {QAccessible::Button, "Delete from List"},
+      {QAccessible::Button, "Load from Registry"},
+      {QAccessible::Button, "Save to Registry"},
+      {QAccessible::Button, "Browse"},
+  };
+  for (const auto& [role, name] : expected) EXPECT_TRUE(has(role, name)) << role << " " << name;
+
+  ClickTab(kRestrictionsIndex);
+  for (QWidget* named : {&Find<QWidget>("TabPage"), static_cast<QWidget*>(&ListBox())}) {
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(named);
+    EXPECT_EQ(access->text(QAccessible::Name).toStdString(), "Restrictions");
   }
 }
 

@@ -201,7 +201,7 @@ TEST_F(MainPairEditing, SaveShowsTheBusyButtonForTheWholeWriteAndStoresTheList) 
     EXPECT_FALSE(enabled);
   }
   EXPECT_GE(paintsBeforeWrite, 1) << "the busy caption is painted before the blocking write";
-  EXPECT_EQ(save->text(), QStringLiteral("Save to Registry"));
+  EXPECT_EQ(save->text(), QStringLiteral("&Save to Registry"));
   EXPECT_TRUE(save->isEnabled());
   EXPECT_FALSE(window.Editor().DataSets()[kApplicationsIndex].Modified);
   EXPECT_EQ(window.Editor().DataSets()[kApplicationsIndex].Lines, (Lines{"NOTEPAD=C:\\WIN\\NOTEPAD.EXE"}));
@@ -219,7 +219,7 @@ TEST_F(MainPairEditing, AfterAFailedSaveTheButtonReadsAsBeforeAndCanBePressed) {
   Click("SaveRegButton");
   EXPECT_EQ(messages.Texts(), (Lines{"Error writing to registry:\rFailed to set data for 'A'"}));
   EXPECT_TRUE(Applications().Modified);
-  EXPECT_EQ(Button("SaveRegButton").text(), QStringLiteral("Save to Registry"));
+  EXPECT_EQ(Button("SaveRegButton").text(), QStringLiteral("&Save to Registry"));
   ASSERT_TRUE(Button("SaveRegButton").isEnabled());
   EXPECT_TRUE(errors.texts.empty());
 

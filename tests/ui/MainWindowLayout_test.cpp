@@ -35,11 +35,19 @@ TEST_F(MainWindowLayout, IsAFixedWindowWithItsClientAreaBelowTheMenuBar) {
   EXPECT_EQ(client.y(), menu->height()) << "the client area starts right below the menu bar";
   EXPECT_EQ(window.height(), menu->height() + 379);
 
+  // The tab control is its tab bar over the page that holds the controls: both fill the client
+  // area's width, the page all of it, the tab bar the height of its tabs.
   QTabBar& tabs = TabControl();
-  EXPECT_EQ(tabs.geometry(), QRect(0, 0, 554, 379)) << "the tab control fills the client area";
+  auto& page = Find<QWidget>("TabPage");
+  EXPECT_EQ(page.geometry(), QRect(0, 0, 554, 379)) << "the tab control fills the client area";
+  EXPECT_EQ(tabs.parentWidget(), page.parentWidget());
+  EXPECT_EQ(tabs.pos(), QPoint(0, 0));
+  EXPECT_EQ(tabs.width(), 554);
+  EXPECT_GT(tabs.tabRect(0).bottom(), 10);
+  EXPECT_LE(tabs.height(), Find<QWidget>("ListBox").y()) << "the tab bar leaves the list free";
   ASSERT_EQ(tabs.count(), 2);
-  EXPECT_EQ(tabs.tabText(0), QStringLiteral("Applications"));
-  EXPECT_EQ(tabs.tabText(1), QStringLiteral("Restrictions"));
+  EXPECT_EQ(tabs.tabText(0), QStringLiteral("Appl&ications"));
+  EXPECT_EQ(tabs.tabText(1), QStringLiteral("&Restrictions"));
   EXPECT_EQ(tabs.currentIndex(), 0);
   EXPECT_EQ(client.font().pixelSize(), 10);
 }
@@ -54,25 +62,25 @@ TEST_F(MainWindowLayout, PlacesEveryControlWithItsTextAndTooltip) {
     QString toolTip;
   } controls[] = {
       {"ListBox", "ostrel::ShownListView", {7, 26, 540, 264}, {}, {}},  // a QListView
-      {"StaticText1", "QLabel", {7, 327, 32, 17}, "Name", {}},
+      {"StaticText1", "QLabel", {7, 327, 32, 17}, "&Name", {}},
       {"NameEdit", "QLineEdit", {46, 325, 85, 21}, "", {}},
-      {"StaticText2", "QLabel", {7, 353, 31, 17}, "Value", {}},
+      {"StaticText2", "QLabel", {7, 353, 31, 17}, "&Value", {}},
       {"ValueEdit", "QLineEdit", {46, 351, 442, 21}, "", {}},
-      {"AddButton", "QPushButton", {137, 325, 85, 20}, "Add to List",
+      {"AddButton", "QPushButton", {137, 325, 85, 20}, "&Add to List",
        "Add this Name-Value pair to the list"},
-      {"DelButton", "QPushButton", {228, 325, 85, 20}, "Delete from List",
+      {"DelButton", "QPushButton", {228, 325, 85, 20}, "De&lete from List",
        "Delete selected Name-Value pair from the list and put it into the editing mask."},
-      {"LoadFromRegButton", "QPushButton", {332, 325, 104, 20}, "Load from Registry", {}},
-      {"SaveRegButton", "QPushButton", {442, 325, 106, 20}, "Save to Registry", {}},
-      {"BrowseButton", "QPushButton", {494, 351, 54, 20}, "Browse",
+      {"LoadFromRegButton", "QPushButton", {332, 325, 104, 20}, "L&oad from Registry", {}},
+      {"SaveRegButton", "QPushButton", {442, 325, 106, 20}, "&Save to Registry", {}},
+      {"BrowseButton", "QPushButton", {494, 351, 54, 20}, "&Browse",
        "Browse for Program to enter in Value field"},
   };
-  QTabBar& tabs = TabControl();
+  auto& page = Find<QWidget>("TabPage");
   for (const auto& c : controls) {
     SCOPED_TRACE(c.name);
     auto& widget = Find<QWidget>(c.name);
     EXPECT_STREQ(widget.metaObject()->className(), c.kind);
-    EXPECT_EQ(widget.parentWidget(), &tabs) << "the controls lie on the tab control";
+    EXPECT_EQ(widget.parentWidget(), &page) << "the controls lie on the tab control's page";
     EXPECT_EQ(widget.geometry(), c.geometry);
     EXPECT_EQ(widget.toolTip(), c.toolTip);
     if (auto* label = qobject_cast<QLabel*>(&widget)) {
@@ -126,35 +134,35 @@ TEST_F(MainWindowLayout, MenusHoldTheirItemsInOrderWithHintsAndShortcuts) {
     std::vector<std::vector<QString>> items;  // name, caption, hint, shortcut
   } menus[] = {
       {"MenuProgram",
-       "Program",
+       "&Program",
        "Here you can do things with this program",
-       {{"MenuProgramHelp", "Help", "This will bring you closer to understanding the program|",
+       {{"MenuProgramHelp", "&Help", "This will bring you closer to understanding the program|",
          "F1"},
-        {"MenuProgramAbout", "About", "About me you want to know everything ...", ""},
-        {"MenuProgramExit", "Exit", "Quit Ostrel Configuration", "Ctrl+X"}}},
+        {"MenuProgramAbout", "&About", "About me you want to know everything ...", ""},
+        {"MenuProgramExit", "E&xit", "Quit Ostrel Configuration", "Ctrl+X"}}},
       {"MenuData",
-       "Data",
+       "&Data",
        "This menu applies to the currently visible data set",
-       {{"MenuDataClear", "Clear",
+       {{"MenuDataClear", "&Clear",
          "Clear the data set (= your working area). The data in the registry is NOT cleared by "
          "this !",
          ""},
-        {"MenuDataLoad", "Load From",
+        {"MenuDataLoad", "&Load From",
          "Load data from a registry file into the editor. The file must contain the appropriate "
          "section. The new items are added to the existing list.",
          ""},
-        {"MenuDataSaveAs", "Save As",
+        {"MenuDataSaveAs", "&Save As",
          "Save editor content as registry file (including appropriate section) ready for import "
          "at another machine to configure ostrel.",
          ""}}},
       {"MenuTools",
-       "Tools",
+       "&Tools",
        "Some general tools.",
-       {{"MenuToolsCopyApplicationsRestrictions", "Copy Applications -> Restrictions",
+       {{"MenuToolsCopyApplicationsRestrictions", "&Copy Applications -> Restrictions",
          "Clones the application list in the restrictions. Not too useful :-)", ""},
-        {"MenuToolsRemoveRestrictions1", "Remove Restrictions",
+        {"MenuToolsRemoveRestrictions1", "&Remove Restrictions",
          "Removes restrictions by removing the restrictions registry key (see Help)", ""},
-        {"MenuToolsSetProxyServer", "Set Proxy Server",
+        {"MenuToolsSetProxyServer", "Set &Proxy Server",
          "Set the proxy server ostrel should use to download files.", ""}}},
   };
   const QList<QAction*> bar = window.menuBar()->actions();

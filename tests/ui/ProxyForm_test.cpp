@@ -78,15 +78,15 @@ void CheckControls(QWidget& form) {
     QRect geometry;
     QString text;
   } controls[] = {
-      {"StaticText1", "QLabel", {7, 7, 30, 17}, "Proxy"},
+      {"StaticText1", "QLabel", {7, 7, 30, 17}, "&Proxy"},
       {"ProxyEdit", "QLineEdit", {46, 5, 306, 21}, ""},
       {"Explanation", "QLabel", {7, 33, 345, 59},
        "Enter proxy (example: proxy.example.com:8080).\nLeave blank to cause ostrel to try to "
        "automatically determine it's proxy settings from the Windows Internet Settings."},
-      {"NoProxyButton", "QPushButton", {7, 104, 60, 20}, "No Proxy"},
-      {"HelpButton", "QPushButton", {78, 104, 61, 20}, "Help"},
-      {"SaveCLoseButton", "QPushButton", {195, 104, 85, 20}, "Save && Close"},
-      {"Cancel", "QPushButton", {293, 104, 60, 20}, "Cancel"},
+      {"NoProxyButton", "QPushButton", {7, 104, 60, 20}, "&No Proxy"},
+      {"HelpButton", "QPushButton", {78, 104, 61, 20}, "&Help"},
+      {"SaveCLoseButton", "QPushButton", {195, 104, 85, 20}, "&Save && Close"},
+      {"Cancel", "QPushButton", {293, 104, 60, 20}, "&Cancel"},
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(c.name);

@@ -79,19 +79,23 @@ void MainFormTest::ClickTab(int index) {
   Pump();
 }
 
-void MainFormTest::PressKey(UINT virtualKey, bool control, bool shift) {
+void MainFormTest::PressKey(UINT virtualKey, bool control, bool shift, bool alt) {
   BYTE state[256] = {};
   ::GetKeyboardState(state);
   BYTE held[256];
   std::copy(std::begin(state), std::end(state), std::begin(held));
   held[VK_CONTROL] = control ? 0x80 : 0;
   held[VK_SHIFT] = shift ? 0x80 : 0;
+  held[VK_MENU] = alt ? 0x80 : 0;
   ::SetKeyboardState(held);
   HWND focus = ::GetFocus();
   const UINT scan = ::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC);
-  ::PostMessageA(focus, WM_KEYDOWN, virtualKey, static_cast<LPARAM>(1 | (scan << 16)));
+  // With Alt held the keys come as system keys, marked by their context bit.
+  const LPARAM context = alt ? (1u << 29) : 0;
+  ::PostMessageA(focus, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, static_cast<LPARAM>(1 | (scan << 16)) | context);
   Pump();
-  ::PostMessageA(::GetFocus(), WM_KEYUP, virtualKey, static_cast<LPARAM>(1 | (scan << 16) | (3u << 30)));
+  ::PostMessageA(::GetFocus(), alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey,
+                 static_cast<LPARAM>(1 | (scan << 16) | (3u << 30)) | context);
   Pump();
   ::SetKeyboardState(state);
 }

@@ -55,9 +55,9 @@ class MainFormTest : public ::testing::Test, public EditorStandIns {
   void Menu(int id);
   // Clicks the tab `index` of the tab control.
   void ClickTab(int index);
-  // Presses `key` (a virtual key) in the focused control, with Ctrl held when `control` is set,
+  // Presses `key` (a virtual key) in the focused control, with Ctrl, Shift or Alt held as asked,
   // through the message loop; the keyboard state says what is held while it is delivered.
-  void PressKey(UINT virtualKey, bool control = false, bool shift = false);
+  void PressKey(UINT virtualKey, bool control = false, bool shift = false, bool alt = false);
   // The lines the list box shows, in its order.
   std::vector<std::string> ListLines() const;
   void SelectRow(int row);

@@ -73,6 +73,16 @@ TEST_F(MainListKeysTest, TypingSelectsTheFirstLineThatBeginsWithTheKeys) {
   EXPECT_EQ(SelectedText(), "alpine=2") << "nothing begins with it";
 }
 
+TEST_F(MainListKeysTest, TypingAnAccentedLetterReachesItsLinePastPlainOnes) {
+  MakeWindows();
+  form->Editor().Shown().Assign(AccentedBehindPlainLines());
+  Focus(IDC_LISTBOX);
+  ::PostMessageW(List(), WM_CHAR, 0xE9, 1);  // "é", as the keyboard's translation sends it
+  Pump();
+  EXPECT_EQ(::SendMessageW(List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 100);
+  EXPECT_EQ(form->Editor().Shown().Line(100), "\xC3\x89Z=1");
+}
+
 TEST_F(MainListKeysTest, OneLetterAgainAndAgainStepsThroughItsLines) {
   OpenWithLines(3);
   const char* expected[] = {"Alpha=1", "alpine=2", "APP000000=C:\\APPS\\APP0.EXE",

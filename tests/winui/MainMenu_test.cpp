@@ -1,4 +1,5 @@
 // The menu bar, its hints and its shortcuts, as the resources give them to the window.
+#include <iterator>
 #include <vector>
 
 #include "tests/winui/MainFormFixture.h"
@@ -20,25 +21,25 @@ struct MenuCase {
 
 const std::vector<MenuCase>& MenuBar() {
   static const std::vector<MenuCase> bar = {
-      {{IDM_PROGRAM, "Program", "Here you can do things with this program"},
-       {{IDM_PROGRAM_HELP, "Help\tF1", "This will bring you closer to understanding the program|"},
-        {IDM_PROGRAM_ABOUT, "About", "About me you want to know everything ..."},
-        {IDM_PROGRAM_EXIT, "Exit\tCtrl+X", "Quit Ostrel Configuration"}}},
-      {{IDM_DATA, "Data", "This menu applies to the currently visible data set"},
-       {{IDM_DATA_CLEAR, "Clear",
+      {{IDM_PROGRAM, "&Program", "Here you can do things with this program"},
+       {{IDM_PROGRAM_HELP, "&Help\tF1", "This will bring you closer to understanding the program|"},
+        {IDM_PROGRAM_ABOUT, "&About", "About me you want to know everything ..."},
+        {IDM_PROGRAM_EXIT, "E&xit\tCtrl+X", "Quit Ostrel Configuration"}}},
+      {{IDM_DATA, "&Data", "This menu applies to the currently visible data set"},
+       {{IDM_DATA_CLEAR, "&Clear",
          "Clear the data set (= your working area). The data in the registry is NOT cleared by this !"},
-        {IDM_DATA_LOAD, "Load From",
+        {IDM_DATA_LOAD, "&Load From",
          "Load data from a registry file into the editor. The file must contain the appropriate section. "
          "The new items are added to the existing list."},
-        {IDM_DATA_SAVEAS, "Save As",
+        {IDM_DATA_SAVEAS, "&Save As",
          "Save editor content as registry file (including appropriate section) ready for import at "
          "another machine to configure ostrel."}}},
-      {{IDM_TOOLS, "Tools", "Some general tools."},
-       {{IDM_TOOLS_COPYAPPLICATIONSRESTRICTIONS, "Copy Applications -> Restrictions",
+      {{IDM_TOOLS, "&Tools", "Some general tools."},
+       {{IDM_TOOLS_COPYAPPLICATIONSRESTRICTIONS, "&Copy Applications -> Restrictions",
          "Clones the application list in the restrictions. Not too useful :-)"},
-        {IDM_TOOLS_REMOVERESTRICTIONS1, "Remove Restrictions",
+        {IDM_TOOLS_REMOVERESTRICTIONS1, "&Remove Restrictions",
          "Removes restrictions by removing the restrictions registry key (see Help)"},
-        {IDM_TOOLS_SETPROXYSERVER, "Set Proxy Server", "Set the proxy server ostrel should use to download files."}}},
+        {IDM_TOOLS_SETPROXYSERVER, "Set &Proxy Server", "Set the proxy server ostrel should use to download files."}}},
   };
   return bar;
 }
@@ -83,18 +84,31 @@ TEST_F(MainFormTest, MenuBarHasItsMenusAndItemsInOrderEachWithItsHint) {
   }
 }
 
-TEST_F(MainFormTest, ShortcutsAreF1ForHelpAndCtrlXForExit) {
+// F1 for Help and Ctrl+X for Exit; Alt with a tab's letter for that tab (a tab control has no
+// access keys of its own); Ctrl+Tab and Ctrl+PgDn for the next tab, Ctrl+Shift+Tab and
+// Ctrl+PgUp for the one before.
+TEST_F(MainFormTest, ShortcutsAreF1ForHelpAndCtrlXForExitAndTheTabKeys) {
   MakeWindows();
+  const ACCEL expected[] = {
+      {FVIRTKEY, VK_F1, IDM_PROGRAM_HELP},
+      {FVIRTKEY | FCONTROL, 'X', IDM_PROGRAM_EXIT},
+      {FVIRTKEY | FALT, 'I', IDM_TAB_APPLICATIONS},
+      {FVIRTKEY | FALT, 'R', IDM_TAB_RESTRICTIONS},
+      {FVIRTKEY | FCONTROL, VK_TAB, IDM_TAB_NEXT},
+      {FVIRTKEY | FCONTROL, VK_NEXT, IDM_TAB_NEXT},
+      {FVIRTKEY | FCONTROL | FSHIFT, VK_TAB, IDM_TAB_PREVIOUS},
+      {FVIRTKEY | FCONTROL, VK_PRIOR, IDM_TAB_PREVIOUS},
+  };
   const int count = ::CopyAcceleratorTableA(form->Shortcuts(), nullptr, 0);
-  ASSERT_EQ(count, 2);
-  ACCEL table[2];
-  ::CopyAcceleratorTableA(form->Shortcuts(), table, count);
-  EXPECT_EQ(table[0].key, VK_F1);
-  EXPECT_EQ(table[0].fVirt & (FVIRTKEY | FCONTROL | FSHIFT | FALT), FVIRTKEY);
-  EXPECT_EQ(table[0].cmd, IDM_PROGRAM_HELP);
-  EXPECT_EQ(table[1].key, 'X');
-  EXPECT_EQ(table[1].fVirt & (FVIRTKEY | FCONTROL | FSHIFT | FALT), FVIRTKEY | FCONTROL);
-  EXPECT_EQ(table[1].cmd, IDM_PROGRAM_EXIT);
+  ASSERT_EQ(count, static_cast<int>(std::size(expected)));
+  std::vector<ACCEL> table(static_cast<std::size_t>(count));
+  ::CopyAcceleratorTableA(form->Shortcuts(), table.data(), count);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(table[i].key, expected[i].key);
+    EXPECT_EQ(table[i].fVirt & (FVIRTKEY | FCONTROL | FSHIFT | FALT), expected[i].fVirt);
+    EXPECT_EQ(table[i].cmd, expected[i].cmd);
+  }
 }
 
 }  // namespace

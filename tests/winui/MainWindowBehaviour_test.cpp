@@ -200,7 +200,7 @@ TEST_F(MainFormSaveTest, SaveButtonReadsSavingAndIsDisabledWhileTheSaveWrites) {
     ASSERT_FALSE(watched.captions.empty());
     EXPECT_EQ(watched.captions.front(), "Saving ...");
     EXPECT_FALSE(watched.enabled.front());
-    EXPECT_EQ(Text(IDC_SAVEREGBUTTON), "Save to Registry");
+    EXPECT_EQ(Text(IDC_SAVEREGBUTTON), "&Save to Registry");
     EXPECT_TRUE(::IsWindowEnabled(Item(IDC_SAVEREGBUTTON)));
     EXPECT_EQ(::GetFocus(), Item(IDC_SAVEREGBUTTON)) << "the button has its focus back";
     EXPECT_EQ(form->Editor().DataSets()[kApplicationsIndex].Modified, fail);

@@ -27,31 +27,31 @@ const ControlCase kMainControls[] = {
      LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
          WS_TABSTOP,
      WS_EX_CLIENTEDGE},
-    {IDC_STATICTEXT1, "StaticText1", "Static", At(7, 327, 32, 17), "Name", SS_LEFT, 0},
+    {IDC_STATICTEXT1, "StaticText1", "Static", At(7, 327, 32, 17), "&Name", SS_LEFT, 0},
     {IDC_NAMEEDIT, "NameEdit", "Edit", At(46, 325, 85, 21), "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE},
-    {IDC_STATICTEXT2, "StaticText2", "Static", At(7, 353, 31, 17), "Value", SS_LEFT, 0},
+    {IDC_STATICTEXT2, "StaticText2", "Static", At(7, 353, 31, 17), "&Value", SS_LEFT, 0},
     {IDC_VALUEEDIT, "ValueEdit", "Edit", At(46, 351, 442, 21), "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE},
-    {IDC_ADDBUTTON, "AddButton", "Button", At(137, 325, 85, 20), "Add to List", BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
-    {IDC_DELBUTTON, "DelButton", "Button", At(228, 325, 85, 20), "Delete from List", WS_TABSTOP, 0},
-    {IDC_LOADFROMREGBUTTON, "LoadFromRegButton", "Button", At(332, 325, 104, 20), "Load from Registry", WS_TABSTOP, 0},
-    {IDC_SAVEREGBUTTON, "SaveRegButton", "Button", At(442, 325, 106, 20), "Save to Registry", WS_TABSTOP, 0},
-    {IDC_BROWSEBUTTON, "BrowseButton", "Button", At(494, 351, 54, 20), "Browse", WS_TABSTOP, 0},
+    {IDC_ADDBUTTON, "AddButton", "Button", At(137, 325, 85, 20), "&Add to List", BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
+    {IDC_DELBUTTON, "DelButton", "Button", At(228, 325, 85, 20), "De&lete from List", WS_TABSTOP, 0},
+    {IDC_LOADFROMREGBUTTON, "LoadFromRegButton", "Button", At(332, 325, 104, 20), "L&oad from Registry", WS_TABSTOP, 0},
+    {IDC_SAVEREGBUTTON, "SaveRegButton", "Button", At(442, 325, 106, 20), "&Save to Registry", WS_TABSTOP, 0},
+    {IDC_BROWSEBUTTON, "BrowseButton", "Button", At(494, 351, 54, 20), "&Browse", WS_TABSTOP, 0},
     {IDC_TABCONTROL, "TabControl", "SysTabControl32", At(0, 0, 554, 379), "",
      TCS_HOTTRACK | TCS_MULTILINE | WS_TABSTOP | WS_CLIPSIBLINGS, 0},
 };
 
 const ControlCase kProxyControls[] = {
-    {IDC_PROXY_STATICTEXT1, "StaticText1", "Static", At(7, 7, 30, 17), "Proxy", SS_LEFT, 0},
+    {IDC_PROXY_STATICTEXT1, "StaticText1", "Static", At(7, 7, 30, 17), "&Proxy", SS_LEFT, 0},
     {IDC_PROXY_PROXYEDIT, "ProxyEdit", "Edit", At(46, 5, 306, 21), "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE},
     {IDC_PROXY_EXPLANATION, "Explanation", "Static", At(7, 33, 345, 59),
      "Enter proxy (example: proxy.example.com:8080).\rLeave blank to cause ostrel to try to "
      "automatically determine it's proxy settings from the Windows Internet Settings.",
      SS_LEFT, 0},
-    {IDC_PROXY_NOPROXYBUTTON, "NoProxyButton", "Button", At(7, 104, 60, 20), "No Proxy", WS_TABSTOP, 0},
-    {IDC_PROXY_HELPBUTTON, "HelpButton", "Button", At(78, 104, 61, 20), "Help", WS_TABSTOP, 0},
-    {IDC_PROXY_SAVECLOSEBUTTON, "SaveCLoseButton", "Button", At(195, 104, 85, 20), "Save && Close",
+    {IDC_PROXY_NOPROXYBUTTON, "NoProxyButton", "Button", At(7, 104, 60, 20), "&No Proxy", WS_TABSTOP, 0},
+    {IDC_PROXY_HELPBUTTON, "HelpButton", "Button", At(78, 104, 61, 20), "&Help", WS_TABSTOP, 0},
+    {IDC_PROXY_SAVECLOSEBUTTON, "SaveCLoseButton", "Button", At(195, 104, 85, 20), "&Save && Close",
      BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
-    {IDC_PROXY_CANCEL, "Cancel", "Button", At(293, 104, 60, 20), "Cancel", WS_TABSTOP, 0},
+    {IDC_PROXY_CANCEL, "Cancel", "Button", At(293, 104, 60, 20), "&Cancel", WS_TABSTOP, 0},
 };
 
 
@@ -170,7 +170,7 @@ TEST_F(MainFormTest, TabsAreApplicationsAndRestrictionsWithApplicationsCurrent) 
   MakeWindows();
   HWND tabs = Item(IDC_TABCONTROL);
   ASSERT_EQ(::SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
-  const char* expected[] = {"Applications", "Restrictions"};
+  const char* expected[] = {"Appl&ications", "&Restrictions"};
   for (int i = 0; i < 2; ++i) {
     char text[64] = {};
     TCITEMA item{};

@@ -65,6 +65,34 @@ TEST_F(ProxyFormTest, HelpOpensTheHelpFileAndTheDialogStays) {
   EXPECT_EQ(documents.opened, (std::vector<std::string>{"C:\\ostrel\\OSTREL.TXT"}));
 }
 
+// Where Alt+P left the focus; then Alt+N and Alt+S, typed where the focus is.
+HWND g_focusAfterLabelKey = nullptr;
+
+void CALLBACK SeeFocusThenPressButtons(HWND, UINT, UINT_PTR timer, DWORD) {
+  ::KillTimer(nullptr, timer);
+  g_focusAfterLabelKey = ::GetFocus();
+  ::PostMessageA(::GetFocus(), WM_SYSCHAR, 'n', 1u << 29);
+  ::PostMessageA(::GetFocus(), WM_SYSCHAR, 's', 1u << 29);
+}
+
+// Alt+P goes to the field the label names, past the buttons that follow the label in the tab
+// order; Alt+N presses "No Proxy", Alt+S "Save && Close". The keys come as the characters the
+// loop's translation makes of Alt with a letter.
+TEST_F(ProxyFormTest, AccessKeysReachTheFieldAndTheButtons) {
+  WriteProxySetting(store, "old:8080");
+  MakeWindows();
+  HWND dialog = proxy->Handle();
+  HWND noProxy = ::GetDlgItem(dialog, IDC_PROXY_NOPROXYBUTTON);
+  ::PostMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(noProxy), TRUE);
+  ::PostMessageA(noProxy, WM_SYSCHAR, 'p', 1u << 29);
+  g_focusAfterLabelKey = nullptr;
+  ::SetTimer(nullptr, 0, 200, &SeeFocusThenPressButtons);
+  Menu(IDM_TOOLS_SETPROXYSERVER);
+  EXPECT_EQ(g_focusAfterLabelKey, ::GetDlgItem(dialog, IDC_PROXY_PROXYEDIT));
+  EXPECT_EQ(ReadProxySetting(store), "noproxy");
+  EXPECT_FALSE(::IsWindowVisible(dialog));
+}
+
 // What a timer saw while the dialog's own loop ran.
 struct WhileShown {
   HWND main = nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -98,6 +99,47 @@ TEST(ShownListFindPrefix, FindsAmongManyLinesAsAScanWould) {
     for (int row = 0; row < list.Count() && scanned < 0; ++row)
       if (BeginsWithIgnoreCase(list.Line(row), prefix)) scanned = row;
     EXPECT_EQ(list.FindPrefix(prefix), scanned);
+  }
+}
+
+// Lines that begin with a text need not lie next to each other: accents count only after the
+// base letters, so "\xC3\x89Z=1" follows every "EA..." line, however many there are. Each list
+// is checked against a plain scan for the next line from each row, round to the top.
+TEST(ShownListFindPrefix, FindsEveryLineHoweverManyLieBetween) {
+  struct ListCase {
+    const char* name;
+    StringList lines;
+  };
+  auto many = [](const char* stem, int count, StringList extra) {
+    StringList lines = std::move(extra);
+    for (int i = 0; i < count; ++i) lines.push_back(stem + std::to_string(1000 + i));
+    return lines;
+  };
+  const ListCase lists[] = {
+      {"accented line behind 100 plain ones", many("EA", 100, {"\xC3\x89Z=1"})},
+      {"accented line behind 3000 plain ones", many("EA", 3000, {"\xC3\x89Z=1"})},
+      {"accented lines on both sides of plain ones",
+       many("EM", 500, {"\xC3\x89" "A=1", "\xC3\xA9z=2", "\xC3\x89ZZ=3", "EZ=4"})},
+      {"plain line behind accented ones", many("\xC3\x89" "A", 700, {"EZ=1", "eb=2"})},
+      {"second letter accented", many("EA", 400, {"E\xC3\x81Z=1", "e\xC3\xA1=2"})},
+  };
+  const std::string prefixes[] = {"\xC3\xA9", "\xC3\x89z", "e", "ez", "ea1", "ea1399",
+                                  "e\xC3\xA1", "\xC3\xA9" "a", "em", "f", "d"};
+  for (const ListCase& c : lists) {
+    SCOPED_TRACE(c.name);
+    ShownList list;
+    list.Assign(c.lines);
+    for (const std::string& prefix : prefixes) {
+      SCOPED_TRACE(prefix);
+      std::vector<int> rows;  // the rows that begin with the prefix
+      for (int row = 0; row < list.Count(); ++row)
+        if (BeginsWithIgnoreCase(list.Line(row), prefix)) rows.push_back(row);
+      for (int from = 0; from < list.Count(); from += 1 + from / 16) {
+        const auto next = std::lower_bound(rows.begin(), rows.end(), from);
+        const int expected = rows.empty() ? -1 : (next == rows.end() ? rows.front() : *next);
+        ASSERT_EQ(list.FindPrefix(prefix, from), expected) << "from " << from;
+      }
+    }
   }
 }
 

@@ -70,6 +70,11 @@ std::string HelpText() {
          "                           when it would change something, 0 when not\n"
          "  proxy [VALUE]            print the proxy value, or set it to VALUE as it is given\n"
          "  remove-restrictions      remove the restrictions key from the registry\n"
+#ifndef _WIN32
+         "  make-store [GROUP]       as root: make the store, its journal and its folder anew\n"
+         "                           for the group GROUP (ostrel-admin), keeping the\n"
+         "                           configuration\n"
+#endif
          "\n"
          "SET is applications or restrictions.\n"
          "\n"

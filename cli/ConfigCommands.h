@@ -52,4 +52,9 @@ int ProxyCommand(CommandContext& context, const std::optional<std::string>& valu
 // Removes the restrictions key with everything below it; a missing key is no failure.
 int RemoveRestrictionsCommand(CommandContext& context);
 
+// As root: makes the store, its folder and its journal anew with the package's owner, group
+// (`group`, else ostrel-admin) and mode, keeping the configuration; each side file removed is
+// noted on standard error.
+int MakeStoreCommand(CommandContext& context, const std::optional<std::string>& group);
+
 }  // namespace ostrel::cli

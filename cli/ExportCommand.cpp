@@ -1,5 +1,6 @@
 // export: a registration file written as the window's "Save As" writes it.
 
+#include "cli/CommandLine.h"
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
 #include "core/config/ConfigurationFile.h"
@@ -10,11 +11,20 @@ namespace ostrel::cli {
 
 int ExportCommand(CommandContext& context, const NamedDataSet* set,
                   const std::optional<std::string>& file, bool replace) {
+  const bool toOutput = !file || *file == "-";
+  // The file's bytes would reach the terminal as they are: text in UTF-16 can make any byte,
+  // the terminal's own commands included.
+  if (toOutput && context.streams.outIsTerminal) {
+    context.streams.err << kProgramNote
+                        << "export writes a registration file, which is not shown on a "
+                           "terminal: name a FILE, or send standard output into a file or a pipe\n";
+    return kExitFailure;
+  }
   RegFile built =
       set != nullptr ? DataSetFile(context.store, *set) : WholeConfigurationFile(context.store);
   for (const std::string& malformed : built.malformed) context.messages.Print(malformed);
   if (replace) ReplaceDataSets(built);
-  if (file && *file != "-") {
+  if (!toOutput) {
     try {
       WriteRegFile(*file, built);
     } catch (const FileError& failure) {

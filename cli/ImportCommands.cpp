@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "cli/CommandLine.h"
 #include "cli/ConfigCommands.h"
@@ -38,9 +39,9 @@ NotedPlan Plan(CommandContext& context, const std::string& file, std::ostream& n
 }  // namespace
 
 int ImportCommand(CommandContext& context, const std::string& file) {
-  const NotedPlan noted = Plan(context, file, context.streams.err);
+  NotedPlan noted = Plan(context, file, context.streams.err);
   if (noted.refused) return kExitFailure;
-  CarryOutImport(context.store, noted.plan);
+  CarryOutImport(context.store, std::move(noted.plan));
   return kExitSuccess;
 }
 
@@ -51,11 +52,11 @@ int DiffCommand(CommandContext& context, const std::string& file) {
   if (noted.refused) return kExitFailure;
   const ImportPlan& plan = noted.plan;
   for (const DataSetImport& dataSet : plan.dataSets) {
-    const LineChanges changes = CompareLines(dataSet.before, dataSet.after->Lines());
+    const LineChanges changes = CompareLines(dataSet.before, *dataSet.after);
     if (changes.removed.empty() && changes.added.empty()) continue;
     out << dataSet.set->name << ":\n";
-    for (const std::string& line : changes.removed) out << '-' << VisibleText(line) << '\n';
-    for (const std::string& line : changes.added) out << '+' << VisibleText(line) << '\n';
+    for (const std::string_view line : changes.removed) out << '-' << VisibleText(line) << '\n';
+    for (const std::string_view line : changes.added) out << '+' << VisibleText(line) << '\n';
   }
   if (plan.proxy && plan.proxy->Changed()) {
     out << "proxy:\n-" << VisibleText(plan.proxy->before) << "\n+"

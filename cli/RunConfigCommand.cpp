@@ -91,6 +91,8 @@ const std::vector<CommandSpec>& Commands() {
       {"proxy", 0, 1,
        [](CommandContext& c, const Operands& o) { return ProxyCommand(c, Optional(o, 0)); },
        nullptr, WithValue},
+      {"make-store", 0, 1,
+       [](CommandContext& c, const Operands& o) { return MakeStoreCommand(c, Optional(o, 0)); }},
       {"remove-restrictions", 0, 0,
        [](CommandContext& c, const Operands&) { return RemoveRestrictionsCommand(c); }, nullptr,
        Always},

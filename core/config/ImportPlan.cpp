@@ -1,9 +1,12 @@
 #include "core/config/ImportPlan.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "core/config/ImportSource.h"
 #include "core/config/StoredConfiguration.h"
@@ -13,7 +16,6 @@
 #include "core/regfile/RegFileReader.h"
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/TextCompare.h"
-#include "core/text/UpperCaseAscii.h"
 #include "core/text/VisibleText.h"
 
 namespace ostrel {
@@ -162,12 +164,14 @@ class FileContent final : public RegFileSink {
 
 }  // namespace
 
-void MergeImportEntry(ShownList& shown, const RegFileEntry& entry) {
-  if (!entry.value.empty() || entry.removal) {
-    SetPairValue(shown, entry.name, entry.value);
+void MergeImportEntry(ShownList& shown, RegFileEntry&& entry) {
+  if (entry.removal) {
+    SetPairValue(shown, entry.name, "");
     return;
   }
-  const std::string line = entry.name + "=";
+  std::string line = entry.name + "=";
+  line += entry.value;
+  std::string().swap(entry.value);
   const int row = shown.FindPairName(entry.name);
   if (row < 0) {
     shown.Add(line);
@@ -176,8 +180,28 @@ void MergeImportEntry(ShownList& shown, const RegFileEntry& entry) {
   }
 }
 
+namespace {
+
+// Lines compared as they load back: ASCII letters upper-cased (UpperCaseAscii), bytes otherwise.
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+struct UpperCasedHash {
+  std::size_t operator()(std::string_view line) const {
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+    for (const char c : line) hash = (hash ^ static_cast<unsigned char>(Upper(c))) * 1099511628211ULL;
+    return static_cast<std::size_t>(hash);
+  }
+};
+struct UpperCasedEqual {
+  bool operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Upper(x) == Upper(y); });
+  }
+};
+
+}  // namespace
+
 bool DataSetImport::Changed() const {
-  const LineChanges changes = CompareLines(before, after->Lines());
+  const LineChanges changes = CompareLines(before, *after);
   return !changes.removed.empty() || !changes.added.empty();
 }
 
@@ -188,21 +212,22 @@ bool ImportPlan::Changed() const {
   return proxy && proxy->Changed();
 }
 
-LineChanges CompareLines(const StringList& before, const StringList& after) {
+LineChanges CompareLines(const StringList& before, const ShownList& after) {
   // How often each line, upper-cased, is left unmatched on the other side.
-  std::unordered_map<std::string, int> count;
-  for (const std::string& line : before) ++count[UpperCaseAscii(line)];
+  std::unordered_map<std::string_view, int, UpperCasedHash, UpperCasedEqual> count;
+  for (const std::string& line : before) ++count[line];
   LineChanges changes;
-  for (const std::string& line : after) {
-    int& left = count[UpperCaseAscii(line)];
-    if (left > 0) {
-      --left;
+  for (int row = 0; row < after.Count(); ++row) {
+    const std::string_view line = after.Line(row);
+    const auto found = count.find(line);
+    if (found != count.end() && found->second > 0) {
+      --found->second;
     } else {
       changes.added.push_back(line);
     }
   }
   for (const std::string& line : before) {
-    int& left = count[UpperCaseAscii(line)];
+    int& left = count[line];
     if (left > 0) {
       --left;
       changes.removed.push_back(line);
@@ -217,7 +242,7 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
   ReadImportSource(file, in, content);
   ImportPlan plan;
   for (int i = 0; i < kDataSetCount; ++i) {
-    const std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];
+    std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];
     if (!fileSays) continue;
     DataSetImport& dataSet = plan.dataSets.emplace_back();
     dataSet.set = &DataSetAt(i);
@@ -226,15 +251,20 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
     LoadDataSet(store, *dataSet.set, *dataSet.after, LineCase::AsStored);
     dataSet.before = dataSet.after->Lines();
     if (fileSays->emptied) dataSet.after->Clear();
-    for (const RegFileEntry& entry : fileSays->entries) MergeImportEntry(*dataSet.after, entry);
+    for (RegFileEntry& entry : fileSays->entries) MergeImportEntry(*dataSet.after, std::move(entry));
+    fileSays.reset();  // merged: held once, not twice
   }
   if (content.proxy) plan.proxy = ProxyImport{LoadProxy(store), *content.proxy};
   return plan;
 }
 
-void CarryOutImport(RegistryStore& store, const ImportPlan& plan) {
-  for (const DataSetImport& dataSet : plan.dataSets) {
-    if (dataSet.Changed()) SaveDataSet(store, *dataSet.set, dataSet.after->Lines());
+void CarryOutImport(RegistryStore& store, ImportPlan plan) {
+  for (DataSetImport& dataSet : plan.dataSets) {
+    if (!dataSet.Changed()) continue;
+    // The lines to save, held once: the working copy goes as they are taken from it.
+    const StringList lines = dataSet.after->Lines();
+    dataSet.after.reset();
+    SaveDataSet(store, *dataSet.set, lines);
   }
   if (plan.proxy && plan.proxy->Changed()) SaveProxy(store, plan.proxy->after);
 }

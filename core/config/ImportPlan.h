@@ -65,18 +65,21 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
                       const ImportNote& note);
 
 // Carries `plan` out: saves each data set that it changes (SaveDataSet), then the proxy value
-// when that changes. Throws RegistryWriteError at the first failure.
-void CarryOutImport(RegistryStore& store, const ImportPlan& plan);
+// when that changes. Throws RegistryWriteError at the first failure. The plan goes as it is
+// carried out, so that a data set's lines are held once.
+void CarryOutImport(RegistryStore& store, ImportPlan plan);
 
-// Merges one entry of a registration file as import merges it (above).
-void MergeImportEntry(ShownList& shown, const RegFileEntry& entry);
+// Merges one entry of a registration file as import merges it (above). The entry's value goes
+// into its line, so that a long value is not held twice.
+void MergeImportEntry(ShownList& shown, RegFileEntry&& entry);
 
 // The lines of `before` that are not in `after`, and those of `after` not in `before`, compared
-// as DataSetImport::Changed compares them, each in its list's order.
+// as DataSetImport::Changed compares them, each in its list's order: views of the lines, valid
+// while both lists stay as they are, so that no line is held twice.
 struct LineChanges {
-  StringList removed;
-  StringList added;
+  std::vector<std::string_view> removed;
+  std::vector<std::string_view> added;
 };
-LineChanges CompareLines(const StringList& before, const StringList& after);
+LineChanges CompareLines(const StringList& before, const ShownList& after);
 
 }  // namespace ostrel

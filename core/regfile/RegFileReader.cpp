@@ -19,6 +19,13 @@ namespace {
 
 constexpr std::size_t kSectionLineLimit = 1 << 20;
 
+// Gives back the memory of a line buffer once it has served a long line, so that a file's
+// longest line is held only as often as it must be: the memory of reading a file is a few
+// times its longest line, not more.
+void ReleaseIfLong(std::string& buffer) {
+  if (buffer.capacity() > kSectionLineLimit) std::string().swap(buffer);
+}
+
 // The sink of one section's entries.
 class SectionSink final : public RegFileSink {
  public:
@@ -76,6 +83,7 @@ void ReadLines(const ReadFileBytes& read, RegFileSink& sink, std::size_t bufferS
     raw.clear();
     const bool whole = lines.TakeLine(raw, sectionLine ? kSectionLineLimit : raw.max_size());
     lines.Decode(text, raw);
+    ReleaseIfLong(raw);
     const std::string_view line = TrimRegFileBlanks(text);
     if (pending) {
       ContinueRegFileEntry(*pending, line);
@@ -106,6 +114,7 @@ void ReadLines(const ReadFileBytes& read, RegFileSink& sink, std::size_t bufferS
       continue;
     }
     std::optional<RegFileEntry> entry = ParseRegFileEntry(line);
+    ReleaseIfLong(text);
     if (!entry) {
       sink.Unread(lineNumber, "it is no entry: no quoted name or @ followed by \"=\"");
       continue;

@@ -10,14 +10,23 @@ namespace {
 
 bool IsControlByte(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
 
+// Characters that show nothing themselves but change how the text around them reads: the
+// bidirectional controls, which reorder it, and the zero-width characters, which hide between
+// letters.
+bool IsInvisibleFormat(char32_t c) {
+  return c == 0x061C || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
 // The character at `i` of `text`: how many bytes it takes, and whether it is a control
 // character or a byte that is no part of any character; both are shown escaped.
 struct Character {
   std::size_t length = 1;
   bool control = false;
   bool malformed = false;
+  bool invisible = false;  // a bidirectional control or a zero-width character
 
-  bool Escaped() const { return control || malformed; }
+  bool Escaped() const { return control || malformed || invisible; }
 };
 
 Character CharacterAt(std::string_view text, std::size_t i) {
@@ -26,7 +35,7 @@ Character CharacterAt(std::string_view text, std::size_t i) {
   char32_t c = 0;
   const std::size_t length = Utf8SequenceAt(text, i, c);
   if (length == 0) return {1, false, true};
-  return {length, c >= 0x80 && c <= 0x9F, false};
+  return {length, c >= 0x80 && c <= 0x9F, false, IsInvisibleFormat(c)};
 }
 
 void AppendEscaped(std::string& out, std::string_view bytes) {

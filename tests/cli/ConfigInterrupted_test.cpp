@@ -92,9 +92,10 @@ TEST(ConfigInterrupted, AKilledSaveLeavesTheOldDataSetWhole) {
     sqlite3_close(reader);
     ASSERT_TRUE(WIFSIGNALED(status)) << c.what << ": the save ended before it was killed";
     EXPECT_EQ(LoadConfiguration(registry.Store()), before) << c.what;
-    // What the killed save left of its journal goes with the next change.
+    // What the killed save left in its journal goes with the next change; the journal itself
+    // stays, empty, for the saves after it.
     WriteProxySetting(registry.Store(), "p:2");
-    EXPECT_EQ(JournalSize(journal), -1) << c.what << ": the journal outlived the next change";
+    EXPECT_EQ(JournalSize(journal), 0) << c.what << ": the journal kept its pages";
   }
 }
 

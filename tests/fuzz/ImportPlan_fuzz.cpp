@@ -202,10 +202,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckPrinted(notes);  // the notes, written for a person
 
   for (const DataSetImport& dataSet : plan->dataSets) {
-    const LineChanges changes = CompareLines(dataSet.before, dataSet.after->Lines());
+    const LineChanges changes = CompareLines(dataSet.before, *dataSet.after);
     Check(dataSet.Changed() == (!changes.removed.empty() || !changes.added.empty()));
-    for (const std::string& line : changes.removed) CheckShown(line);
-    for (const std::string& line : changes.added) CheckShown(line);
+    for (const std::string_view line : changes.removed) CheckShown(line);
+    for (const std::string_view line : changes.added) CheckShown(line);
   }
   if (plan->proxy) {
     CheckShown(plan->proxy->before);

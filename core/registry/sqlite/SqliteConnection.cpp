@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/errors/ConfigError.h"
+#include "core/registry/sqlite/SqliteKeptJournalVfs.h"
 #include "core/registry/sqlite/SqliteStoreFile.h"
 
 namespace ostrel {
@@ -32,14 +33,17 @@ SqliteConnection::SqliteConnection(const std::string& file, Mode mode,
     : file_(file), busyTimeout_(busyTimeout) {
   const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                     SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
-  const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+  // The journal is emptied, never removed, when a change ends or an interrupted one is undone:
+  // it is made with the store, and whoever may not make files in the store's folder writes it
+  // all the same.
+  const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, KeptJournalVfs());
   if (rc != SQLITE_OK) {
     const int code = db_ != nullptr ? sqlite3_extended_errcode(db_) : rc;
     const int error = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
     std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close(db_);
     db_ = nullptr;
-    if (code == SQLITE_CANTOPEN_SYMLINK) CheckNoLinkedStoreFiles(file);
+    if (code == SQLITE_CANTOPEN_SYMLINK) CheckStoreFiles(file);
     if (error == EACCES || error == EPERM) {
       throw RegistryError("Cannot read the registry file " + file + ": " +
                           std::generic_category().message(error));
@@ -124,7 +128,8 @@ std::string SqliteConnection::ErrorMessage() const {
     case SQLITE_READONLY:
       if (code == SQLITE_READONLY_ROLLBACK) {
         return "The registry file " + file_ + " holds a change that was interrupted; it is " +
-               "undone by the next user who may save, until then it cannot be read";
+               "undone from its journal " + journal.string() + " by the next user who may " +
+               "save, until then it cannot be read";
       }
       return StoreNotWritableError(file).what();
     case SQLITE_PERM:
@@ -144,8 +149,9 @@ std::string SqliteConnection::ErrorMessage() const {
         return FileFailureText("remove the registry's journal", journal, error);
       }
       if (error != 0) {
-        return "The registry file " + file_ + " cannot be read or written: " + sqlite3_errmsg(db_) +
-               " (" + std::generic_category().message(error) + ")";
+        return "The registry file " + file_ + " or its journal " + journal.string() +
+               " cannot be read or written: " + sqlite3_errmsg(db_) + " (" +
+               std::generic_category().message(error) + ")";
       }
       break;
     default:

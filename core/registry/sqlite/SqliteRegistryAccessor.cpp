@@ -27,19 +27,35 @@ constexpr const char* kTreeCte =
 
 std::string Text(std::string_view view) { return std::string(view); }
 
-// Keeps the store in rollback-journal mode (see docs/registry-store.md): its only side file, the
-// journal, lives as long as the change that made it, and a reader needs nothing beside the
-// file. A store that another program switched to write-ahead logging is switched back; that
-// needs the file to itself, and when another program holds it the store goes on in its current
-// mode (as safe), and the next writer tries again.
-void UseRollbackJournal(SqliteConnection& connection) noexcept {
-  try {
-    SqliteStatement mode(connection, "PRAGMA journal_mode");
-    if (!mode.Step() || mode.ColumnBytes(0) != "wal") return;
-  } catch (const RegistryError&) {
-    return;
-  }
-  sqlite3_exec(connection.Handle(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+// Keeps the store in rollback-journal mode (see docs/registry-store.md): the journal is kept
+// beside the store and emptied when a change ends (as KeptJournalVfs also does where SQLite
+// would remove it), and a reader needs nothing beside the file. A store that another program switched to write-ahead logging is switched
+// back; that needs the file to itself, and when another program holds it the store goes on in
+// its current mode (as safe), and the next writer tries again.
+void UseKeptJournal(SqliteConnection& connection) noexcept {
+  sqlite3_exec(connection.Handle(), "PRAGMA journal_mode = TRUNCATE", nullptr, nullptr, nullptr);
+}
+
+// The failure of a writer whose store root made anew while it waited for the old one's lock:
+// what it would write there nobody would read.
+class StoreReplacedError : public RegistryError {
+ public:
+  using RegistryError::RegistryError;
+};
+
+// Whether the store holds nothing but its root key.
+bool HoldsNoKeys(SqliteConnection& connection) {
+  SqliteStatement keys(connection,
+                       "SELECT (SELECT count(*) FROM reg_keys) = 1 AND "
+                       "NOT EXISTS (SELECT 1 FROM reg_values)");
+  return keys.Step() && keys.ColumnInt(0) == 1;
+}
+
+bool FileWasReplaced(SqliteConnection& connection) {
+  int moved = 0;
+  return sqlite3_file_control(connection.Handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) ==
+             SQLITE_OK &&
+         moved != 0;
 }
 
 // Whether `file` exists in any form, a link to nothing included.
@@ -178,19 +194,25 @@ SqliteRegistryAccessor::Session* SqliteRegistryAccessor::Use(bool create) {
   }
   // Nothing is opened, nothing written, through a link that another user may have planted.
   const std::filesystem::path file = ResolveStoreFolder(file_);
-  CheckNoLinkedStoreFiles(file);
-
-  auto session = std::make_shared<Session>(file, mode_, busyTimeout_);
-  if (mode_ == AccessMode::Read) {
-    if (!BeginReading(*session)) {
-      noStore_ = true;
-      return nullptr;
+  for (int attempt = 0;; ++attempt) {
+    CheckStoreFiles(file);
+    auto session = std::make_shared<Session>(file, mode_, busyTimeout_);
+    if (mode_ == AccessMode::Read) {
+      if (!BeginReading(*session)) {
+        noStore_ = true;
+        return nullptr;
+      }
+    } else {
+      try {
+        BeginWriting(*session);
+      } catch (const StoreReplacedError&) {
+        if (attempt < 3) continue;  // the new store, from the start
+        throw;
+      }
     }
-  } else {
-    BeginWriting(*session);
+    session_ = std::move(session);
+    return session_.get();
   }
-  session_ = std::move(session);
-  return session_.get();
 }
 
 bool SqliteRegistryAccessor::BeginReading(Session& session) {
@@ -211,15 +233,12 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
   }
   NamingStoreFailures(file_, [&] {
     // Nothing is changed before the file is known to be a store of ours.
-    SchemaState state = SchemaState::Empty;
-    {
-      SqliteTransaction look(session.connection, SqliteTransaction::Kind::Read);
-      session.connection.CheckFileHeader();
-      state = CheckRegistrySchema(session.connection);
-      look.Commit();
-    }
-    if (state == SchemaState::Current) UseRollbackJournal(session.connection);
+    SqliteTransaction look(session.connection, SqliteTransaction::Kind::Read);
+    session.connection.CheckFileHeader();
+    CheckRegistrySchema(session.connection);
+    look.Commit();
   });
+  UseKeptJournal(session.connection);
   session.connection.Execute("PRAGMA synchronous = FULL");
   // Some builds of SQLite zero every deleted row, which costs a save of many values more than
   // its writes; the registry holds nothing that must not outlive its deletion.
@@ -229,15 +248,20 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
   sqlite3_exec(session.connection.Handle(), "PRAGMA page_size = 16384", nullptr, nullptr,
                nullptr);
   session.transaction.emplace(session.connection, SqliteTransaction::Kind::Write);
+  if (FileWasReplaced(session.connection)) {
+    throw StoreReplacedError("The registry file " + file_.string() + " was made anew again and " +
+                             "again while this waited for it; nothing was saved, try again");
+  }
   const SchemaState state =
       NamingStoreFailures(file_, [&] { return CheckRegistrySchema(session.connection); });
   if (state == SchemaState::Empty) {
     CreateRegistrySchema(session.connection);
     session.createdSchema = true;
-  } else if (sawNoStore_) {
-    // Another writer set the store up while this one waited for the lock. This accessor has
+  } else if (sawNoStore_ && !HoldsNoKeys(session.connection)) {
+    // Another writer changed the store while this one waited for the lock. This accessor has
     // already seen a registry without keys and may have acted on it (a save found no old key
-    // to delete), so it must not go on.
+    // to delete), so it must not go on. A store set up without keys (as root makes the machine's
+    // store) is what it saw.
     throw RegistryError("Another program changed the registry meanwhile");
   }
   session.Prepare();
@@ -407,8 +431,10 @@ void SqliteRegistryAccessor::WriteString(std::string_view path, std::string_view
   } catch (const RegistryError& failure) {
     throw RegistryError(WithReason("Failed to create key " + Text(path), failure));
   }
-  stringData_.assign(value);
-  stringData_.push_back('\0');
+  // Room for the zero byte first: growing a long text by one byte would hold it twice.
+  stringData_.clear();
+  stringData_.reserve(value.size() + 1);
+  stringData_.append(value).push_back('\0');
   try {
     StoreValue(*session, key, name, RegType::String, stringData_);
   } catch (const RegistryError& failure) {

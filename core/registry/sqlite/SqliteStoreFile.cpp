@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "core/errors/ConfigError.h"
+#include "core/registry/sqlite/SqliteStoreRenewal.h"
 
 namespace ostrel {
 
@@ -89,13 +90,13 @@ void MakeFolder(const std::filesystem::path& folder) {
   }
 }
 
-std::filesystem::path SideFile(const std::filesystem::path& file, const char* suffix) {
+}  // namespace
+
+std::filesystem::path StoreSideFile(const std::filesystem::path& file, const char* suffix) {
   std::filesystem::path side = file;
   side += suffix;
   return side;
 }
-
-}  // namespace
 
 std::string FileFailureText(const std::string& doing, const std::filesystem::path& path,
                             int error) {
@@ -114,14 +115,23 @@ RegistryError NewerStoreError(const std::filesystem::path& file, long long versi
 }
 
 RegistryError StoreNotWritableError(const std::filesystem::path& file) {
-  // The file itself, else its folder, where every writer makes the journal.
-  for (const std::filesystem::path& part : {file, file.parent_path()}) {
-    const char* name = part.empty() ? "." : part.c_str();
-    if (::access(name, W_OK) == 0) continue;
+  // The file itself, then its journal, which every writer writes; a missing journal must be
+  // made in the folder, which only root may write in the machine's layout.
+  const std::filesystem::path journal = StoreSideFile(file, "-journal");
+  if (::access(file.c_str(), W_OK) != 0 && errno != ENOENT) {
+    return RegistryError(FileFailureText("write the registry file", file, errno));
+  }
+  if (::access(journal.c_str(), W_OK) != 0) {
     const int error = errno;
-    if (error == ENOENT) continue;
-    return RegistryError(FileFailureText(
-        part == file ? "write the registry file" : "write in the registry folder", part, error));
+    if (error != ENOENT) {
+      return RegistryError(FileFailureText("write the registry's journal", journal, error));
+    }
+    const std::filesystem::path folder = file.parent_path();
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
+      return RegistryError("Cannot make the registry's journal " + journal.string() + ": " +
+                           std::generic_category().message(errno) + "; root makes it with " +
+                           kMakeStoreCommand);
+    }
   }
   return RegistryError(FileFailureText("write the registry file", file, EACCES));
 }
@@ -135,21 +145,39 @@ std::filesystem::path ResolveStoreFolder(const std::filesystem::path& file) {
   return resolved / file.filename();
 }
 
-void CheckNoLinkedStoreFiles(const std::filesystem::path& file) {
-  auto check = [](const std::filesystem::path& path, const char* what) {
+void CheckStoreFiles(const std::filesystem::path& file) {
+  const uid_t self = ::geteuid();
+  auto check = [self](const std::filesystem::path& path, const std::string& what) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return;
+    const std::string named = "The " + what + " " + path.string();
     if (S_ISLNK(info.st_mode)) {
-      throw RegistryError("The " + std::string(what) + " " + path.string() +
-                          " is a symbolic link; it is refused, and nothing is written through it");
+      throw RegistryError(named + " is a symbolic link; it is refused, and nothing is written " +
+                          "through it");
     }
     if (!S_ISREG(info.st_mode)) {
-      throw RegistryError("The " + std::string(what) + " " + path.string() +
-                          " is not a plain file; it is refused, and nothing is written to it");
+      throw RegistryError(named + " is not a plain file; it is refused, and nothing is written " +
+                          "to it");
+    }
+    // Another name for the same file may lie anywhere; whatever is written here would be
+    // written there.
+    if (info.st_nlink != 1) {
+      throw RegistryError(named + " has " + std::to_string(info.st_nlink) + " hard links; it " +
+                          "is refused, and nothing is written to it; root makes the store anew " +
+                          "with " + kMakeStoreCommand);
+    }
+    // A file of another user stays theirs whatever the group's membership says later.
+    if (info.st_uid != 0 && info.st_uid != self) {
+      throw RegistryError(named + " belongs to the user " + std::to_string(info.st_uid) +
+                          ", not to root or to you; it is refused, and nothing is read from it; " +
+                          "root makes the store anew with " + kMakeStoreCommand);
     }
   };
   check(file, "registry file");
-  for (const char* suffix : kStoreSideFileSuffixes) check(SideFile(file, suffix), "registry's side file");
+  for (const char* suffix : kStoreSideFileSuffixes) {
+    check(StoreSideFile(file, suffix),
+          std::string(suffix) == "-journal" ? "registry's journal" : "registry's side file");
+  }
 }
 
 void CheckStoreFileHeader(const std::filesystem::path& file, sqlite3_file* handle) {
@@ -181,7 +209,7 @@ void CheckStoreFileHeader(const std::filesystem::path& file, sqlite3_file* handl
   // as the header's change counter. A journal left by an interrupted change, or a write-ahead
   // log with frames, may account for a difference; SQLite checks the rest then.
   const bool sideFileExplains =
-      SizeOf(SideFile(file, "-journal")) > 0 || SizeOf(SideFile(file, "-wal")) > 0;
+      SizeOf(StoreSideFile(file, "-journal")) > 0 || SizeOf(StoreSideFile(file, "-wal")) > 0;
   if (validFor == changeCounter && !sideFileExplains &&
       static_cast<std::uintmax_t>(pageCount) * pageSize > size) {
     NotAStore(file, "the file is truncated");
@@ -197,8 +225,33 @@ unsigned long StoreChangeCounter(sqlite3_file* handle) {
   return BigEndian(counter, 0, 4);
 }
 
+bool CreateEmptyFile(const std::filesystem::path& path, gid_t gid, mode_t mode, const char* what) {
+  // O_EXCL: never through a link, never over another's file.
+  const Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (fd.Get() < 0) {
+    const int error = errno;
+    if (error == EEXIST) return false;
+    throw RegistryError(FileFailureText(std::string("create ") + what, path, error));
+  }
+  // Owner and mode through the file opened, so that no other file can be slipped in between;
+  // open() applies the umask, and the product must be able to read the file.
+  if (::fchown(fd.Get(), ::geteuid(), gid) != 0 || ::fchmod(fd.Get(), mode) != 0) {
+    throw RegistryError(FileFailureText(std::string("set the owner and mode of ") + what, path,
+                                        errno));
+  }
+  return true;
+}
+
 void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders) {
   const std::filesystem::path folder = file.parent_path();
+  if (folders == StoreFolders::Package) {
+    if (::geteuid() == 0) {
+      MakeStoreAnew(file, kAdministratorsGroup);
+      return;
+    }
+    throw RegistryError("The registry file " + file.string() + " does not exist; root makes it " +
+                        "with " + kMakeStoreCommand);
+  }
   if (folders == StoreFolders::Make) {
     MakeFolder(folder);
   } else if (struct stat info {}; !folder.empty() && ::stat(folder.c_str(), &info) != 0) {
@@ -217,20 +270,20 @@ void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders) {
     if (::lstat(file.c_str(), &fileInfo) == 0) return;
     throw RegistryError("The registry file " + file.string() +
                         " does not exist; in a folder that others may write, only its owner "
-                        "makes it (the package's install script, or root)");
+                        "makes it (" + kMakeStoreCommand + ", run by root)");
+  }
+  // The administrators' layout: a folder of root's that only root may write.
+  if (folderInfo.st_uid == 0 && ::geteuid() != 0 &&
+      ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
+    throw RegistryError("The registry file " + file.string() + " does not exist; root makes it " +
+                        "with " + kMakeStoreCommand);
   }
   const mode_t mode = (folderInfo.st_mode & S_IWGRP) != 0 ? 0664 : 0644;
-  // O_EXCL: never through a link, never over another's file.
-  const Fd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-  if (fd.Get() < 0) {
-    const int error = errno;
-    if (error == EEXIST) return;
-    throw RegistryError(FileFailureText("create the registry file", file, error));
-  }
-  // open() applies the umask; the product must be able to read the file.
-  if (::fchmod(fd.Get(), mode) != 0) {
-    throw RegistryError(FileFailureText("set the mode of the registry file", file, errno));
-  }
+  // The files take the group that the system gives them (the folder's, with setgid).
+  const auto gid = static_cast<gid_t>(-1);
+  if (!CreateEmptyFile(file, gid, mode, "the registry file")) return;
+  // The journal beside it, kept from now on, so that no save needs to make or remove a file.
+  CreateEmptyFile(StoreSideFile(file, "-journal"), gid, mode, "the registry's journal");
 }
 
 }  // namespace ostrel

@@ -37,12 +37,12 @@ TEST(MachineRegistryPosix, NamesTheVariablesFileElseTheMachinesOwn) {
     const char* title;
     std::optional<std::string> variable;
     std::filesystem::path file;
-    StoreFolders folders;  // only the machine's own store makes its folder
+    StoreFolders folders;  // only the machine's own store makes its folder, as the package does
   };
   const std::vector<Case> cases = {
       {"variable set", "/tmp/some/registry.db", "/tmp/some/registry.db", StoreFolders::MustExist},
-      {"variable unset", std::nullopt, "/var/lib/ostrel/registry.db", StoreFolders::Make},
-      {"variable empty", "", "/var/lib/ostrel/registry.db", StoreFolders::Make},
+      {"variable unset", std::nullopt, "/var/lib/ostrel/registry.db", StoreFolders::Package},
+      {"variable empty", "", "/var/lib/ostrel/registry.db", StoreFolders::Package},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);

@@ -230,7 +230,9 @@ TEST(SqliteFailureReasons, AFullDiskIsNamedAndLeavesNothingBehind) {
                                                          file.string() + ": the disk is full"));
   EXPECT_EQ(ReadValues(store, kApplicationsKeyPath),
             std::vector<StoredValue>{StringValue("OLD", "1")});
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+  // The journal is kept, emptied; nothing else is left.
+  EXPECT_EQ(fs::file_size(file.string() + "-journal"), 0u);
+  for (const char* suffix : {"-wal", "-shm"}) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(file.string() + suffix))) << suffix;
   }
   EXPECT_EQ(fs::file_size(file), sizeBefore);

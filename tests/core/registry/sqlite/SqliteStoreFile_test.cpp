@@ -88,10 +88,21 @@ mode_t ModeOf(const std::filesystem::path& path) {
   return info.st_mode & 07777;
 }
 
-// No side file stays beside the store once its change is done: the journal lives as long as the
-// change that made it, and nothing else is made.
-void ExpectNoSideFiles(const std::filesystem::path& file) {
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+// Once its change is done the store has one side file, its journal, kept empty with the store's
+// owner, group and mode, so that no later save needs to make or remove a file; nothing else is
+// made.
+void ExpectOnlyItsEmptyJournal(const std::filesystem::path& file) {
+  struct stat store {};
+  ASSERT_EQ(::lstat(file.c_str(), &store), 0);
+  auto journal = file;
+  journal += "-journal";
+  struct stat info {};
+  ASSERT_EQ(::lstat(journal.c_str(), &info), 0) << journal;
+  EXPECT_EQ(info.st_size, 0);
+  EXPECT_EQ(info.st_mode, store.st_mode);
+  EXPECT_EQ(info.st_uid, store.st_uid);
+  EXPECT_EQ(info.st_gid, store.st_gid);
+  for (const char* suffix : {"-wal", "-shm"}) {
     auto side = file;
     side += suffix;
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(side))) << side;
@@ -140,13 +151,52 @@ TEST(SqliteStoreFile, FirstWriteCreatesFolderAndFileReadableByAllWhateverTheUmas
   EXPECT_EQ(ModeOf(temp / "var"), 0755u);
   EXPECT_EQ(ModeOf(temp / "var" / "lib" / "ostrel"), 0755u);
   EXPECT_EQ(ModeOf(file), 0644u);
-  ExpectNoSideFiles(file);
+  ExpectOnlyItsEmptyJournal(file);
   SqliteRegistryStore store(file);
   EXPECT_EQ(ReadProxySetting(store), "host:1");
 }
 
 // A store whose folder must exist (one named by the user) refuses a missing folder, makes
 // nothing, and makes its file in a folder that is there.
+// The machine's own store, missing with its folder (a restored image, a removal by hand), is
+// made by root's first save as the package makes it: the folder only root writes, the store and
+// its journal root's (with the group ostrel-admin where it exists); anyone else is told what
+// root runs and makes nothing.
+TEST(SqliteStoreFile, TheMachinesStoreIsMadeByRootAloneAsThePackageMakesIt) {
+  TempDir temp;
+  const auto folder = temp / "var" / "ostrel";
+  const auto file = folder / "registry.db";
+  SqliteRegistryStore store(file, SqliteRegistryStore::kDefaultBusyTimeout, StoreFolders::Package);
+  if (::geteuid() != 0) {
+    try {
+      WriteProxySetting(store, "host:1");
+      ADD_FAILURE() << "a user who is not root made the machine's store";
+    } catch (const RegistryError& failure) {
+      EXPECT_THAT(failure.what(), ::testing::HasSubstr("does not exist; root makes it with "
+                                                       "ostrel-config make-store"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    return;
+  }
+  {
+    ScopedUmask mask(077);
+    WriteProxySetting(store, "host:1");
+  }
+  EXPECT_EQ(ReadProxySetting(store), "host:1");
+  struct stat info {};
+  ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0755u);
+  EXPECT_EQ(info.st_uid, 0u);
+  const mode_t mode = info.st_gid != 0 ? 0664 : 0644;  // 0644 without the group
+  for (const std::filesystem::path& made : {file, std::filesystem::path(file.string() + "-journal")}) {
+    struct stat madeInfo {};
+    ASSERT_EQ(::stat(made.c_str(), &madeInfo), 0) << made;
+    EXPECT_EQ(madeInfo.st_mode & 07777, mode) << made;
+    EXPECT_EQ(madeInfo.st_uid, 0u) << made;
+    EXPECT_EQ(madeInfo.st_gid, info.st_gid) << made;
+  }
+}
+
 TEST(SqliteStoreFile, AStoreThatMustHaveItsFolderMakesNoFolder) {
   TempDir temp;
   SqliteRegistryStore missing(temp / "var" / "registry.db",
@@ -211,7 +261,7 @@ TEST(SqliteStoreFile, AStoreInAGroupWritableFolderIsWritableByTheGroup) {
     if ((c.folderMode & S_ISGID) != 0) {
       EXPECT_EQ(info.st_gid, folderInfo.st_gid);
     }
-    ExpectNoSideFiles(file);
+    ExpectOnlyItsEmptyJournal(file);
   }
 }
 

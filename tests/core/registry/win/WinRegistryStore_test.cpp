@@ -3,6 +3,7 @@
 // inputs that must never reach the registry functions as they are.
 #include <windows.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/errors/ConfigError.h"
+#include "core/registry/win/RegistryWriteMutex.h"
 #include "core/registry/win/WinRegistryStore.h"
 #include "tests/support/win/TestRegistryKey.h"
 
@@ -36,6 +38,28 @@ class WinRegistryStoreTest : public ::testing::Test {
   TestRegistryKey key_;
   WinRegistryStore store_{key_.Path()};
 };
+
+// An object of another kind that a program made under the writers' lock's name is refused with
+// a message that says so, and stops nothing once it is gone. Where the lock has its private
+// namespace, which only administrators may use, nobody else can make one there.
+TEST_F(WinRegistryStoreTest, AnObjectOfAnotherKindUnderTheLocksNameIsRefused) {
+  if (win::RegistryWriteMutex::HasPrivateNamespace()) {
+    GTEST_SKIP() << "the lock's namespace admits only administrators";
+  }
+  const std::string name = win::RegistryWriteMutex::Name(key_.Path());
+  HANDLE squatter = ::CreateEventA(nullptr, FALSE, FALSE, name.c_str());
+  ASSERT_NE(squatter, nullptr);
+  try {
+    Writer();
+    ADD_FAILURE() << "a save took the lock of an event";
+  } catch (const RegistryError& failure) {
+    EXPECT_THAT(failure.what(), ::testing::HasSubstr("The registry's write lock " + name +
+                                                     " is refused: another program holds an "
+                                                     "object of another kind under its name"));
+  }
+  ::CloseHandle(squatter);
+  EXPECT_NO_THROW(Writer());
+}
 
 TEST_F(WinRegistryStoreTest, KeysLieInThe32BitViewOfTheRegistry) {
   Writer()->WriteString("\\SOFTWARE\\Vantrel\\ostrel\\applications", "NOTEPAD", "C:\\N.EXE");

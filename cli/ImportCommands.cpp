@@ -36,11 +36,23 @@ NotedPlan Plan(CommandContext& context, const std::string& file, std::ostream& n
   return noted;
 }
 
+// Names on standard error each line whose name set refuses; true when there is none. The
+// refusals show their names escaped already.
+bool NoNameRefused(CommandContext& context, const ImportPlan& plan) {
+  if (plan.refusedNames.empty()) return true;
+  std::ostream& err = context.streams.err;
+  for (const std::string& refusal : plan.refusedNames) err << kProgramNote << refusal << '\n';
+  const std::size_t count = plan.refusedNames.size();
+  err << kProgramNote << "refused the file: " << count
+      << (count == 1 ? " line holds" : " lines hold") << " a name that 'set' refuses\n";
+  return false;
+}
+
 }  // namespace
 
 int ImportCommand(CommandContext& context, const std::string& file) {
   NotedPlan noted = Plan(context, file, context.streams.err);
-  if (noted.refused) return kExitFailure;
+  if (noted.refused || !NoNameRefused(context, noted.plan)) return kExitFailure;
   CarryOutImport(context.store, std::move(noted.plan));
   return kExitSuccess;
 }
@@ -49,7 +61,7 @@ int DiffCommand(CommandContext& context, const std::string& file) {
   std::ostream& out = context.streams.out;
   // On standard output, before the changes: what is reviewed shows what import leaves out.
   const NotedPlan noted = Plan(context, file, out);
-  if (noted.refused) return kExitFailure;
+  if (noted.refused || !NoNameRefused(context, noted.plan)) return kExitFailure;
   const ImportPlan& plan = noted.plan;
   for (const DataSetImport& dataSet : plan.dataSets) {
     const LineChanges changes = CompareLines(dataSet.before, *dataSet.after);

@@ -107,7 +107,7 @@ const CommandSpec& FindCommand(const std::string& name) {
   throw UsageError("unknown command '" + name + "'");
 }
 
-int RunCommand(const CommandLine& line, ConsoleStreams streams) {
+int RunCommand(const CommandLine& line, ConsoleStreams streams, RegistryStore* given) {
   if (line.operands.empty()) throw UsageError("no command given");
   const CommandSpec& command = FindCommand(line.operands.front());
   const Operands operands(line.operands.begin() + 1, line.operands.end());
@@ -124,12 +124,13 @@ int RunCommand(const CommandLine& line, ConsoleStreams streams) {
     throw UsageError("option '--strict' is only for import and diff");
   }
   const auto& run = line.replace ? command.runReplacing : command.run;
-  const std::unique_ptr<RegistryStore> store =
-      line.store ? OpenRegistryAt(*line.store) : OpenMachineRegistry();
+  std::unique_ptr<RegistryStore> opened;
+  if (given == nullptr) opened = line.store ? OpenRegistryAt(*line.store) : OpenMachineRegistry();
+  RegistryStore& store = given != nullptr ? *given : *opened;
   ConsoleMessages messages(streams.err);
   std::optional<ChangeUnderOneLock> change;
-  if (command.changes != nullptr && command.changes(operands)) change.emplace(*store);
-  CommandContext context{change ? *change : *store, streams, messages, line.strict};
+  if (command.changes != nullptr && command.changes(operands)) change.emplace(store);
+  CommandContext context{change ? *change : store, streams, messages, line.strict};
   try {
     if (change && !command.readsFileFirst) change->Take();
     const int status = run(context, operands);
@@ -151,7 +152,8 @@ int RunCommand(const CommandLine& line, ConsoleStreams streams) {
 
 }  // namespace
 
-int RunConfigCommand(const std::vector<std::string>& args, ConsoleStreams streams) {
+int RunConfigCommand(const std::vector<std::string>& args, ConsoleStreams streams,
+                     RegistryStore* store) {
   int status = kExitFailure;
   try {
     const CommandLine line = ParseCommandLine(args);
@@ -162,7 +164,7 @@ int RunConfigCommand(const std::vector<std::string>& args, ConsoleStreams stream
       streams.out << VersionText();
       status = kExitSuccess;
     } else {
-      status = RunCommand(line, streams);
+      status = RunCommand(line, streams, store);
     }
   } catch (const UsageError& error) {
     streams.err << kProgramNote << VisibleText(error.what()) << '\n'

@@ -2,8 +2,10 @@
 // and 100,000 values through the Windows registry backend, in a key of its own below
 // HKEY_LOCAL_MACHINE\SOFTWARE that it removes afterwards, each beside its floor in the same
 // rounds: a bare loop of RegSetValueExW on one open key (its UTF-16 names and data made
-// beforehand), and a bare loop of RegEnumValueW with each value's data. Targets: both within 1.3 times their floor. Prints the fastest and the
-// median of a few rounds for each size, and the ratios of the medians.
+// beforehand), and a bare loop of RegEnumValueW with each value's data. Targets: both within 1.3
+// times their floor. Also times, alone, the check that a save makes of every pair before it
+// changes anything (the store's RefusedValue): within a tenth of the save's floor. Prints the
+// fastest and the median of a few rounds for each size, and the ratios of the medians.
 //
 //   win_registry_bench.exe [rounds]
 #include <windows.h>
@@ -131,6 +133,21 @@ double BareEnumValueLoop(std::size_t expected) {
   return lines.size() == expected ? ms : -1;
 }
 
+// The check a save makes before it touches the key, alone: every pair asked of the store.
+double CheckAlone(const ostrel::RegistryStore& store, const ostrel::StringList& lines) {
+  const Clock::time_point start = Clock::now();
+  int refused = 0;
+  for (const std::string& line : lines) {
+    const std::size_t eq = line.find('=');
+    if (store.RefusedValue(std::string_view(line).substr(0, eq),
+                           std::string_view(line).substr(eq + 1))) {
+      ++refused;
+    }
+  }
+  const double ms = Milliseconds(Clock::now() - start);
+  return refused == 0 ? ms : -1;
+}
+
 struct Figures {
   double fastest;
   double median;
@@ -147,9 +164,9 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   ostrel::WinRegistryStore store(kBenchParent);
   CountingDialog dialog;
-  std::printf("%-8s %12s %12s %12s %10s %12s %12s %12s %10s\n", "values", "save fastest",
-              "save median", "floor median", "ratio", "load fastest", "load median",
-              "floor median", "ratio");
+  std::printf("%-8s %12s %12s %12s %10s %12s %12s %12s %10s %12s %10s\n", "values",
+              "save fastest", "save median", "floor median", "ratio", "load fastest",
+              "load median", "floor median", "ratio", "check median", "of floor");
   for (const int count : {10000, 100000}) {
     // Each save replaces the key's values by as many others, as a save after editing does.
     const ostrel::StringList first = MakeLines(count, "A");
@@ -163,6 +180,7 @@ int main(int argc, char** argv) {
     std::vector<double> loads;
     std::vector<double> setFloors;
     std::vector<double> enumFloors;
+    std::vector<double> checks;
     for (int round = 0; round < rounds && ok; ++round) {
       const ostrel::StringList& lines = round % 2 == 0 ? first : second;
       const Clock::time_point start = Clock::now();
@@ -178,7 +196,8 @@ int main(int argc, char** argv) {
 
       setFloors.push_back(BareSetValueLoop(lines));
       enumFloors.push_back(BareEnumValueLoop(lines.size()));
-      ok = ok && setFloors.back() >= 0 && enumFloors.back() >= 0;
+      checks.push_back(CheckAlone(store, lines));
+      ok = ok && setFloors.back() >= 0 && enumFloors.back() >= 0 && checks.back() >= 0;
     }
     if (!ok || dialog.shown != 0) {
       std::fprintf(stderr, "a save or load of %d values failed\n", count);
@@ -189,10 +208,13 @@ int main(int argc, char** argv) {
     const Figures loaded = Summarise(loads);
     const Figures setFloor = Summarise(setFloors);
     const Figures enumFloor = Summarise(enumFloors);
-    std::printf("%-8d %9.1f ms %9.1f ms %9.1f ms %9.2fx %9.1f ms %9.1f ms %9.1f ms %9.2fx\n",
-                count, saved.fastest, saved.median, setFloor.median,
-                saved.median / setFloor.median, loaded.fastest, loaded.median, enumFloor.median,
-                loaded.median / enumFloor.median);
+    const Figures checked = Summarise(checks);
+    std::printf(
+        "%-8d %9.1f ms %9.1f ms %9.1f ms %9.2fx %9.1f ms %9.1f ms %9.1f ms %9.2fx %9.2f ms "
+        "%9.3fx\n",
+        count, saved.fastest, saved.median, setFloor.median, saved.median / setFloor.median,
+        loaded.fastest, loaded.median, enumFloor.median, loaded.median / enumFloor.median,
+        checked.median, checked.median / setFloor.median);
   }
   RemoveBenchKey();
   return 0;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/registry/RegistryAccessor.h"
 
@@ -17,6 +20,10 @@ class ChangeUnderOneLock final : public RegistryStore {
   std::unique_ptr<RegistryAccessor> Open(RegistryRoot root, AccessMode mode) override;
   // The command's accessors are all under the one hold already: nothing more to hold.
   std::unique_ptr<RegistryWriteHold> HoldWriteLock() override;
+  std::optional<std::string> RefusedValue(std::string_view name,
+                                          std::string_view value) const override {
+    return store_.RefusedValue(name, value);
+  }
   bool ChangesShowAtCommit() const override { return store_.ChangesShowAtCommit(); }
 
   // Takes the lock now, if it was not taken yet. Throws RegistryWriteError "Error writing to

@@ -2,10 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "core/config/NameRules.h"
 #include "core/config/StoredConfiguration.h"
+#include "core/errors/ConfigError.h"
+#include "core/errors/FailureReason.h"
 #include "core/pairs/DataSets.h"
+#include "core/registry/RegistryList.h"
+#include "core/registry/RegistryStringValue.h"
 #include "core/shownlist/ShownList.h"
 
 namespace ostrel {
@@ -30,6 +39,24 @@ RegFile WholeConfigurationFile(RegistryStore& store) {
     sections.push_back(SectionOf(DataSetAt(i).keyPath, dataSets[static_cast<std::size_t>(i)]));
   }
   return BuildRegFile(sections);
+}
+
+std::vector<std::string> StoredNameRefusals(RegistryStore& store, const NamedDataSet& set) {
+  std::vector<std::string> refusals;
+  const std::unique_ptr<RegistryAccessor> accessor =
+      store.Open(RegistryRoot::LocalMachine, AccessMode::Read);
+  if (!accessor->OpenKeyReadOnly(set.keyPath)) return refusals;
+  std::vector<std::string> unread;
+  try {
+    accessor->ReadValues(IsStringValueType, [&refusals](const ValueView& value) {
+      if (std::optional<std::string> refusal = NameRefusal(value.name)) {
+        refusals.push_back(std::move(*refusal));
+      }
+    }, unread);
+  } catch (const std::exception& failure) {
+    throw RegistryReadError(WithReason(kRegistryReadFailedText, failure));
+  }
+  return refusals;
 }
 
 void ReplaceDataSets(RegFile& file) {

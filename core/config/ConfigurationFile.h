@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/config/NamedDataSets.h"
 #include "core/regfile/RegFileBuild.h"
@@ -16,6 +17,12 @@ RegFile DataSetFile(RegistryStore& store, const NamedDataSet& set);
 
 // One file with the product key and its proxy value, then each data set's section.
 RegFile WholeConfigurationFile(RegistryStore& store);
+
+// Why a registration file cannot carry a stored name of the data set back to the same name, for
+// each such name, as NameRefusal says it (a control character, "=", longer than the Windows
+// registry takes, as an older version or another program may have stored it); empty when it
+// carries every one. Throws RegistryReadError when the data set cannot be read.
+std::vector<std::string> StoredNameRefusals(RegistryStore& store, const NamedDataSet& set);
 
 // Puts the line [-KEY] before the section of each data set's key, so that whoever imports the
 // file, ostrel-config or the registry editor, empties the key before filling it: the file then

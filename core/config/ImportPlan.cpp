@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/config/ImportSource.h"
+#include "core/config/NameRules.h"
 #include "core/config/StoredConfiguration.h"
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
@@ -102,6 +103,9 @@ class FileContent final : public RegFileSink {
     return false;
   }
 
+  // The lines of the data sets' sections that hold a name that set refuses.
+  std::vector<std::string> refusedNames;
+
   void Entry(const RegFileEntry& entry) override {
     const std::string value = "the value \"" + entry.name + "\" of [" + section_ + "]";
     if (!entry.unread.empty()) {
@@ -111,6 +115,10 @@ class FileContent final : public RegFileSink {
     } else if (!entry.isString && !entry.removal) {
       Note(entry.line, "left out " + value + ": it is not a string value");
     } else if (dataSet_ != nullptr) {
+      if (const std::optional<std::string> refusal = NameRefusal(entry.name)) {
+        refusedNames.push_back("line " + std::to_string(entry.line) + ": " + *refusal);
+        return;
+      }
       dataSet_->entries.push_back(entry);
     } else {
       proxy = entry.value;
@@ -241,6 +249,11 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
   FileContent content(note);
   ReadImportSource(file, in, content);
   ImportPlan plan;
+  // The file is taken whole or not at all: a name that set refuses is refused from a file too.
+  if (!content.refusedNames.empty()) {
+    plan.refusedNames = std::move(content.refusedNames);
+    return plan;
+  }
   for (int i = 0; i < kDataSetCount; ++i) {
     std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];
     if (!fileSays) continue;

@@ -47,6 +47,10 @@ struct ProxyImport {
 struct ImportPlan {
   std::vector<DataSetImport> dataSets;  // in the order of the window's tabs
   std::optional<ProxyImport> proxy;     // when the file sets the proxy value
+  // Each line of a data set's section whose name set refuses (NameRefusal), as "line N: " and
+  // the refusal, in file order. A file with any is refused whole: the plan then holds nothing
+  // else, and import and diff change nothing.
+  std::vector<std::string> refusedNames;
 
   bool Changed() const;
 };

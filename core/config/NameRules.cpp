@@ -4,13 +4,6 @@
 
 namespace ostrel {
 
-namespace {
-
-// The longest value name that the Windows registry takes, in its characters.
-constexpr std::size_t kLongestRegistryName = 16383;
-
-}  // namespace
-
 bool CanAddName(std::string_view name) { return !name.empty(); }
 
 std::optional<std::string> NameRefusal(std::string_view name) {

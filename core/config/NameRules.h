@@ -9,8 +9,9 @@ namespace ostrel {
 // The names that each way of setting a pair takes:
 // - the window's "Add to List" takes any name but the empty one (kAddWithoutNameText);
 // - the command line's set takes the same, and no name that NameRefusal refuses;
-// - an import, the window's Load From and the command line's import alike, takes every name the
-//   file holds, as it holds it.
+// - the window's Load From takes every name the file holds, as it holds it;
+// - the command line's import and diff refuse a file whose data sets' lines hold a name that
+//   NameRefusal refuses, whole (ImportPlan::refusedNames).
 
 // The warning for an empty name, in the window and on the command line alike.
 inline constexpr const char* kAddWithoutNameText = "Cannot add value without name.";

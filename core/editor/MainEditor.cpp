@@ -166,8 +166,10 @@ void MainEditor::MenuDataLoadClick() {
   const std::optional<std::string> file =
       services_.files.Choose(RegFileRequest(FileDialogRequest::Kind::Open));
   if (!file) return;
+  // A file that cannot be read changes nothing, and its failure goes on to the default handler.
   MergeRegFile(*file, dataSet.KeyPath, shown_);
-  dataSet.Modified = false;
+  // Lines typed before and never saved are still in the list, beside the file's: a data set
+  // that was modified stays so, and closing the window still asks.
   dataSet.Lines = shown_.Lines();
 }
 

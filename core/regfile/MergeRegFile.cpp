@@ -13,10 +13,9 @@ void MergeRegFile(const std::string& fileName, std::string_view keyPath, ShownLi
   // fails halfway changes nothing.
   PairSettings settings;
   const std::string section = "HKEY_LOCAL_MACHINE" + std::string(keyPath);
-  const bool read = ReadRegFileSectionAt(fileName, section, [&settings](const RegFileEntry& entry) {
+  ReadRegFileSectionAt(fileName, section, [&settings](const RegFileEntry& entry) {
     settings.Add(entry.name, entry.value);
   });
-  if (!read) return;
   list.SetPairValues(settings);
 }
 

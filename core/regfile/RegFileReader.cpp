@@ -1,6 +1,7 @@
 #include "core/regfile/RegFileReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/errors/ConfigError.h"
 #include "core/regfile/RegFileHexString.h"
 #include "core/text/FilePath.h"
 #include "core/text/TextCompare.h"
@@ -148,20 +150,29 @@ void ReadRegFile(std::string_view fileBytes, RegFileSink& sink) {
       sink, bufferSize);
 }
 
-bool ReadRegFileAt(const std::string& fileName, RegFileSink& sink) {
+void ReadRegFileAt(const std::string& fileName, RegFileSink& sink) {
+  const auto cannotOpen = [&fileName](const std::string& reason) {
+    return FileError("Cannot open file " + fileName + "\r" + reason, reason);
+  };
   std::error_code error;
   const std::filesystem::path path = FilePath(fileName);
-  if (!std::filesystem::is_regular_file(path, error)) return false;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) throw cannotOpen(error.message());
+  if (std::filesystem::is_directory(status)) throw cannotOpen("It is a folder");
+  if (!std::filesystem::is_regular_file(status)) throw cannotOpen("It is not a regular file");
   const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    throw cannotOpen(errno != 0 ? std::generic_category().message(errno) : "It cannot be read");
+  }
   ReadLines(
       [&in](char* buffer, std::size_t size) {
         in.read(buffer, static_cast<std::streamsize>(size));
         return static_cast<std::size_t>(in.gcount());
       },
       sink, error ? RegFileLines::kBufferSize : BufferFor(fileSize));
-  return !in.bad() && in.eof();
+  if (in.bad() || !in.eof()) throw cannotOpen("It could not be read to its end");
 }
 
 void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
@@ -170,10 +181,10 @@ void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
   ReadRegFile(fileBytes, sink);
 }
 
-bool ReadRegFileSectionAt(const std::string& fileName, std::string_view section,
-                        const RegFileEntryHandler& onEntry) {
+void ReadRegFileSectionAt(const std::string& fileName, std::string_view section,
+                          const RegFileEntryHandler& onEntry) {
   SectionSink sink(section, onEntry);
-  return ReadRegFileAt(fileName, sink);
+  ReadRegFileAt(fileName, sink);
 }
 
 }  // namespace ostrel

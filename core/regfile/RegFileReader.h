@@ -56,16 +56,17 @@ class RegFileSink {
 void ReadRegFile(const ReadFileBytes& read, RegFileSink& sink);
 void ReadRegFile(std::string_view fileBytes, RegFileSink& sink);
 
-// ReadRegFile on the file named `fileName`; false when it cannot be opened or read to its end (the
-// sink may then have been told of part of it).
-bool ReadRegFileAt(const std::string& fileName, RegFileSink& sink);
+// ReadRegFile on the file named `fileName`. Throws FileError "Cannot open file %s" with the path,
+// a CR and the system's reason when it is no regular file or cannot be opened or read to its end
+// (the sink may then have been told of part of it).
+void ReadRegFileAt(const std::string& fileName, RegFileSink& sink);
 
 // Reads the entries of every section named `section` (letter case ignored) and hands each to
 // `onEntry`, in file order.
 using RegFileEntryHandler = std::function<void(const RegFileEntry&)>;
 void ReadRegFileSection(std::string_view fileBytes, std::string_view section,
                         const RegFileEntryHandler& onEntry);
-bool ReadRegFileSectionAt(const std::string& fileName, std::string_view section,
-                        const RegFileEntryHandler& onEntry);
+void ReadRegFileSectionAt(const std::string& fileName, std::string_view section,
+                          const RegFileEntryHandler& onEntry);
 
 }  // namespace ostrel

@@ -97,6 +97,16 @@ class RegistryAccessor {
   // it does not exist. A store that can say why it failed throws RegistryError with the reason.
   virtual bool DeleteKey(std::string_view path) = 0;
 
+  // Gives the key `path` the name `newName` in the same parent, with everything below it. True
+  // when it was renamed; false when `path` does not exist or `newName` is taken. This default,
+  // for a store that cannot rename a key, renames nothing. A store that can say why it failed
+  // throws RegistryError with the reason.
+  virtual bool RenameKey(std::string_view path, std::string_view newName) {
+    static_cast<void>(path);
+    static_cast<void>(newName);
+    return false;
+  }
+
   // Closes the current key, if any.
   virtual void CloseKey() = 0;
 
@@ -131,6 +141,16 @@ class RegistryStore {
   // when the lock cannot be had, with a text that says what was waited for. This default, for
   // a store that no one else writes meanwhile, holds nothing.
   virtual std::unique_ptr<RegistryWriteHold> HoldWriteLock();
+
+  // Why the store cannot hold the string value `name` = `value` (its length, a character it
+  // cannot take), or nullopt when it can. A save asks it of every pair before it changes
+  // anything. This default takes every value.
+  virtual std::optional<std::string> RefusedValue(std::string_view name,
+                                                  std::string_view value) const {
+    static_cast<void>(name);
+    static_cast<void>(value);
+    return std::nullopt;
+  }
 
   // True when others see a change only once it is committed, all of it at once (a store with
   // transactions); false when each step shows as it is made (the Windows registry).

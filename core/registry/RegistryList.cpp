@@ -12,6 +12,7 @@
 
 #include "core/errors/ConfigError.h"
 #include "core/errors/FailureReason.h"
+#include "core/registry/KeySetAside.h"
 #include "core/registry/RegistryStringValue.h"
 #include "core/text/FoldedNameGroups.h"
 #include "core/text/TextCompare.h"
@@ -117,29 +118,73 @@ void ReadRegistryList(RegistryStore& store, RegistryRoot root, std::string_view 
   accessor->CloseKey();
 }
 
+namespace {
+
+// The first pair that the store cannot hold, as the failure of its write would say it, with the
+// reason after a CR; nullopt when it takes them all.
+std::optional<std::string> FirstRefusedPair(const RegistryStore& store, const StringList& lines,
+                                            const std::vector<std::string_view>& values) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view name = NameOfLine(lines[i]);
+    if (const std::optional<std::string> why = store.RefusedValue(name, values[i])) {
+      return "Failed to set data for '" + std::string(name) + "'\r" + *why;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void WriteRegistryList(RegistryStore& store, RegistryRoot root, std::string_view keyPath,
                        const StringList& lines, std::chrono::milliseconds wait) {
   // Where others see each step as it is made, the pause lies between deleting the old key and
   // creating it again. Where they see the save only at its commit, all of it at once, the pause
   // comes first, before the write lock is taken: inside the transaction it would show to no one
   // and only keep every other writer waiting.
-  const bool waitFirst = store.ChangesShowAtCommit();
-  if (waitFirst) std::this_thread::sleep_for(wait);
+  const bool atCommit = store.ChangesShowAtCommit();
+  std::vector<std::string_view> values;
+  try {
+    values = FirstValues(lines);
+  } catch (const std::exception& failure) {
+    throw RegistryWriteFailure(failure);
+  }
+  // A pair that cannot be written fails the save before anything is changed.
+  if (const std::optional<std::string> refused = FirstRefusedPair(store, lines, values)) {
+    throw RegistryWriteError(std::string(kRegistryWriteFailedText) + *refused);
+  }
+  if (atCommit) std::this_thread::sleep_for(wait);
 
+  // A store with transactions undoes everything when the accessor is released without
+  // Commit(). Elsewhere the old key is kept aside rather than deleted, and put back after a
+  // failure; a save cut off leaves it aside for the next program that opens the registry.
   std::unique_ptr<RegistryAccessor> accessor;
   try {
     accessor = store.Open(root, AccessMode::Write);
-    if (accessor->OpenKey(keyPath)) {
+    if (!atCommit) {
+      SetKeyAside(*accessor, keyPath);
+    } else {
+      // Deleted also when the look said it was not there: a look that failed for another reason
+      // must not leave old values for the new ones to be merged into.
+      const bool exists = accessor->OpenKey(keyPath);
       accessor->CloseKey();
-      if (!accessor->DeleteKey(keyPath)) {
+      if (!accessor->DeleteKey(keyPath) && exists) {
         throw RegistryError("The key " + std::string(keyPath) + " was not deleted");
       }
     }
   } catch (const std::exception& failure) {
     throw RegistryWriteError(WithReason(kDeleteFailed, failure));
   }
+  // Puts the old content back before the failure goes on; what cannot be put back now stays
+  // aside for the next program.
+  auto restore = [&] {
+    if (atCommit) return;
+    try {
+      PutKeyAsideBack(*accessor, keyPath);
+    } catch (const std::exception&) {
+    }
+  };
 
-  if (!waitFirst) std::this_thread::sleep_for(wait);
+  if (!atCommit) std::this_thread::sleep_for(wait);
 
   std::string notCreated = "The key " + std::string(keyPath) + " was not created";
   try {
@@ -148,19 +193,19 @@ void WriteRegistryList(RegistryStore& store, RegistryRoot root, std::string_view
     notCreated = failure.what();
   }
   if (!notCreated.empty()) {
+    restore();
     throw RegistryWriteError(WithReason(kCreateFailed, notCreated));
   }
 
-  // A store with transactions undoes everything above when the accessor is released without
-  // Commit(), so a failed save keeps the key's old content whole there.
   try {
-    const std::vector<std::string_view> values = FirstValues(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       accessor->WriteString(keyPath, NameOfLine(lines[i]), values[i]);
     }
     accessor->CloseKey();
     accessor->Commit();
+    if (!atCommit) DropKeyAside(*accessor, keyPath);
   } catch (const std::exception& failure) {
+    restore();
     throw RegistryWriteFailure(failure);
   }
 }

@@ -37,8 +37,11 @@ void ReadRegistryList(RegistryStore& store, RegistryRoot root, std::string_view 
 // `wait`, creates it again and writes every pair as a string value. A failure throws
 // RegistryWriteError, its text saying which step failed: "Could not delete old registry
 // settings.", "Could not create registry key." (each with a CR and the reason) or "Error writing
-// to registry:", a CR and the failure. On a store whose changes show only at their commit the
-// wait comes before the write lock is taken, as nobody could see it in between.
+// to registry:", a CR and the failure. A pair that the store cannot hold (RefusedValue) fails the
+// save before anything is changed. On a store whose changes show only at their commit the wait
+// comes before the write lock is taken, as nobody could see it in between, and a failure undoes
+// everything. Elsewhere the old key is kept aside instead of deleted (KeySetAside.h) and put back
+// before a failure is thrown.
 void WriteRegistryList(RegistryStore& store, RegistryRoot root, std::string_view keyPath,
                        const StringList& lines, std::chrono::milliseconds wait = kSaveWait);
 

@@ -27,4 +27,7 @@ bool HasControlCharacter(std::string_view text);
 // no part of a character counts as one.
 std::size_t RegistryNameLength(std::string_view text);
 
+// The longest value name that the Windows registry takes, in those characters.
+inline constexpr std::size_t kLongestRegistryName = 16383;
+
 }  // namespace ostrel

@@ -142,7 +142,7 @@ const Configuration kHostile{
 // A registration file full of escape sequences, in names, values and section names.
 const std::string kEscapeFile = CrLfLines({
     "REGEDIT4", "", kApplicationsSection,
-    "\"\x1b[8mHIDDEN\"=\"c:\\\\evil.exe\"",
+    "\"HIDDEN\"=\"\x1b[8mc:\\\\evil.exe\"",
     R"("TITLE"=")" "\x1b]0;owned\x07" R"(")",
     R"("CLS"=")" "\x1b[2J\x1b[H" R"(")",
     R"("C1"=")" "\xc2\x9b" R"(31m")",
@@ -174,6 +174,23 @@ std::string NotRegistrationFile(const std::string& file) {
 std::string Refused(const std::string& name, const std::string& why) {
   return "ostrel-config: refused the name \"" + name + "\": " + why + "\n";
 }
+
+// A file whose applications hold every kind of name that set refuses, between two it takes: a
+// name with "=", with an escape character, with a tab, and one longer than the Windows registry
+// takes.
+const std::string kRefusedNamesFile = CrLfLines(
+    {"REGEDIT4", "", kApplicationsSection, R"("GOOD"="1")", R"("A=B"="v1")",
+     "\"ESC\x1bX\"=\"v\"", "\"TAB\tX\"=\"v\"", "\"" + std::string(17000, 'N') + "\"=\"v\"",
+     R"("ALSO"="2")"});
+const std::string kRefusedNames =
+    "ostrel-config: line 5: " + Refused("A=B", R"(a name cannot hold "=")").substr(15) +
+    "ostrel-config: line 6: " +
+    Refused(R"(ESC\x1bX)", "a name cannot hold a control character").substr(15) +
+    "ostrel-config: line 7: " +
+    Refused(R"(TAB\x09X)", "a name cannot hold a control character").substr(15) +
+    "ostrel-config: line 8: refused a name of 17000 characters: the Windows registry takes at "
+    "most 16383\n"
+    "ostrel-config: refused the file: 4 lines hold a name that 'set' refuses\n";
 
 // `text` as UTF-16LE after its byte-order mark (ASCII only).
 std::string Utf16File(const std::string& text) {
@@ -479,8 +496,8 @@ std::vector<CommandCase> Cases() {
        .out = Lines({
            R"(ostrel-config: line 12: ignored [\x1b[2JHKEY_CURRENT_USER\x1b]0;x\x07]: the registry editor reads no such root key (write HKEY_LOCAL_MACHINE in full))",
            R"(ostrel-config: line 16: ignored the value "\x1b[8mVersion" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel]: only "proxy" is taken from there)",
-           "applications:", R"(+\x1b[8mHIDDEN=c:\evil.exe)", R"(+BS=a\\\x1b)",
-                     "+C1=" + kShownC1 + "31m", R"(+CLS=\x1b[2J\x1b[H)", R"(+CR=A\x0dB)",
+           "applications:", R"(+BS=a\\\x1b)", "+C1=" + kShownC1 + "31m",
+                     R"(+CLS=\x1b[2J\x1b[H)", R"(+CR=A\x0dB)", R"(+HIDDEN=\x1b[8mc:\evil.exe)",
                      R"(+PATH=c:\\xampp\\x1b)", R"(+TITLE=\x1b]0;owned\x07)", "proxy:",
                      "-proxy.example:8080", R"(+\x1b[2Jnoproxy)"}),
        .status = 1,
@@ -553,6 +570,40 @@ std::vector<CommandCase> Cases() {
        .args = {"set", "restrictions", std::string(16383, 'N'), "X"},
        .after = Changed(kSample.applications,
                         StringList{"GAMES=OFF", std::string(16383, 'N') + "=X"})},
+
+      // a file is refused whole when a data set's line holds a name that set refuses, and a
+      // stored name that no file carries back fails the export
+      {.name = "import_refuses_a_file_with_names_that_set_refuses",
+       .args = {"import", "{dir}/names.reg"},
+       .err = kRefusedNames,
+       .status = 2,
+       .files = {{"{dir}/names.reg", kRefusedNamesFile}}},
+      {.name = "diff_refuses_a_file_with_names_that_set_refuses",
+       .args = {"diff", "{dir}/names.reg"},
+       .err = kRefusedNames,
+       .status = 2,
+       .files = {{"{dir}/names.reg", kRefusedNamesFile}}},
+      {.name = "import_refuses_a_removal_of_a_refused_name",
+       .args = {"import", "-"},
+       .err = "ostrel-config: line 4: " + Refused("CALC=X", R"(a name cannot hold "=")").substr(15) +
+              "ostrel-config: refused the file: 1 line holds a name that 'set' refuses\n",
+       .status = 2,
+       .in = CrLfLines({"REGEDIT4", "", kApplicationsSection, R"("CALC=X"=-)"})},
+      {.name = "export_fails_on_a_stored_name_with_a_control_character",
+       .args = {"export", "all"},
+       .err = "ostrel-config: cannot export applications: " +
+              Refused(R"(\x1b[8mHIDDEN)", "a name cannot hold a control character").substr(15),
+       .status = 2,
+       .seeded = kHostile},
+      {.name = "export_fails_on_a_stored_name_longer_than_the_windows_registry_takes",
+       .args = {"export", "restrictions", "{dir}/r.reg"},
+       .err = "ostrel-config: cannot export restrictions: refused a name of 17000 characters: "
+              "the Windows registry takes at most 16383\n",
+       .status = 2,
+       .seeded = Changed(kSample.applications,
+                         StringList{"GAMES=OFF", std::string(17000, 'N') + "=X"}),
+       .linuxOnly = true,
+       .absent = {"{dir}/r.reg"}},
 
       // only a regular file that begins with a registration file's header is read
       {.name = "import_refuses_a_folder",

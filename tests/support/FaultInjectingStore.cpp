@@ -122,6 +122,11 @@ class FaultInjectingAccessor final : public RegistryAccessor {
     return inner_->DeleteKey(path);
   }
 
+  bool RenameKey(std::string_view path, std::string_view newName) override {
+    if (state_->Record(StoreOp::RenameKey, std::string(path), std::string(newName))) return false;
+    return inner_->RenameKey(path, newName);
+  }
+
   void CloseKey() override {
     state_->calls.push_back({StoreOp::CloseKey, {}, {}, std::chrono::steady_clock::now(), false});
     inner_->CloseKey();
@@ -153,6 +158,7 @@ const char* StoreOpName(StoreOp op) {
     case StoreOp::WriteString: return "WriteString";
     case StoreOp::WriteData: return "WriteData";
     case StoreOp::DeleteKey: return "DeleteKey";
+    case StoreOp::RenameKey: return "RenameKey";
     case StoreOp::CloseKey: return "CloseKey";
     case StoreOp::Commit: return "Commit";
     case StoreOp::Release: return "Release";

@@ -22,6 +22,7 @@ enum class StoreOp {
   WriteString,      // argument: the path, name: the value name
   WriteData,        // argument: the value name
   DeleteKey,        // argument: the path
+  RenameKey,        // argument: the path, name: the new name
   CloseKey,
   Commit,
   Release,          // the accessor was destroyed
@@ -43,7 +44,7 @@ struct StoreCall {
 //
 // A chosen call fails without reaching the real store, the way the accessor interface says that
 // operation fails: Open, GetValueNames, ReadData and Commit throw RegistryError; OpenKey,
-// OpenKeyReadOnly, CreateKey and DeleteKey return false; GetDataInfo returns nullopt;
+// OpenKeyReadOnly, CreateKey, DeleteKey and RenameKey return false; GetDataInfo returns nullopt;
 // WriteString and WriteData throw RegistryError "Failed to set data for '<name>'". With a
 // `message`, the chosen call throws RegistryError(message) instead, whatever its operation
 // (e.g. "Failed to create key \X" from WriteString, or a throwing GetDataInfo).
@@ -78,6 +79,10 @@ class FaultInjectingStore final : public RegistryStore {
   std::unique_ptr<RegistryAccessor> Open(RegistryRoot root, AccessMode mode) override;
   // Passed through, as everything else.
   std::unique_ptr<RegistryWriteHold> HoldWriteLock() override { return inner_.HoldWriteLock(); }
+  std::optional<std::string> RefusedValue(std::string_view name,
+                                          std::string_view value) const override {
+    return inner_.RefusedValue(name, value);
+  }
   bool ChangesShowAtCommit() const override { return inner_.ChangesShowAtCommit(); }
 
   struct State;

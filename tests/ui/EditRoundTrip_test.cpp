@@ -94,16 +94,24 @@ TEST_F(EditRoundTrip, AddSaveExportClearAndMergeBackGiveTheSameLines) {
   ASSERT_TRUE(window.Editor().Shown().Empty());
   EXPECT_TRUE(window.Editor().DataSets()[kApplicationsIndex].Modified);
 
-  // Merge the file back: first the question about unsaved data, then the file.
+  // Type a pair, then merge the file back: first the question about unsaved data, then the file.
+  name->setFocus();
+  QTest::keyClicks(name, "calc");
+  value->setFocus();
+  QTest::keyClicks(value, "calc.exe");
+  QTest::mouseClick(window.findChild<QPushButton*>("AddButton"), Qt::LeftButton);
   AnsweringModals({Press("&Yes"), ChooseFile(file.string(), "Choose File to Open")},
                   [&] { window.findChild<QAction*>("MenuDataLoad")->trigger(); });
-  EXPECT_EQ(window.Editor().Shown().Lines(), saved);
-  EXPECT_EQ(window.Editor().DataSets()[kApplicationsIndex].Lines, saved);
-  EXPECT_FALSE(window.Editor().DataSets()[kApplicationsIndex].Modified);
+  const Lines merged = {"CALC=CALC.EXE", "NOTEPAD=C:\\WIN\\NOTEPAD.EXE"};
+  EXPECT_EQ(window.Editor().Shown().Lines(), merged);
+  EXPECT_EQ(window.Editor().DataSets()[kApplicationsIndex].Lines, merged);
   EXPECT_TRUE(errors.texts.empty());
 
-  // Nothing unsaved: the window closes without asking.
-  EXPECT_TRUE(window.close());
+  // The typed pair is beside the file's and saved nowhere: closing asks first.
+  EXPECT_TRUE(window.Editor().DataSets()[kApplicationsIndex].Modified);
+  bool closed = false;
+  AnsweringModals({Press("&Yes")}, [&] { closed = window.close(); });
+  EXPECT_TRUE(closed);
 }
 
 TEST_F(EditRoundTrip, ExportClearAndMergeBackKeepEveryScriptLineBreakAndLongLine) {

@@ -1,9 +1,11 @@
 // One run as a user makes it: add a pair, save it to the registry, find it there with `reg`,
 // export the list, clear it, merge the file back and find the same lines.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "core/registry/RegistryList.h"
 #include "tests/support/TempDir.h"
 #include "tests/winui/MainFormFixture.h"
 
@@ -59,6 +61,67 @@ TEST_F(MainFormTest, AddSaveQueryExportClearAndMergeBackGiveTheSameLines) {
   EXPECT_EQ(ListLines(), lines);
   EXPECT_EQ(form->Editor().DataSets()[kApplicationsIndex].Lines, lines);
   EXPECT_TRUE(errors.texts.empty());
+}
+
+// Eight saved lines, then a file whose one name is longer than the registry takes, merged and
+// saved as a user would: the save fails with the reason before the key is touched.
+TEST_F(MainFormTest, ASaveOfANameTooLongForTheRegistryKeepsTheSavedLines) {
+  std::vector<std::string> saved;
+  {
+    auto writer = store.Open(RegistryRoot::LocalMachine, AccessMode::Write);
+    for (int i = 1; i <= 8; ++i) {
+      writer->WriteString(kApplicationsKeyPath, "APP" + std::to_string(i), "C:\\APP.EXE");
+      saved.push_back("APP" + std::to_string(i) + "=C:\\APP.EXE");
+    }
+  }
+  MakeWindows();
+  TempDir folder;
+  const std::string file = (folder / "long.reg").string();
+  const std::string longName(17000, 'N');
+  std::ofstream(file, std::ios::binary)
+      << "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n\""
+      << longName << "\"=\"x\"\r\n";
+  files.answers.push_back(file);
+  Menu(IDM_DATA_LOAD);
+  ASSERT_EQ(ListLines().size(), 9u);
+  Click(IDC_SAVEREGBUTTON);
+  ASSERT_EQ(messages.Texts(),
+            std::vector<std::string>{"Error writing to registry:\rFailed to set data for '" +
+                                     longName +
+                                     "'\rThe name is 17000 characters long; the registry "
+                                     "takes at most 16383."});
+  EXPECT_TRUE(form->Editor().DataSets()[kApplicationsIndex].Modified);
+  StringList stored;
+  ReadRegistryList(store, RegistryRoot::LocalMachine, kApplicationsKeyPath, stored);
+  std::sort(stored.begin(), stored.end());
+  EXPECT_EQ(stored, saved);
+}
+
+// A file that another program holds open without sharing it: Load From names it and the reason,
+// and changes nothing.
+TEST_F(MainFormTest, LoadFromAFileThatAnotherProgramHoldsSaysWhy) {
+  MakeWindows();
+  SetText(IDC_NAMEEDIT, "typed");
+  SetText(IDC_VALUEEDIT, "1");
+  Click(IDC_ADDBUTTON);
+  TempDir folder;
+  const std::string file = (folder / "held.reg").string();
+  std::ofstream(file, std::ios::binary)
+      << "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
+         "\"X\"=\"1\"\r\n";
+  const HANDLE held = ::CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  messages.answers = {MsgAnswer::Yes};  // load over the typed pair
+  files.answers.push_back(file);
+  Menu(IDM_DATA_LOAD);
+  ::CloseHandle(held);
+  ASSERT_EQ(errors.texts.size(), 1u);
+  const std::string prefix = "Cannot open file " + file + "\r";
+  EXPECT_EQ(errors.texts[0].rfind(prefix, 0), 0u) << errors.texts[0];
+  EXPECT_GT(errors.texts[0].size(), prefix.size()) << "the reason follows";
+  EXPECT_EQ(ListLines(), std::vector<std::string>{"TYPED=1"});
+  EXPECT_TRUE(form->Editor().DataSets()[kApplicationsIndex].Modified);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "core/errors/ConfigError.h"
@@ -253,21 +254,41 @@ void WinRegistryAccessor::WriteData(std::string_view name, std::uint32_t type,
   }
 }
 
-bool WinRegistryAccessor::DeleteKey(std::string_view path) {
-  if (mode_ != AccessMode::Write || HasZeroByte(path)) return false;
+std::optional<WinRegistryAccessor::ParentAndLeaf> WinRegistryAccessor::Split(
+    std::string_view path) const {
+  if (mode_ != AccessMode::Write || HasZeroByte(path)) return std::nullopt;
   std::string_view relative = WithoutLeadingBackslash(path);
   while (!relative.empty() && relative.back() == '\\') relative.remove_suffix(1);
-  // An empty path names the root itself: deleting it would take everything below it.
-  if (relative.empty()) return false;
+  // An empty path names the root itself: deleting or renaming it would take everything below it.
+  if (relative.empty()) return std::nullopt;
   const std::string full = FullPath(relative);
   const std::size_t split = full.rfind('\\');
-  const std::string parentPath = split == std::string::npos ? std::string() : full.substr(0, split);
-  const std::string leaf = split == std::string::npos ? full : full.substr(split + 1);
+  if (split == std::string::npos) return ParentAndLeaf{std::string(), full};
+  return ParentAndLeaf{full.substr(0, split), full.substr(split + 1)};
+}
+
+bool WinRegistryAccessor::DeleteKey(std::string_view path) {
+  const std::optional<ParentAndLeaf> key = Split(path);
+  if (!key) return false;
   KeyHandle parent;
-  if (parent.Open(root_, parentPath, KEY_READ | kView) != ERROR_SUCCESS) return false;
+  if (parent.Open(root_, key->parent, KEY_READ | kView) != ERROR_SUCCESS) return false;
   // The kept key may be the one deleted or lie below it.
   writtenKey_.Reset();
-  return DeleteKeyTree(parent.Get(), leaf, kView);
+  return DeleteKeyTree(parent.Get(), key->leaf, kView);
+}
+
+bool WinRegistryAccessor::RenameKey(std::string_view path, std::string_view newName) {
+  const std::optional<ParentAndLeaf> key = Split(path);
+  if (!key || newName.empty() || HasZeroByte(newName) ||
+      newName.find('\\') != std::string_view::npos) {
+    return false;
+  }
+  KeyHandle parent;
+  if (parent.Open(root_, key->parent, KEY_WRITE | kView) != ERROR_SUCCESS) return false;
+  // A handle follows its key to the new name: the kept key may be the one renamed.
+  writtenKey_.Reset();
+  return ::RegRenameKey(parent.Get(), WideFromUtf8(key->leaf).c_str(),
+                        WideFromUtf8(newName).c_str()) == ERROR_SUCCESS;
 }
 
 void WinRegistryAccessor::CloseKey() { current_.Reset(); }

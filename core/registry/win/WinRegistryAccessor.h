@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/registry/RegistryAccessor.h"
@@ -13,10 +14,10 @@ namespace ostrel::win {
 
 // One operation's access to the Windows registry below `root`\`baseKeyPath`, over the registry
 // functions: RegOpenKeyExW, RegCreateKeyExW, RegQueryInfoKeyW, RegEnumValueW, RegEnumKeyExW,
-// RegQueryValueExW, RegSetValueExW, RegDeleteKeyW and RegCloseKey. The current key and every
-// key opened on the way are closed on every path exactly once. Every call is a round trip to the
-// registry, so values are written through the last written key's handle, kept open for the next
-// value, and read with their data in one RegEnumValueW each.
+// RegQueryValueExW, RegSetValueExW, RegDeleteKeyW, RegRenameKey and RegCloseKey. The current key
+// and every key opened on the way are closed on every path exactly once. Every call is a round
+// trip to the registry, so values are written through the last written key's handle, kept open
+// for the next value, and read with their data in one RegEnumValueW each.
 //
 // Names, paths and the data of the string types (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) are the
 // program's UTF-8 text here and UTF-16 in the registry (WideText.h converts exactly both ways);
@@ -38,6 +39,7 @@ class WinRegistryAccessor : public RegistryAccessor {
   void WriteString(std::string_view path, std::string_view name, std::string_view value) override;
   void WriteData(std::string_view name, std::uint32_t type, std::string_view data) override;
   bool DeleteKey(std::string_view path) override;
+  bool RenameKey(std::string_view path, std::string_view newName) override;
   void CloseKey() override;
   void Commit() override;
 
@@ -46,6 +48,13 @@ class WinRegistryAccessor : public RegistryAccessor {
   // backslash.
   std::string FullPath(std::string_view path) const;
   bool OpenCurrent(std::string_view path, REGSAM access);
+  // The full path of the key `path` names, as its parent's path and its own name; nullopt for
+  // the root itself, a name with a zero byte, or an accessor that only reads.
+  struct ParentAndLeaf {
+    std::string parent;
+    std::string leaf;
+  };
+  std::optional<ParentAndLeaf> Split(std::string_view path) const;
   // The key `path` for writing, created when missing; the handle stays open for the next write.
   HKEY WritableKey(std::string_view path);
 

@@ -239,23 +239,61 @@ TEST_F(MainEditorDataMenu, LoadFromAsksFirstWhenModified) {
   }
 }
 
-TEST_F(MainEditorDataMenu, LoadFromAFileWithoutTheSectionOrUnreadableMergesNothing) {
+TEST_F(MainEditorDataMenu, LoadFromKeepsTypedPairsUnsavedSoThatClosingStillAsks) {
+  const std::filesystem::path withSection = folder / "in.reg";
+  WriteBytes(withSection, "REGEDIT4\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
+                          "\"calc\"=\"calc.exe\"\r\n");
   const std::filesystem::path other = folder / "other.reg";
   WriteBytes(other, "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"X\"=\"1\"\r\n");
   const struct {
     const char* what;
     std::filesystem::path file;
-  } cases[] = {{"no section", other}, {"missing file", folder / "gone.reg"}};
+    Lines shown;
+  } cases[] = {{"a file with the section", withSection, {"A=\\\\SRV\\X", "calc=calc.exe"}},
+               {"a file without it", other, {"A=\\\\SRV\\X"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    messages.shown.clear();
     Open();
     AddPair("a", "\\\\srv\\x");
     Answer({MsgAnswer::Yes});
     files.answers = {c.file.string()};
     Editor().MenuDataLoadClick();
-    EXPECT_EQ(Shown(), (Lines{"A=\\\\SRV\\X"}));
-    EXPECT_FALSE(Applications().Modified);
-    EXPECT_EQ(Applications().Lines, (Lines{"A=\\\\SRV\\X"}));
+    EXPECT_EQ(Shown(), c.shown) << "the typed pair stays beside the file's";
+    EXPECT_TRUE(Applications().Modified) << "the typed pair is saved nowhere";
+    EXPECT_EQ(Applications().Lines, c.shown);
+    Answer({MsgAnswer::Cancel});
+    EXPECT_FALSE(Editor().FormClose());
+    EXPECT_EQ(messages.Texts(), (Lines{"Current data not saved. Continue loading ?",
+                                       "Not all data has been saved. Exit anyway ?"}));
+  }
+}
+
+TEST_F(MainEditorDataMenu, LoadFromAFileThatCannotBeReadSaysWhyAndChangesNothing) {
+  const struct {
+    const char* what;
+    std::filesystem::path file;
+    std::string reason;
+  } cases[] = {{"a missing file", folder / "gone.reg", "No such file or directory"},
+               {"a folder", folder.Path(), "It is a folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool typed : {false, true}) {
+      Open();
+      if (typed) AddPair("a", "1");
+      Answer({MsgAnswer::Yes});
+      files.answers = {c.file.string()};
+      try {
+        Editor().MenuDataLoadClick();
+        ADD_FAILURE() << "the file was read";
+      } catch (const FileError& failure) {
+        EXPECT_EQ(std::string(failure.what()),
+                  "Cannot open file " + c.file.string() + "\r" + c.reason);
+      }
+      EXPECT_EQ(Shown(), typed ? Lines{"A=1"} : Lines{});
+      EXPECT_EQ(Applications().Modified, typed);
+    }
   }
 }
 

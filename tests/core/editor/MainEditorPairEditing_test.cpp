@@ -224,6 +224,8 @@ TEST_F(MainEditorPairEditing, SaveOfAnEmptyListLeavesAnEmptyKey) {
 }
 
 TEST_F(MainEditorPairEditing, AFailedSaveKeepsTheDataSetModifiedAndEndsTheBusyWindow) {
+  // A registry without transactions (Windows) moves the old key aside instead of deleting it.
+  const bool movesAside = !registry.Store().ChangesShowAtCommit();
   const struct {
     const char* what;
     StoreOp op;
@@ -233,9 +235,13 @@ TEST_F(MainEditorPairEditing, AFailedSaveKeepsTheDataSetModifiedAndEndsTheBusyWi
   } cases[] = {
       {"a value cannot be written", StoreOp::WriteString, std::nullopt, false,
        "Error writing to registry:\rFailed to set data for 'A'"},
-      {"the old key cannot be deleted", StoreOp::DeleteKey, std::nullopt, false,
-       "Could not delete old registry settings.\rThe key \\SOFTWARE\\Vantrel\\ostrel\\applications "
-       "was not deleted"},
+      {"the old key cannot be deleted", movesAside ? StoreOp::RenameKey : StoreOp::DeleteKey,
+       std::nullopt, false,
+       movesAside ? "Could not delete old registry settings.\rThe key "
+                    "\\SOFTWARE\\Vantrel\\ostrel\\applications could not be moved to "
+                    "\\SOFTWARE\\Vantrel\\ostrel\\-applications.before-save"
+                  : "Could not delete old registry settings.\rThe key "
+                    "\\SOFTWARE\\Vantrel\\ostrel\\applications was not deleted"},
       {"the key cannot be created", StoreOp::CreateKey, std::nullopt, false,
        "Could not create registry key.\rThe key \\SOFTWARE\\Vantrel\\ostrel\\applications "
        "was not created"},
@@ -249,6 +255,7 @@ TEST_F(MainEditorPairEditing, AFailedSaveKeepsTheDataSetModifiedAndEndsTheBusyWi
     store.ClearFaults();
     window.savesStarted = window.savesEnded = 0;
     PutValues(registry.Store(), kApplicationsKeyPath, {StringValue("Old", "1")});
+    const auto before = ReadValues(registry.Store(), kApplicationsKeyPath);
     Open();
     AddPair("a", "1");
     store.FailOn(c.op, 1, c.message, c.sticky);
@@ -259,6 +266,8 @@ TEST_F(MainEditorPairEditing, AFailedSaveKeepsTheDataSetModifiedAndEndsTheBusyWi
     EXPECT_EQ(window.savesEnded, 1);
     EXPECT_TRUE(errors.texts.empty());
     EXPECT_EQ(store.LiveAccessors(), 0);
+    EXPECT_EQ(ReadValues(registry.Store(), kApplicationsKeyPath), before)
+        << "the old lines, whole";
 
     store.ClearFaults();
     Editor().SaveRegButtonClick();  // the fault is gone: this one goes through

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/errors/ConfigError.h"
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
 #include "core/regfile/RegFileBuild.h"
@@ -162,11 +163,22 @@ TEST_F(MergeRegFileTest, AFileWithoutTheSectionOrUnreadableChangesNothing) {
             Shown(before));
   EXPECT_EQ(MergeInto(before, ""), Shown(before));
 
-  for (const fs::path& unreadable : {dir_ / "missing.reg", dir_.Path()}) {
+  // A file that cannot be read says why, and merges nothing.
+  const struct {
+    fs::path file;
+    std::string reason;
+  } unreadable[] = {{dir_ / "missing.reg", "No such file or directory"},
+                    {dir_.Path(), "It is a folder"}};
+  for (const auto& [file, reason] : unreadable) {
     ShownList list;
     list.Assign(before);
-    MergeRegFile(unreadable.string(), kApplicationsKeyPath, list);
-    EXPECT_EQ(list.Lines(), Shown(before)) << unreadable;
+    try {
+      MergeRegFile(file.string(), kApplicationsKeyPath, list);
+      ADD_FAILURE() << file << " was read";
+    } catch (const FileError& failure) {
+      EXPECT_EQ(std::string(failure.what()), "Cannot open file " + file.string() + "\r" + reason);
+    }
+    EXPECT_EQ(list.Lines(), Shown(before)) << file;
   }
 }
 

@@ -50,8 +50,9 @@ struct RegistryBackend {
   bool mayUseProductKey = true;
 
   // Everything done through an accessor released without Commit() is undone, and a failed save
-  // leaves the key's old content whole. Without it, a failed save leaves the pairs written before
-  // the failure, as the Windows registry does.
+  // leaves the key's old content whole through that. Without it, each change shows as it is
+  // made, as in the Windows registry, and a failed save puts the old content back from the key
+  // it kept aside.
   bool rollsBack = false;
 
   // Values enumerate in the order they were created. Without it the suite compares value lists

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/editor/RegistryListMessages.h"
+#include "core/registry/KeySetAside.h"
 #include "tests/core/registry/conformance/RegistryConformance.h"
 #include "tests/support/FaultInjectingStore.h"
 #include "tests/support/RecordingMessageDialog.h"
@@ -164,20 +165,33 @@ TEST_P(RegistryListConformance, SaveWaitsBetweenDeletingAndCreatingInOneAccessor
   ASSERT_TRUE(SaveRegistryList(store, dialog, kRoot, Key(kListKey), {"A=1", "B=2"}, wait));
   EXPECT_EQ(store.ChangesShowAtCommit(), Backend().rollsBack);
 
-  EXPECT_THAT(store.Ops(),
-              ElementsAreArray({StoreOp::Open, StoreOp::OpenKey, StoreOp::CloseKey,
-                                StoreOp::DeleteKey, StoreOp::CreateKey, StoreOp::WriteString,
-                                StoreOp::WriteString, StoreOp::CloseKey, StoreOp::Commit,
-                                StoreOp::Release}));
   const auto& calls = store.Calls();
   if (store.ChangesShowAtCommit()) {
+    EXPECT_THAT(store.Ops(),
+                ElementsAreArray({StoreOp::Open, StoreOp::OpenKey, StoreOp::CloseKey,
+                                  StoreOp::DeleteKey, StoreOp::CreateKey, StoreOp::WriteString,
+                                  StoreOp::WriteString, StoreOp::CloseKey, StoreOp::Commit,
+                                  StoreOp::Release}));
     EXPECT_GE(calls[0].at - start, wait) << "the wait comes before the lock is taken";
-  } else {
-    EXPECT_GE(calls[4].at - calls[3].at, wait) << "the wait lies between the delete and the create";
+    EXPECT_EQ(calls[5].name, "A");
+    EXPECT_EQ(calls[5].argument, Key(kListKey));
+    EXPECT_EQ(calls[6].name, "B");
+    return;
   }
-  EXPECT_EQ(calls[5].name, "A");
-  EXPECT_EQ(calls[5].argument, Key(kListKey));
-  EXPECT_EQ(calls[6].name, "B");
+  // The old key goes aside rather than away, and only once every pair is written.
+  EXPECT_THAT(store.Ops(),
+              ElementsAreArray({StoreOp::Open, StoreOp::RenameKey, StoreOp::CreateKey,
+                                StoreOp::WriteString, StoreOp::WriteString, StoreOp::CloseKey,
+                                StoreOp::Commit, StoreOp::DeleteKey, StoreOp::Release}));
+  EXPECT_EQ(calls[1].argument, Key(kListKey));
+  const std::string aside = AsidePath(Key(kListKey));
+  EXPECT_EQ(calls[1].name, aside.substr(aside.rfind('\\') + 1));
+  EXPECT_GE(calls[2].at - calls[1].at, wait) << "the wait lies between the delete and the create";
+  EXPECT_EQ(calls[3].name, "A");
+  EXPECT_EQ(calls[3].argument, Key(kListKey));
+  EXPECT_EQ(calls[4].name, "B");
+  EXPECT_EQ(calls[7].argument, aside);
+  EXPECT_EQ(ReadValues(Store(), aside), std::nullopt);
 }
 
 TEST_P(RegistryListConformance, SavingAMissingKeyWaitsAndCreatesIt) {
@@ -187,11 +201,25 @@ TEST_P(RegistryListConformance, SavingAMissingKeyWaitsAndCreatesIt) {
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(SaveRegistryList(store, dialog, kRoot, Key(kListKey), {"A=1"}, wait));
   const auto& calls = store.Calls();
-  ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(calls[1].op, StoreOp::OpenKey);
-  EXPECT_EQ(calls[2].op, StoreOp::CreateKey) << "nothing to delete";
-  EXPECT_GE(store.ChangesShowAtCommit() ? calls[0].at - start : calls[2].at - calls[1].at, wait);
+  if (store.ChangesShowAtCommit()) {
+    EXPECT_THAT(store.Ops(),
+                ElementsAreArray({StoreOp::Open, StoreOp::OpenKey, StoreOp::CloseKey,
+                                  StoreOp::DeleteKey, StoreOp::CreateKey, StoreOp::WriteString,
+                                  StoreOp::CloseKey, StoreOp::Commit, StoreOp::Release}))
+        << "the deletion finds nothing to delete";
+    EXPECT_GE(calls[0].at - start, wait);
+  } else {
+    // Nothing to move aside: an empty key aside stands for the missing one until the end.
+    EXPECT_THAT(store.Ops(),
+                ElementsAreArray({StoreOp::Open, StoreOp::RenameKey, StoreOp::OpenKey,
+                                  StoreOp::CloseKey, StoreOp::CreateKey, StoreOp::CreateKey,
+                                  StoreOp::WriteString, StoreOp::CloseKey, StoreOp::Commit,
+                                  StoreOp::DeleteKey, StoreOp::Release}));
+    EXPECT_EQ(calls[4].argument, AsidePath(Key(kListKey)));
+    EXPECT_GE(calls[5].at - calls[4].at, wait);
+  }
   EXPECT_EQ(ReadValues(Store(), Key(kListKey)), std::vector<StoredValue>{StringValue("A", "1")});
+  EXPECT_EQ(ReadValues(Store(), AsidePath(Key(kListKey))), std::nullopt);
 }
 
 }  // namespace ostrel::testing

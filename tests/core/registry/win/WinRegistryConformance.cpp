@@ -8,7 +8,9 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/registry/MachineRegistry.h"
 #include "core/registry/RegistryKeyRemoval.h"
@@ -24,6 +26,10 @@ class TestKeyStore : public RegistryStore {
   std::unique_ptr<RegistryAccessor> Open(RegistryRoot root, AccessMode mode) override {
     return store_.Open(root, mode);
   }
+  std::optional<std::string> RefusedValue(std::string_view name,
+                                          std::string_view value) const override {
+    return store_.RefusedValue(name, value);
+  }
 
  private:
   TestRegistryKey key_;
@@ -38,7 +44,7 @@ bool RunningUnderWine() {
 // What the registries of this platform share in both runs.
 RegistryBackend WindowsTraits() {
   RegistryBackend backend;
-  // Every change reaches the registry at once; a failed save keeps what it wrote before.
+  // Every change reaches the registry at once; a failed save puts back the old key it kept aside.
   backend.rollsBack = false;
   // Wine lists values in name order, Windows in creation order; the suite accepts either.
   backend.keepsCreationOrder = false;

@@ -7,13 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/errors/ConfigError.h"
+#include "core/editor/RegistryListMessages.h"
+#include "core/pairs/DataSets.h"
+#include "core/pairs/PairOps.h"
+#include "core/registry/KeySetAside.h"
+#include "core/registry/RegistryList.h"
 #include "core/registry/win/RegistryWriteMutex.h"
 #include "core/registry/win/WinRegistryStore.h"
+#include "tests/support/FaultInjectingStore.h"
+#include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/win/TestRegistryKey.h"
 
 namespace ostrel::testing {
@@ -306,6 +315,117 @@ TEST_F(WinRegistryStoreTest, FailureTextsNameThePathAndTheValueAsPassedIn) {
     EXPECT_STREQ(e.what(), "Failed to set data for 'proxy'");
   }
   EXPECT_FALSE(RawKeyExists(key_.Path() + "\\SOFTWARE\\X"));
+}
+
+// A save that cannot write every pair, and a save cut off: the data set's key keeps its old
+// lines or gets the new ones, never fewer, once any program has opened the registry again.
+class WinRegistrySaveTest : public WinRegistryStoreTest {
+ protected:
+  static constexpr const char* kKey = kApplicationsKeyPath;
+
+  void StoreOld() {
+    auto writer = Writer();
+    writer->WriteString(kKey, "OLD1", "1");
+    writer->WriteString(kKey, "OLD2", "2");
+  }
+  // The lines a reader loads, sorted; "<no key>" when the key is missing.
+  StringList Load() {
+    RecordingMessageDialog dialog;
+    StringList lines{"<no key>"};
+    LoadRegistryList(store_, dialog, RegistryRoot::LocalMachine, kKey, lines);
+    EXPECT_TRUE(dialog.shown.empty());
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+  bool AsideExists() { return RawKeyExists(key_.Path() + AsidePath(kKey)); }
+};
+
+TEST_F(WinRegistrySaveTest, APairTheRegistryCannotHoldFailsTheSaveBeforeTheKeyIsTouched) {
+  const std::string tooLong(17000, 'N');
+  const struct {
+    const char* what;
+    std::string line;
+    std::string shown;
+  } cases[] = {
+      {"a name beyond 16383 characters", tooLong + "=X",
+       "Error writing to registry:\rFailed to set data for '" + tooLong +
+           "'\rThe name is 17000 characters long; the registry takes at most 16383."},
+      {"a zero character in a value", "NUL=A"s + '\0' + "B",
+       "Error writing to registry:\rFailed to set data for 'NUL'\rThe value holds a zero "
+       "character, which the registry cannot store."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreOld();
+    FaultInjectingStore watched(store_);
+    RecordingMessageDialog dialog;
+    EXPECT_FALSE(SaveRegistryList(watched, dialog, RegistryRoot::LocalMachine, kKey,
+                                   {"A=1", c.line, "Z=2"}, std::chrono::milliseconds(0)));
+    ASSERT_EQ(dialog.Texts(), StringList{c.shown});
+    EXPECT_EQ(watched.CountOf(StoreOp::Open), 0) << "the registry was not even opened";
+    EXPECT_EQ(Load(), (StringList{"OLD1=1", "OLD2=2"}));
+  }
+  // The longest name it takes is written.
+  RecordingMessageDialog dialog;
+  const std::string longest(16383, 'N');
+  EXPECT_TRUE(SaveRegistryList(store_, dialog, RegistryRoot::LocalMachine, kKey,
+                                {longest + "=X"}, std::chrono::milliseconds(0)));
+  EXPECT_EQ(Load(), StringList{longest + "=X"});
+}
+
+TEST_F(WinRegistrySaveTest, ASaveCutOffIsUndoneByTheNextProgramThatOpensTheRegistry) {
+  // Where a save may be cut off: after its key went aside, after part of the pairs, after all of
+  // them; and a save of a key that did not exist before.
+  const struct {
+    const char* what;
+    bool oldKey;
+    int written;  // pairs written before the cut
+    StringList loaded;
+  } cases[] = {
+      {"in the pause", true, 0, {"<no key>"}},
+      {"after one pair", true, 1, {"A=1"}},
+      {"after every pair", true, 2, {"A=1", "B=2"}},
+      {"of a new key, after one pair", false, 1, {"A=1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.oldKey) StoreOld();
+    {
+      // The save's own steps, up to the cut; the program ends there.
+      auto writer = Writer();
+      SetKeyAside(*writer, kKey);
+      const StringList pairs{"A=1", "B=2"};
+      for (int i = 0; i < c.written; ++i) {
+        writer->WriteString(kKey, PairName(pairs[i]), PairValueOfLine(pairs[i]));
+      }
+    }
+    ASSERT_TRUE(AsideExists());
+    // What the product would find in between.
+    const auto raw = RawValues(key_.Path() + kKey);
+    EXPECT_EQ(raw ? raw->size() : 0u, static_cast<std::size_t>(c.written));
+    // The next program: a new store over the same registry, a reader first.
+    WinRegistryStore next(key_.Path());
+    next.Open(RegistryRoot::LocalMachine, AccessMode::Read);
+    EXPECT_FALSE(AsideExists());
+    const StringList old = c.oldKey ? StringList{"OLD1=1", "OLD2=2"} : StringList{};
+    EXPECT_EQ(Load(), old) << "the old lines, whole";
+    RawDeleteTree(key_.Path() + "\\SOFTWARE", /*view32=*/true);
+  }
+}
+
+TEST_F(WinRegistrySaveTest, AReaderWaitsForASaveThatIsRunningAndThenFindsTheNewLines) {
+  StoreOld();
+  std::thread saver([this] {
+    WinRegistryStore own(key_.Path());
+    RecordingMessageDialog dialog;
+    // The save's pause, while its key is aside.
+    EXPECT_TRUE(SaveRegistryList(own, dialog, RegistryRoot::LocalMachine, kKey, {"NEW=1"},
+                                  std::chrono::milliseconds(500)));
+  });
+  while (!AsideExists()) std::this_thread::yield();
+  // Not undone under the running save's feet: the reader waits for its end.
+  EXPECT_EQ(Load(), StringList{"NEW=1"});
+  saver.join();
 }
 
 }  // namespace

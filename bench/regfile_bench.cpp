@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/RealisticRegFile.h"
 #include "core/pairs/DataSets.h"
 #include "core/regfile/MergeRegFile.h"
 #include "core/regfile/RegFileBuild.h"
@@ -77,26 +78,6 @@ void BM_Export(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-// Line i of a data set as administrators name applications: a few products, each with many
-// numbered entries, so that names agree on their first twenty characters or more.
-std::string RealisticLine(std::int64_t i, const char* drive) {
-  static const char* const kProducts[] = {"Mail Client ", "Office Suite Word Processor ",
-                                          "Remote Desktop Connection Helper ",
-                                          "Backup Agent Service "};
-  const std::uint64_t scrambled = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull;
-  const std::string number = std::to_string(1000000 + scrambled % 9000000) + "_" + std::to_string(i);
-  const std::string product = kProducts[i % 4];
-  return product + number + "=" + drive + "\\Program Files\\Vendor\\" + product + "\\client" +
-         number + ".exe";
-}
-
-StringList RealisticLines(std::int64_t begin, std::int64_t end, const char* drive) {
-  StringList lines;
-  lines.reserve(static_cast<std::size_t>(end - begin));
-  for (std::int64_t i = begin; i < end; ++i) lines.push_back(RealisticLine(i, drive));
-  return lines;
-}
-
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
@@ -148,13 +129,13 @@ void Merge(benchmark::State& state, bool intoEmpty) {
   const std::int64_t n = state.range(0);
   BenchDir dir;
   const std::string path = dir.File("merge.reg").string();
-  const StringList fileLines = RealisticLines(0, n, "D:");
+  const StringList fileLines = bench::RealisticLines(0, n, 1);
   {
     ShownList source;
     source.Assign(fileLines);
     WriteRegFile(path, BuildRegFile(kApplicationsKeyPath, source));
   }
-  const StringList existing = intoEmpty ? StringList() : RealisticLines(n / 2, n + n / 2, "C:");
+  const StringList existing = intoEmpty ? StringList() : bench::RealisticLines(n / 2, n + n / 2, 2);
   std::vector<double> merges, fills, sorts, reads;
   for (auto _ : state) {
     auto list = std::make_unique<ShownList>();

@@ -64,8 +64,8 @@ int DiffCommand(CommandContext& context, const std::string& file) {
   if (noted.refused || !NoNameRefused(context, noted.plan)) return kExitFailure;
   const ImportPlan& plan = noted.plan;
   for (const DataSetImport& dataSet : plan.dataSets) {
-    const LineChanges changes = CompareLines(dataSet.before, *dataSet.after);
-    if (changes.removed.empty() && changes.added.empty()) continue;
+    if (!dataSet.Changed()) continue;
+    const LineChanges& changes = dataSet.changes;
     out << dataSet.set->name << ":\n";
     for (const std::string_view line : changes.removed) out << '-' << VisibleText(line) << '\n';
     for (const std::string_view line : changes.added) out << '+' << VisibleText(line) << '\n';

@@ -3,17 +3,23 @@
 # zip), as an administrator would use it, under Wine in throwaway prefixes of 64-bit and of
 # 32-bit Windows, on a virtual X display of its own:
 #   - the package: per machine, its fixed upgrade code and version, the same files as the zip,
-#     the programs 32-bit, stripped and carrying the version, the help file with CR LF line ends;
+#     the programs 32-bit, stripped, carrying the version and their manifests (the execution
+#     level and the supported Windows versions), the help file and the command line's manual
+#     with CR LF line ends, the rollout scripts in rollout/; with OSTREL_SIGNING_CA naming the
+#     certificate that ./package signed with, the programs' and the package's signatures are
+#     checked with osslsigncode verify;
 #   - msiexec /i ... /qn installs it: the files in the 32-bit Program Files folder, the
 #     Start-menu shortcut, the entry in "Add or remove programs" with icon and version, the
 #     folder on the system's PATH, and nothing written below SOFTWARE\Vantrel;
 #   - the program started through its shortcut shows its window, and F1 there opens the
 #     installed OSTREL.TXT in the program that the machine opens .txt files with;
-#   - ostrel-config runs from PATH in Wine's cmd; the detection and remediation scripts of
-#     docs/windows-rollout/ find a difference, import the file, and then find none;
+#   - ostrel-config runs from PATH in Wine's cmd; the installed detection and remediation
+#     scripts find a difference, import the file, and then find none;
 #   - a package of a lower version is refused over it; uninstalling removes the files, the
 #     shortcut, the entry and the PATH entry and keeps the configuration in the registry;
-#   - a package of a lower version, then this one over it, leaves one installed copy.
+#   - a package of a lower version, then this one over it, leaves one installed copy, and a
+#     repair keeps it;
+#   - after every step the system's PATH holds no empty entry.
 # Usage: scripts/check-windows-release.sh (after ./package)
 set -euo pipefail
 
@@ -65,17 +71,17 @@ property() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v name="$2"
 [[ $(property "$msi" ALLUSERS) == 1 ]] || fail "the package does not install per machine"
 [[ $(property "$msi" UpgradeCode) == "$upgrade_code" ]] || fail "the upgrade code changed"
 [[ $(property "$msi" ProductVersion) == "$version" ]] || fail "the package's version is not $version"
-msiinfo export "$msi" Environment | tr -d '\r' | grep -qxF $'PathEntry\t=-*PATH\t[~];[INSTALLDIR]\tConfigProgram' ||
-  fail "the package does not append its folder to the system's PATH"
+msiinfo export "$msi" Environment | tr -d '\r' | grep -qxF $'PathEntry\t=-*PATH\t[INSTALLDIR];[~]\tConfigProgram' ||
+  fail "the package does not put its folder on the system's PATH"
 mkdir "$work/msi-files" "$work/zip-files"
 (cd "$work/msi-files" && msiextract "$msi" >/dev/null)
 (cd "$work/zip-files" && cmake -E tar xf "$zip")
 shipped=$work/zip-files/OstrelAdmin
 files_in() { find "$1" -mindepth 1 -printf '%P\n' | LC_ALL=C sort | tr '\n' ' '; }
-[[ $(files_in "$work/zip-files") == "OstrelAdmin OstrelAdmin/OSTREL.TXT OstrelAdmin/ostrel-admin.exe OstrelAdmin/ostrel-config.exe " ]] ||
-  fail "the zip holds $(files_in "$work/zip-files")"
-for file in ostrel-admin.exe ostrel-config.exe OSTREL.TXT; do
-  packaged=$(find "$work/msi-files" -type f -name "$file")
+shipped_files="OSTREL.TXT ostrel-admin.exe ostrel-config.exe ostrel-config.txt rollout rollout/ostrel-detect.cmd rollout/ostrel-remediate.cmd "
+[[ $(files_in "$shipped") == "$shipped_files" ]] || fail "the zip holds $(files_in "$work/zip-files")"
+for file in ostrel-admin.exe ostrel-config.exe OSTREL.TXT ostrel-config.txt rollout/ostrel-detect.cmd rollout/ostrel-remediate.cmd; do
+  packaged=$(find "$work/msi-files" -type f -path "*/OstrelAdmin/$file")
   if [[ -z $packaged ]] || ! cmp -s "$packaged" "$shipped/$file"; then
     fail "$file differs between package and zip"
   fi
@@ -92,7 +98,23 @@ for program in ostrel-admin ostrel-config; do
 done
 cmp -s "$shipped/OSTREL.TXT" <(sed 's/$/\r/' "$root/help/OSTREL.TXT") ||
   fail "OSTREL.TXT is not the help file with CR LF line ends"
-echo "the package and the zip ship the same stripped 32-bit programs and the help file with CR LF"
+if grep -q $'[^\r]$' "$shipped/ostrel-config.txt" || ! grep -q '^SYNOPSIS' <(tr -d '\r' < "$shipped/ostrel-config.txt"); then
+  fail "ostrel-config.txt is not the manual as text with CR LF line ends"
+fi
+for script in ostrel-detect.cmd ostrel-remediate.cmd; do
+  cmp -s "$shipped/rollout/$script" "$root/docs/windows-rollout/$script" || fail "rollout/$script is not docs/windows-rollout/$script"
+done
+if [[ -n ${OSTREL_SIGNING_CA:-} ]]; then
+  for file in "$msi" "$shipped/ostrel-admin.exe" "$shipped/ostrel-config.exe"; do
+    osslsigncode verify -CAfile "$OSTREL_SIGNING_CA" -in "$file" >"$work/verify.out" 2>&1 ||
+      fail "the signature of ${file##*/} does not verify: $(cat "$work/verify.out")"
+    grep -q 'Message digest algorithm *: SHA256' "$work/verify.out" || fail "${file##*/} is not signed with SHA-256"
+  done
+  echo "the package and both programs carry signatures that verify"
+else
+  echo "no OSTREL_SIGNING_CA: the signatures are not checked"
+fi
+echo "the package and the zip ship the same stripped 32-bit programs, the help file, the manual and the rollout scripts"
 
 # A package of a lower version, made of the same files by the same recipe.
 cmake -DVERSION=$lower_version -DSTAGE="$shipped" -DICON="$root/winui/ostrel-admin.ico" \
@@ -140,6 +162,15 @@ check_on_windows() {
          -name 'Ostrel Configuration.lnk' 2>/dev/null || true
   }
   path_entries() { system_path | tr ';' '\n' | grep -cxF "$folder\\" || true; }
+  # A PATH with an empty entry (;;, or ; at either end) runs commands from the current folder
+  # under some shells and shows that something went wrong.
+  check_path_clean() {
+    local path
+    path=$(system_path)
+    [[ -n $path && $path != \;* && $path != *\; && $path != *\;\;* ]] ||
+      fail "after $1 the system's PATH '$path' holds an empty entry"
+  }
+  check_path_clean "setting up the prefix"
 
   echo "-- msiexec /i /qn"
   msiexec_quiet /i "$(winepath -w "$msi")" || fail "the silent install failed: $?"
@@ -147,12 +178,22 @@ check_on_windows() {
     cmp -s "$unix_folder/$file" "$shipped/$file" || fail "$folder\\$file is not the release's"
   done
   installed_files() { files_in "$unix_folder"; }
-  [[ $(installed_files) == "OSTREL.TXT ostrel-admin.exe ostrel-config.exe " ]] ||
-    fail "$folder holds $(installed_files)"
+  [[ $(installed_files) == "$shipped_files" ]] || fail "$folder holds $(installed_files)"
   for program in ostrel-admin ostrel-config; do
     [[ $(wine "$probe" version "$folder\\$program.exe" | tr -d '\r') == "$version"$'\n'"$version"$'\n'"$program.exe" ]] ||
       fail "$program.exe does not carry version $version"
   done
+  # The window asks to be elevated where it can be; the command line runs as it is invoked.
+  # Either way no write is virtualised.
+  for expected in "ostrel-admin highestAvailable" "ostrel-config asInvoker"; do
+    program=${expected% *}
+    wine "$probe" manifest "$folder\\$program.exe" > "$work/$program.manifest" || fail "$program.exe has no manifest"
+    grep -q "requestedExecutionLevel level=\"${expected#* }\"" "$work/$program.manifest" ||
+      fail "$program.exe does not request the execution level ${expected#* }"
+    grep -q 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' "$work/$program.manifest" ||
+      fail "$program.exe does not name Windows 10 among its supported versions"
+  done
+  echo "the manifests: ostrel-admin.exe highestAvailable, ostrel-config.exe asInvoker"
   link=$(shortcut)
   [[ -n $link ]] || fail "no shortcut \"Ostrel Configuration\" in the Start menu"
   entries=$(installed_entries)
@@ -166,6 +207,7 @@ check_on_windows() {
   [[ $(path_entries) -eq 1 ]] || fail "the system's PATH '$(system_path)' does not hold $folder once"
   ! query 'HKLM\SOFTWARE\Vantrel' /reg:32 | grep -q . || fail "the package wrote below SOFTWARE\\Vantrel"
   ! query 'HKLM\SOFTWARE\Vantrel' /reg:64 | grep -q . || fail "the package wrote below SOFTWARE\\Vantrel"
+  check_path_clean "the install"
   echo "installed into $folder, with the shortcut and OstrelAdmin $version in \"Add or remove programs\""
 
   echo "-- the program, started through its shortcut"
@@ -182,16 +224,16 @@ check_on_windows() {
   echo "F1 opens $opened"
   wine "$probe" close "Ostrel Configuration" || fail "the window does not close"
 
-  echo "-- ostrel-config from PATH, and the detection and remediation scripts"
+  echo "-- ostrel-config from PATH, and the installed detection and remediation scripts"
   printf 'ostrel-config (OstrelAdmin) %s\n' "$version" > "$work/expected-version"
   wine cmd /c ostrel-config --version > "$work/version" || fail "ostrel-config does not run from PATH"
   cmp -s "$work/version" "$work/expected-version" || fail "ostrel-config from PATH says '$(cat "$work/version")'"
-  cp "$root"/docs/windows-rollout/ostrel-detect.cmd "$root"/docs/windows-rollout/ostrel-remediate.cmd "$drive_c/"
   printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel]\r\n"proxy"="proxy.example:8080"\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"NOTEPAD"="C:\\\\WINDOWS\\\\NOTEPAD.EXE"\r\n\r\n' \
     > "$drive_c/ostrel.reg"
   run_script() {
     local status=0
-    wine cmd /c "C:\\$1" 'C:\ostrel.reg' > "$work/$1.out" 2>&1 || status=$?
+    # Started in their installed folder: Wine's cmd takes no quoted path with a "(" from here.
+    (cd "$unix_folder/rollout" && wine cmd /c "$1" 'C:\ostrel.reg') > "$work/$1.out" 2>&1 || status=$?
     echo "$status"
   }
   [[ $(run_script ostrel-detect.cmd) -eq 1 ]] || fail "detection does not find the new machine different"
@@ -208,25 +250,40 @@ check_on_windows() {
   lower_msi=$(winepath -w "$work/ostrel-admin-$lower_version-win32.msi")
   ! msiexec_quiet /i "$lower_msi" || fail "the lower version installed over $version"
   [[ $(installed_entries) == "$product_code $version" ]] || fail "the refused lower version changed the entries"
+  check_path_clean "the refused lower version"
   msiexec_quiet /x "$(winepath -w "$msi")" || fail "the silent uninstall failed"
   [[ ! -e $unix_folder ]] || fail "$folder is still there: $(installed_files)"
   [[ -z $(shortcut) ]] || fail "the shortcut is still there"
   [[ -z $(installed_entries) ]] || fail "\"Add or remove programs\" still lists OstrelAdmin"
   [[ $(path_entries) -eq 0 ]] || fail "the system's PATH still holds $folder"
+  check_path_clean "the uninstall"
   [[ $(configuration) == "$expected_configuration" ]] || fail "uninstalling changed the configuration: '$(configuration)'"
   echo "uninstalled; the configuration stays"
 
   echo "-- upgrade from a lower version"
   msiexec_quiet /i "$lower_msi" || fail "the lower version does not install"
   [[ $(installed_entries) == *" $lower_version" ]] || fail "the lower version is not listed"
+  check_path_clean "the install of the lower version"
   msiexec_quiet /i "$(winepath -w "$msi")" || fail "the upgrade failed"
   [[ $(installed_entries) == "$product_code $version" ]] ||
     fail "after the upgrade \"Add or remove programs\" lists '$(installed_entries)'"
   [[ $(path_entries) -eq 1 ]] || fail "after the upgrade the system's PATH holds $folder $(path_entries) times"
-  [[ $(installed_files) == "OSTREL.TXT ostrel-admin.exe ostrel-config.exe " ]] ||
-    fail "after the upgrade $folder holds $(installed_files)"
+  check_path_clean "the upgrade"
+  [[ $(installed_files) == "$shipped_files" ]] || fail "after the upgrade $folder holds $(installed_files)"
   [[ $(configuration) == "$expected_configuration" ]] || fail "the upgrade changed the configuration"
   echo "one copy: OstrelAdmin $version"
+
+  echo "-- repair, then uninstall"
+  # A repair of every file, shortcut and registry entry; msiexec /fvomus says the same on Windows,
+  # but Wine's msiexec takes no /f.
+  msiexec_quiet /i "$(winepath -w "$msi")" REINSTALL=ALL REINSTALLMODE=vomus || fail "the repair failed"
+  [[ $(path_entries) -eq 1 ]] || fail "after the repair the system's PATH holds $folder $(path_entries) times"
+  check_path_clean "the repair"
+  msiexec_quiet /x "$product_code" || fail "the uninstall by product code failed"
+  [[ -z $(installed_entries) ]] || fail "\"Add or remove programs\" still lists OstrelAdmin"
+  [[ $(path_entries) -eq 0 ]] || fail "after the last uninstall the system's PATH still holds $folder"
+  check_path_clean "the uninstall after the upgrade"
+  echo "repaired and uninstalled by product code; PATH clean after every step"
 }
 
 check_on_windows win64

@@ -8,7 +8,7 @@ PROGRAM_PACKAGES=(build-essential cmake ninja-build pkg-config libsqlite3-dev li
                   librsvg2-bin)
 # ... and the Debian package (./package).
 BUILD_PACKAGES=("${PROGRAM_PACKAGES[@]}" dpkg-dev fakeroot)
-TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
+TEST_PACKAGES=(fonts-droid-fallback fonts-symbola googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
                clang libclang-rt-14-dev
                g++-mingw-w64-i686-posix wine wine64 wine32:i386
                lintian desktop-file-utils appstream shellcheck
@@ -17,5 +17,5 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
                # the window's test with a screen reader: Orca on the accessibility bus, xdotool's keys
                orca at-spi2-core python3-pyatspi xdotool)
 # The Windows release (./package): the cross compiler and the installer package's tools.
-WINDOWS_RELEASE_PACKAGES=(g++-mingw-w64-i686-posix wixl msitools)
+WINDOWS_RELEASE_PACKAGES=(g++-mingw-w64-i686-posix wixl msitools groff-base osslsigncode openssl)
 SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)

@@ -10,7 +10,7 @@ namespace ostrel {
 
 void DefaultErrorHandler::HandleException(const std::exception& failure) {
   MessageBoxWindow box(QStringLiteral("OstrelAdmin"), QStyle::SP_MessageBoxCritical,
-                       DisplayText(DefaultErrorText(failure.what())),
+                       DisplayText(DefaultErrorText(failure)),
                        {{QStringLiteral("OK"), MsgAnswer::Ok}}, MsgAnswer::Ok, parent_.data());
   box.Run();
 }

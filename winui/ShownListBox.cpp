@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include <usp10.h>
 #include <windowsx.h>
 
 #include "core/shownlist/ShownLineText.h"
@@ -25,6 +26,36 @@ void CopyWide(std::string_view text, wchar_t* out, int room) {
   std::copy_n(wide.data(), length, out);
   out[length] = L'\0';
 }
+
+// One line laid out by Uniscribe, freed exactly once.
+class LaidOutLine {
+ public:
+  LaidOutLine() = default;
+  ~LaidOutLine() {
+    if (analysis_ != nullptr) ::ScriptStringFree(&analysis_);
+  }
+  LaidOutLine(const LaidOutLine&) = delete;
+  LaidOutLine& operator=(const LaidOutLine&) = delete;
+
+  // Lays `text` out in the font of `dc`, clipped to `width` pixels; false when it cannot be.
+  // Characters that the font lacks come from a font that has them, as in the edit fields: the
+  // script's fallback font (SSA_FALLBACK) or a font linked to the font (SSA_LINK).
+  bool Lay(HDC dc, const std::wstring& text, int width) {
+    if (text.empty()) return false;
+    const int length = static_cast<int>(text.size());
+    return SUCCEEDED(::ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1,
+                                           SSA_GLYPHS | SSA_FALLBACK | SSA_LINK | SSA_CLIP,
+                                           width, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           &analysis_));
+  }
+
+  void Draw(int x, int y, const RECT& clip) const {
+    ::ScriptStringOut(analysis_, x, y, ETO_CLIPPED, &clip, 0, 0, FALSE);
+  }
+
+ private:
+  SCRIPT_STRING_ANALYSIS analysis_ = nullptr;
+};
 
 }  // namespace
 
@@ -239,14 +270,21 @@ void ShownListBox::Draw(const DRAWITEMSTRUCT& item) const {
   ::FillRect(dc, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   const auto row = static_cast<int>(item.itemID);
   if (row >= 0 && row < lines_.Count()) {
-    // The beginning of a very long line: more than a row shows, and DrawTextW can lay it out.
+    // The beginning of a very long line: more than a row shows, and Uniscribe can lay it out.
     const std::wstring line = win::WideFromUtf8(ShownLineText(lines_.Line(row)));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     RECT text = item.rcItem;
     text.left += 2;
-    ::DrawTextW(dc, line.data(), static_cast<int>(line.size()), &text,
-                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    LaidOutLine laidOut;
+    if (laidOut.Lay(dc, line, text.right - text.left)) {
+      TEXTMETRICW metrics{};
+      ::GetTextMetricsW(dc, &metrics);
+      laidOut.Draw(text.left, text.top + (text.bottom - text.top - metrics.tmHeight) / 2, text);
+    } else {
+      ::DrawTextW(dc, line.data(), static_cast<int>(line.size()), &text,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
   }
   if ((item.itemState & ODS_FOCUS) != 0) ::DrawFocusRect(dc, &item.rcItem);
 }

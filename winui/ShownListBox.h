@@ -13,14 +13,15 @@ namespace ostrel::winui {
 inline constexpr int kListLineHeight = 13;
 
 // Shows a ShownList in a virtual list view (LVS_OWNERDATA, one column without a header, single
-// selection, owner-drawn at a fixed line height): the list view holds only the number of lines
-// and the selection, and asks for a line's text (LVN_GETDISPINFOW) or draws it (WM_DRAWITEM)
-// only when it is wanted, so that a million lines cost what a hundred do. The accessibility layer
-// reads each line's text, the selection and the count from the list view. Typed characters
-// select as TypeAhead says; the keys that move the selection are handled here too, one row at a
-// time. Follows every change of the list, keeping the selection on its line;
-// a refill clears the selection. The list view's parent hands its WM_MEASUREITEM, WM_DRAWITEM
-// and the list view's WM_NOTIFY to this.
+// selection, owner-drawn at a fixed line height, each line laid out by Uniscribe with the same
+// font fallback as the edit fields, so that every script they show reads the same in the list):
+// the list view holds only the number of lines and the selection, and asks for a line's text
+// (LVN_GETDISPINFOW) or draws it (WM_DRAWITEM) only when it is wanted, so that a million lines
+// cost what a hundred do. The accessibility layer reads each line's text, the selection and the
+// count from the list view. Typed characters select as TypeAhead says; the keys that move the
+// selection are handled here too, one row at a time. Follows every change of the list, keeping
+// the selection on its line; a refill clears the selection. The list view's parent hands its
+// WM_MEASUREITEM, WM_DRAWITEM and the list view's WM_NOTIFY to this.
 class ShownListBox final : public ShownListObserver {
  public:
   ShownListBox(HWND listView, ShownList& lines);

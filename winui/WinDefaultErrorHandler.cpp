@@ -6,7 +6,7 @@
 namespace ostrel::winui {
 
 void WinDefaultErrorHandler::HandleException(const std::exception& failure) {
-  ShowMessageBox(AskingWindow(owner_), DefaultErrorText(failure.what()), "OstrelAdmin",
+  ShowMessageBox(AskingWindow(owner_), DefaultErrorText(failure), "OstrelAdmin",
                  MB_ICONERROR | MB_OK, BoxPlace::OverOwner);
 }
 

@@ -5,6 +5,7 @@
 // million (the shown list's ordered search) beside the list view's own search, which scans.
 #include <QApplication>
 #include <QListView>
+#include <QTabBar>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -118,6 +119,25 @@ void PageDownAndPaint(benchmark::State& state) {
   }
 }
 
+// The restrictions tab and back to the applications, the list painted after each: a switch must
+// cost the same whatever the number of applications (compare 1,000 with 1,000,000).
+void TabSwitchThereAndBackAndPaint(benchmark::State& state) {
+  ShownWindow& shown = Shown(static_cast<int>(state.range(0)));
+  auto* tabs = shown.window->findChild<QTabBar*>(QStringLiteral("TabControl"));
+  if (tabs == nullptr) std::abort();
+  for (auto _ : state) {
+    // Whatever the view puts off to the event loop (its layout) counts too.
+    tabs->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    shown.list->viewport()->repaint();
+    if (shown.list->model()->rowCount() != 0) std::abort();  // the restrictions are empty
+    tabs->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    shown.list->viewport()->repaint();
+  }
+  if (shown.list->model()->rowCount() != state.range(0)) std::abort();
+}
+
 // A key typed in the focused list, continuing a search for a line's name (its row's line is
 // painted): each name is typed key by key, and a new name starts a new search.
 void TypeAheadKeyAndPaint(benchmark::State& state) {
@@ -165,6 +185,7 @@ BENCHMARK(CreateWindowOverAMillionApplications)->Unit(benchmark::kMillisecond)->
 BENCHMARK(ScrollToTheEndAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(SelectAFarLineAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(PageDownAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
+BENCHMARK(TabSwitchThereAndBackAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(TypeAheadKeyAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(QtOwnKeyboardSearchForAFarLine)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(kMillion)->Iterations(5);
 

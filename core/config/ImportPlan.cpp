@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "core/config/StoredConfiguration.h"
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
+#include "core/pairs/PairSettings.h"
 #include "core/regfile/RegFileKeyName.h"
 #include "core/regfile/RegFileReader.h"
 #include "core/shownlist/ShownListPairs.h"
@@ -26,10 +28,10 @@ namespace {
 constexpr std::string_view kProxyValue = "proxy";
 
 // What the file says of one data set: whether a line [-KEY] empties its key first, then the
-// entries of its sections after that line, in file order.
+// entries of its sections after that line, in file order, each as MergeImportEntry merges it.
 struct DataSetContent {
   bool emptied = false;
-  std::vector<RegFileEntry> entries;
+  PairSettings settings;
 };
 
 // Where a key named in the file lies, for the configuration.
@@ -119,7 +121,11 @@ class FileContent final : public RegFileSink {
         refusedNames.push_back("line " + std::to_string(entry.line) + ": " + *refusal);
         return;
       }
-      dataSet_->entries.push_back(entry);
+      if (entry.removal) {
+        dataSet_->settings.Add(entry.name, std::string_view(), PairSettings::Empty::Removes);
+      } else {
+        dataSet_->settings.Add(entry.name, entry.value, PairSettings::Empty::Kept);
+      }
     } else {
       proxy = entry.value;
     }
@@ -131,14 +137,14 @@ class FileContent final : public RegFileSink {
     const KeyOfFile key = PlaceOf(name);
     switch (key.place) {
       case KeyPlace::DataSet:
-        dataSets[key.dataSet] = DataSetContent{.emptied = true, .entries = {}};
+        dataSets[key.dataSet] = DataSetContent{.emptied = true, .settings = PairSettings()};
         return;
       case KeyPlace::Ancestor:
         Note(line, shown + " empties the configuration; the other keys below it stay");
         [[fallthrough]];
       case KeyPlace::Product:
         for (std::optional<DataSetContent>& dataSet : dataSets) {
-          dataSet = DataSetContent{.emptied = true, .entries = {}};
+          dataSet = DataSetContent{.emptied = true, .settings = PairSettings()};
         }
         // The value is kept, empty, which the product reads as no value at all.
         proxy = std::string();
@@ -209,7 +215,6 @@ struct UpperCasedEqual {
 }  // namespace
 
 bool DataSetImport::Changed() const {
-  const LineChanges changes = CompareLines(before, *after);
   return !changes.removed.empty() || !changes.added.empty();
 }
 
@@ -223,6 +228,7 @@ bool ImportPlan::Changed() const {
 LineChanges CompareLines(const StringList& before, const ShownList& after) {
   // How often each line, upper-cased, is left unmatched on the other side.
   std::unordered_map<std::string_view, int, UpperCasedHash, UpperCasedEqual> count;
+  count.reserve(before.size());
   for (const std::string& line : before) ++count[line];
   LineChanges changes;
   for (int row = 0; row < after.Count(); ++row) {
@@ -235,7 +241,7 @@ LineChanges CompareLines(const StringList& before, const ShownList& after) {
     }
   }
   for (const std::string& line : before) {
-    int& left = count[line];
+    int& left = count.find(line)->second;
     if (left > 0) {
       --left;
       changes.removed.push_back(line);
@@ -254,6 +260,8 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
     plan.refusedNames = std::move(content.refusedNames);
     return plan;
   }
+  // The changes point into each data set's lines: no data set moves once made.
+  plan.dataSets.reserve(kDataSetCount);
   for (int i = 0; i < kDataSetCount; ++i) {
     std::optional<DataSetContent>& fileSays = content.dataSets[static_cast<std::size_t>(i)];
     if (!fileSays) continue;
@@ -264,8 +272,10 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
     LoadDataSet(store, *dataSet.set, *dataSet.after, LineCase::AsStored);
     dataSet.before = dataSet.after->Lines();
     if (fileSays->emptied) dataSet.after->Clear();
-    for (RegFileEntry& entry : fileSays->entries) MergeImportEntry(*dataSet.after, std::move(entry));
+    // Every entry in one pass.
+    dataSet.after->SetPairValues(fileSays->settings);
     fileSays.reset();  // merged: held once, not twice
+    dataSet.changes = CompareLines(dataSet.before, *dataSet.after);
   }
   if (content.proxy) plan.proxy = ProxyImport{LoadProxy(store), *content.proxy};
   return plan;

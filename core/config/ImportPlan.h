@@ -26,11 +26,22 @@ namespace ostrel {
 // - import (MergeImportEntry) removes a line for a removal only, and sets an empty string as the
 //   empty value it is, so that a value the registry holds empty comes back from its export.
 
+// The lines of `before` that are not in `after`, and those of `after` not in `before`, compared
+// as DataSetImport::Changed compares them, each in its list's order: views of the lines, valid
+// while both lists stay as they are, so that no line is held twice.
+struct LineChanges {
+  std::vector<std::string_view> removed;
+  std::vector<std::string_view> added;
+};
+LineChanges CompareLines(const StringList& before, const ShownList& after);
+
 // One data set that the file names: its lines now, as they load, and after the merge.
 struct DataSetImport {
   const NamedDataSet* set = nullptr;
   StringList before;
   std::unique_ptr<ShownList> after;
+  // What the merge changes: CompareLines(before, *after).
+  LineChanges changes;
 
   // Whether saving `after` would change the data set. Lines are compared as they load back,
   // upper-cased: the registry holds a name only once in any letter case, and the window reads
@@ -76,14 +87,5 @@ void CarryOutImport(RegistryStore& store, ImportPlan plan);
 // Merges one entry of a registration file as import merges it (above). The entry's value goes
 // into its line, so that a long value is not held twice.
 void MergeImportEntry(ShownList& shown, RegFileEntry&& entry);
-
-// The lines of `before` that are not in `after`, and those of `after` not in `before`, compared
-// as DataSetImport::Changed compares them, each in its list's order: views of the lines, valid
-// while both lists stay as they are, so that no line is held twice.
-struct LineChanges {
-  std::vector<std::string_view> removed;
-  std::vector<std::string_view> added;
-};
-LineChanges CompareLines(const StringList& before, const ShownList& after);
 
 }  // namespace ostrel

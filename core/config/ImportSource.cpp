@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/errors/ConfigError.h"
+#include "core/errors/SystemReason.h"
 #include "core/regfile/RegFileHeader.h"
 #include "core/text/FilePath.h"
 
@@ -41,11 +42,15 @@ class InputFile {
     const std::filesystem::path path = FilePath(file);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error) CannotOpen(file, error.message());
+#ifndef _WIN32
+    // On Windows opening the file, below, gives the system's own reason.
+    if (error) CannotOpen(file, SystemReason(error));
+#endif
     if (std::filesystem::is_directory(status)) CannotOpen(file, "It is a folder");
 #ifdef _WIN32
+    ClearLastReason();
     file_ = _wfopen(path.c_str(), L"rb");
-    if (file_ == nullptr) CannotOpen(file, std::generic_category().message(errno));
+    if (file_ == nullptr) CannotOpen(file, LastSystemReason());
     if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)))) != FILE_TYPE_DISK) {
       std::fclose(file_);
       CannotOpen(file, kNotRegularFile);
@@ -53,7 +58,7 @@ class InputFile {
 #else
     // Without O_NONBLOCK a FIFO would wait for a writer here.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) CannotOpen(file, std::generic_category().message(errno));
+    if (fd_ < 0) CannotOpen(file, SystemReason(static_cast<unsigned long>(errno)));
     struct stat info {};
     if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
       ::close(fd_);

@@ -43,12 +43,64 @@ class SaveInProgress {
 MainEditor::MainEditor(const MainEditorServices& services, EditorWindow& window)
     : services_(services), window_(window) {}
 
+const TDataSets& MainEditor::DataSets() const {
+  for (DataRec& dataSet : dataSets_) StoredLines(dataSet);
+  return dataSets_;
+}
+
+StringList& MainEditor::StoredLines(DataRec& dataSet) const {
+  const int index = Index(dataSet);
+  if (!filled_[index]) {
+    if (index == currentTab_) {
+      dataSet.Lines = sinceTaken_.Undo(shown_);
+      sinceTaken_.Stop();
+    } else {
+      // The hidden list keeps them too, for the next tab change.
+      dataSet.Lines = hidden_.Lines();
+    }
+    filled_[index] = true;
+  }
+  return dataSet.Lines;
+}
+
+void MainEditor::SetLines(DataRec& dataSet, StringList lines) {
+  const int index = Index(dataSet);
+  dataSet.Lines = std::move(lines);
+  filled_[index] = true;
+  if (index == currentTab_) {
+    sinceTaken_.Stop();
+  } else {
+    hiddenHolds_ = false;
+    hidden_.Clear();
+  }
+}
+
+void MainEditor::LinesTakeShown() {
+  DataRec& dataSet = Current();
+  dataSet.Lines = StringList();
+  filled_[currentTab_] = false;
+  sinceTaken_.Start();
+}
+
+void MainEditor::SetShownPair(const std::string& name, const std::string& value) {
+  if (sinceTaken_.Active()) {
+    const int row = shown_.FindPairName(name);
+    if (row >= 0) sinceTaken_.Removed(shown_.Line(row));
+    if (!value.empty()) sinceTaken_.Added(MakePairLine(name, value));
+  }
+  SetPairValue(shown_, name, value);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Start, tabs and closing
 
 void MainEditor::FormCreate() {
   dataSets_[kApplicationsIndex].KeyPath = kApplicationsKeyPath;
   dataSets_[kRestrictionsIndex].KeyPath = kRestrictionsKeyPath;
+  sinceTaken_.Stop();
+  hiddenHolds_ = false;
+  hidden_.Clear();
+  filled_ = {true, true};
   for (DataRec& dataSet : dataSets_) {
     dataSet.Lines.clear();
     dataSet.RootKey = RegistryRoot::LocalMachine;
@@ -70,15 +122,34 @@ bool MainEditor::FormClose() {
 }
 
 bool MainEditor::TabControlChanging() {
-  Current().Lines = shown_.Lines();
+  LinesTakeShown();
   return true;
 }
 
 void MainEditor::TabControlChange(int newTab) {
   if (newTab != kApplicationsIndex && newTab != kRestrictionsIndex)
     throw std::out_of_range("no tab " + std::to_string(newTab));
+  if (newTab == currentTab_) {
+    if (!filled_[currentTab_] && sinceTaken_.Unchanged()) {
+      shown_.SwapContent(shown_);  // the list shows what it holds: only told as a reset
+    } else {
+      shown_.Assign(StoredLines(Current()));
+    }
+    return;
+  }
+  DataRec& left = Current();
+  DataRec& next = dataSets_[static_cast<std::size_t>(newTab)];
+  if (!hiddenHolds_) hidden_.Assign(next.Lines);
+  // The list left becomes the hidden one, and holds the left data set's Lines when they were
+  // taken from it with nothing changed since.
+  const bool leftInList = !filled_[currentTab_] && sinceTaken_.Unchanged();
+  if (!leftInList) StoredLines(left);
+  shown_.SwapContent(hidden_);
+  sinceTaken_.Stop();
   currentTab_ = newTab;
-  shown_.Assign(Current().Lines);
+  hiddenHolds_ = leftInList;
+  if (!hiddenHolds_) hidden_.Clear();
+  if (!filled_[newTab]) sinceTaken_.Start();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -89,7 +160,7 @@ FieldUpdate MainEditor::AddButtonClick(const std::string& nameText, const std::s
     services_.messages.Show(MsgType::Warning, kAddWithoutNameText, MsgButtons::OkCancel);
     return {};
   }
-  SetPairValue(shown_, UpperCaseAscii(nameText), UpperCaseAscii(valueText));
+  SetShownPair(UpperCaseAscii(nameText), UpperCaseAscii(valueText));
   Current().Modified = true;
   return {std::string(), std::string(), true};
 }
@@ -97,6 +168,7 @@ FieldUpdate MainEditor::AddButtonClick(const std::string& nameText, const std::s
 FieldUpdate MainEditor::DelButtonClick(int selectedRow) {
   if (!IsRow(selectedRow)) return {};
   FieldUpdate taken = ListBoxDblClick(selectedRow);
+  if (sinceTaken_.Active()) sinceTaken_.Removed(shown_.Line(selectedRow));
   shown_.Remove(selectedRow);
   Current().Modified = true;
   return taken;
@@ -123,15 +195,16 @@ void MainEditor::LoadFromRegButtonClick() {
       services_.messages.Show(MsgType::Confirm, "Your changes will be lost. Continue ?",
                               MsgButtons::OkCancel) != MsgAnswer::Ok)
     return;
+  // A key that is not there leaves the Lines as they are.
   LoadRegistryList(services_.store, services_.messages, dataSet.RootKey, dataSet.KeyPath,
-                   dataSet.Lines);
+                   StoredLines(dataSet));
   shown_.Assign(dataSet.Lines);
   dataSet.Modified = false;
 }
 
 void MainEditor::SaveRegButtonClick() {
   DataRec& dataSet = Current();
-  dataSet.Lines = shown_.Lines();
+  SetLines(dataSet, shown_.Lines());
   bool written = false;
   {
     SaveInProgress busy(window_);
@@ -152,8 +225,8 @@ void MainEditor::MenuDataClearClick() {
                               MsgButtons::YesNoCancel) != MsgAnswer::Yes)
     return;
   DataRec& dataSet = Current();
-  if (!dataSet.Lines.empty()) dataSet.Modified = true;
-  dataSet.Lines.clear();
+  if (!StoredLines(dataSet).empty()) dataSet.Modified = true;
+  SetLines(dataSet, StringList());
   shown_.Clear();
 }
 
@@ -167,10 +240,12 @@ void MainEditor::MenuDataLoadClick() {
       services_.files.Choose(RegFileRequest(FileDialogRequest::Kind::Open));
   if (!file) return;
   // A file that cannot be read changes nothing, and its failure goes on to the default handler.
+  // A merge that fails may leave the list changed: the Lines it had taken stay as they were.
+  StoredLines(dataSet);
   MergeRegFile(*file, dataSet.KeyPath, shown_);
   // Lines typed before and never saved are still in the list, beside the file's: a data set
   // that was modified stays so, and closing the window still asks.
-  dataSet.Lines = shown_.Lines();
+  LinesTakeShown();
 }
 
 void MainEditor::MenuDataSaveAsClick() {
@@ -189,10 +264,10 @@ void MainEditor::MenuDataSaveAsClick() {
   } catch (...) {
     // Written or not, the list is what the data set holds from now on; the failure itself
     // goes on to the default handler.
-    dataSet.Lines = shown_.Lines();
+    LinesTakeShown();
     throw;
   }
-  dataSet.Lines = shown_.Lines();
+  LinesTakeShown();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -214,12 +289,12 @@ void MainEditor::MenuProgramExitClick() { window_.CloseWindow(); }
 void MainEditor::MenuToolsCopyApplicationsRestrictionsClick() {
   DataRec& applications = dataSets_[kApplicationsIndex];
   DataRec& restrictions = dataSets_[kRestrictionsIndex];
-  if (currentTab_ == kApplicationsIndex) applications.Lines = shown_.Lines();
+  if (currentTab_ == kApplicationsIndex) LinesTakeShown();
   if (restrictions.Modified &&
       services_.messages.Show(MsgType::Warning, "Changes will be lost. Continue ?",
                               MsgButtons::OkCancel) != MsgAnswer::Ok)
     return;
-  restrictions.Lines = applications.Lines;
+  SetLines(restrictions, StoredLines(applications));
   restrictions.Modified = true;
   if (currentTab_ == kRestrictionsIndex) shown_.Assign(restrictions.Lines);
 }
@@ -250,8 +325,8 @@ void MainEditor::MenuToolsRemoveRestrictions1Click() {
 
 void MainEditor::MenuRestrictionsClearClick() {
   DataRec& restrictions = dataSets_[kRestrictionsIndex];
-  if (!restrictions.Lines.empty()) restrictions.Modified = true;
-  restrictions.Lines.clear();
+  if (!StoredLines(restrictions).empty()) restrictions.Modified = true;
+  SetLines(restrictions, StringList());
   if (currentTab_ == kRestrictionsIndex) shown_.Clear();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <string>
 
+#include "core/editor/EditsSinceCopy.h"
 #include "core/editor/FieldUpdate.h"
 #include "core/editor/MessageDialog.h"
 #include "core/pairs/DataSets.h"
@@ -45,6 +47,11 @@ struct MainEditorServices {
 // and by the commands below. Each data set's Modified says whether its working copy differs from
 // what was last loaded or saved.
 //
+// A tab change copies no line: each data set keeps its lines in a sorted list of its own, the
+// one left becomes the hidden list and the hidden one the shown list. A data set's Lines taken
+// from the shown list are filled only when they are read: the hidden set's from the hidden list,
+// the current set's by undoing the edits made since they were taken.
+//
 // The front-end hands in the Name and Value fields' text and the selected row (-1 for none), and
 // applies the FieldUpdate that comes back. Registry and file failures that a rule does not report
 // itself are thrown as ConfigError, for the front-end's catch at the event boundary.
@@ -56,8 +63,9 @@ class MainEditor {
   MainEditor(const MainEditor&) = delete;
   MainEditor& operator=(const MainEditor&) = delete;
 
-  // The data sets, indexed by tab: kApplicationsIndex, kRestrictionsIndex.
-  const TDataSets& DataSets() const { return dataSets_; }
+  // The data sets, indexed by tab: kApplicationsIndex, kRestrictionsIndex. Fills the Lines that
+  // were taken from a list without a copy.
+  const TDataSets& DataSets() const;
   // The list shown, the working copy of the current tab's data set. A view follows it through
   // ShownList::SetObserver; it changes only through the handlers below.
   const ShownList& Shown() const { return shown_; }
@@ -101,13 +109,29 @@ class MainEditor {
 
  private:
   DataRec& Current() { return dataSets_[static_cast<std::size_t>(currentTab_)]; }
+  int Index(const DataRec& dataSet) const { return &dataSet == &dataSets_[0] ? 0 : 1; }
+  // `dataSet`'s Lines, filled first if they are held by a list.
+  StringList& StoredLines(DataRec& dataSet) const;
+  // `dataSet`'s Lines are `lines` from now on (for the hidden data set, no longer its list's).
+  void SetLines(DataRec& dataSet, StringList lines);
+  // The current data set's Lines take the shown list, without a copy.
+  void LinesTakeShown();
+  // Changes the shown list by one pair, noting the lines it adds and removes.
+  void SetShownPair(const std::string& name, const std::string& value);
   // Whether `row` is a line of the shown list.
   bool IsRow(int row) const { return row >= 0 && row < shown_.Count(); }
 
   MainEditorServices services_;
   EditorWindow& window_;
-  TDataSets dataSets_;
+  // Lines of a data set are left empty (not filled) while a list holds them.
+  mutable TDataSets dataSets_;
+  mutable std::array<bool, 2> filled_{true, true};
   ShownList shown_;
+  // The other data set's lines in shown order, while hiddenHolds_; then its Lines are those.
+  ShownList hidden_;
+  bool hiddenHolds_ = false;
+  // While the current data set's Lines are not filled, they are the shown list less these edits.
+  mutable EditsSinceCopy sinceTaken_;
   int currentTab_ = kApplicationsIndex;
 };
 

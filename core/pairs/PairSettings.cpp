@@ -16,7 +16,7 @@ PairSettings::PairSettings(
   for (const auto& [name, value] : settings) Add(name, value);
 }
 
-void PairSettings::Add(std::string_view name, std::string_view value) {
+void PairSettings::Add(std::string_view name, std::string_view value, Empty empty) {
   if (name.size() > UINT32_MAX || value.size() > UINT32_MAX) {
     throw std::length_error("PairSettings: text too long");
   }
@@ -24,7 +24,7 @@ void PairSettings::Add(std::string_view name, std::string_view value) {
   if (!name.empty()) std::memcpy(text, name.data(), name.size());
   if (!value.empty()) std::memcpy(text + name.size(), value.data(), value.size());
   settings_.push_back({text, static_cast<std::uint32_t>(name.size()),
-                       static_cast<std::uint32_t>(value.size())});
+                       static_cast<std::uint32_t>(value.size()), empty == Empty::Kept});
 }
 
 char* PairSettings::Room(std::size_t size) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/errors/QuotedInMessage.h"
 #include "core/regfile/RegFileHexString.h"
 #include "core/regfile/RegFileString.h"
 #include "core/regfile/TextFileWrite.h"
@@ -13,9 +14,9 @@ namespace {
 
 // Appends the file lines of one shown line: "NAME"="VALUE", or "NAME"=hex(1):... over as many
 // lines as its bytes take. A line without a name is named in `regFile.malformed` as
-// "Malformatted String:" + its escaped text and still written: a line that begins with "=" as
-// ""="VALUE", one without "=" as """LINE". A line whose quoted part before the value would hold
-// a control character is named the same way and left out.
+// "Malformatted String:" + its escaped text (shortened when long) and still written: a line that
+// begins with "=" as ""="VALUE", one without "=" as """LINE". A line whose quoted part before the
+// value would hold a control character is named the same way and left out.
 void AppendEntry(RegFile& regFile, std::string_view line) {
   StringList& file = regFile.lines;
   const FileTextEncoding encoding = regFile.encoding;
@@ -23,7 +24,7 @@ void AppendEntry(RegFile& regFile, std::string_view line) {
   const std::size_t eq = line.find('=');
   const bool badName = NeedsHexString(line.substr(0, eq));
   if (eq == std::string_view::npos || eq == 0 || badName) {
-    regFile.malformed.push_back("Malformatted String:" + EncodeRegString(line));
+    regFile.malformed.push_back("Malformatted String:" + QuotedInMessage(EncodeRegString(line)));
   }
   if (badName) return;
 

@@ -10,10 +10,13 @@
 #include <utility>
 
 #include "core/errors/ConfigError.h"
+#include "core/errors/SystemReason.h"
 #include "core/text/FilePath.h"
 #include "core/text/FileTextEncoding.h"
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include <io.h>
 #else
 #include <unistd.h>
@@ -123,13 +126,17 @@ class TemporaryFile {
   fs::path path_;
 };
 
+// Error codes for the failures found before the system is asked: what it would say itself.
+#ifdef _WIN32
+constexpr unsigned long kNoFileName = ERROR_PATH_NOT_FOUND;
+constexpr unsigned long kIsFolder = ERROR_ACCESS_DENIED;
+#else
+constexpr unsigned long kNoFileName = ENOENT;
+constexpr unsigned long kIsFolder = EISDIR;
+#endif
+
 // Writes the file as WriteTextFileLines does, with `start` first and each line and its CR LF
 // appended to the output by `appendLine`.
-// The system's text for the error number `error`; nothing when no error was set.
-std::string ErrnoText(int error) {
-  return error == 0 ? std::string() : std::generic_category().message(error);
-}
-
 template <typename AppendLine>
 void WriteLines(const std::string& path, const StringList& lines, std::string_view start,
                 AppendLine&& appendLine) {
@@ -139,16 +146,19 @@ void WriteLines(const std::string& path, const StringList& lines, std::string_vi
   const auto writeFailed = [](const std::string& reason) {
     return FileError("Stream write error", reason);
   };
-  if (path.empty()) throw cannotCreate(ErrnoText(ENOENT));
+  if (path.empty()) throw cannotCreate(SystemReason(kNoFileName));
   const fs::path target = ReplacedFile(FilePath(path));
   std::error_code error;
-  if (fs::is_directory(target, error)) throw cannotCreate(ErrnoText(EISDIR));
-  if (!MayWrite(target)) throw cannotCreate(ErrnoText(errno));
+  if (fs::is_directory(target, error)) throw cannotCreate(SystemReason(kIsFolder));
+  ClearLastReason();
+  if (!MayWrite(target)) throw cannotCreate(LastSystemReason());
 
   TemporaryFile temporary(TemporaryBeside(target));
   {
+    ClearLastReason();
     OpenFile file(temporary.Path());
-    if (!file.IsOpen()) throw cannotCreate(ErrnoText(errno));
+    if (!file.IsOpen()) throw cannotCreate(LastSystemReason());
+    ClearLastReason();
     std::string chunk;
     constexpr std::size_t kChunk = 1 << 20;
     chunk.reserve(kChunk + 4096);
@@ -156,11 +166,11 @@ void WriteLines(const std::string& path, const StringList& lines, std::string_vi
     for (const std::string& line : lines) {
       appendLine(chunk, line);
       if (chunk.size() >= kChunk) {
-        if (!file.Write(chunk)) throw writeFailed(ErrnoText(errno));
+        if (!file.Write(chunk)) throw writeFailed(LastSystemReason());
         chunk.clear();
       }
     }
-    if (!file.Write(chunk) || !file.Close()) throw writeFailed(ErrnoText(errno));
+    if (!file.Write(chunk) || !file.Close()) throw writeFailed(LastSystemReason());
   }
 
   // The new file keeps the permissions of the one it replaces.
@@ -169,7 +179,7 @@ void WriteLines(const std::string& path, const StringList& lines, std::string_vi
     fs::permissions(temporary.Path(), old.permissions(), fs::perm_options::replace, error);
   }
   fs::rename(temporary.Path(), target, error);
-  if (error) throw cannotCreate(error.message());
+  if (error) throw cannotCreate(SystemReason(error));
   temporary.Kept();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/errors/ConfigError.h"
+#include "core/registry/RegistryKeyText.h"
 
 namespace ostrel {
 
@@ -47,7 +48,8 @@ void SetKeyAside(RegistryAccessor& accessor, std::string_view keyPath) {
   const std::string aside = AsidePath(keyPath);
   if (accessor.RenameKey(keyPath, LeafOf(aside))) return;
   if (!Exists(accessor, keyPath) && accessor.CreateKey(aside)) return;
-  throw RegistryError("The key " + std::string(keyPath) + " could not be moved to " + aside);
+  throw RegistryError("The key " + MachineKeyName(keyPath) + " could not be moved to " +
+                      MachineKeyName(aside));
 }
 
 void PutKeyAsideBack(RegistryAccessor& accessor, std::string_view keyPath) {
@@ -56,7 +58,9 @@ void PutKeyAsideBack(RegistryAccessor& accessor, std::string_view keyPath) {
   // complete, so that a copy cut off is made again by the next program.
   std::vector<KeptValue> kept;
   std::vector<std::string> unread;
-  if (!accessor.OpenKey(aside)) throw RegistryError("The key " + aside + " cannot be opened");
+  if (!accessor.OpenKey(aside)) {
+    throw RegistryError("The key " + MachineKeyName(aside) + " cannot be opened");
+  }
   accessor.ReadValues([](std::uint32_t) { return true; },
                       [&kept](const ValueView& value) {
                         kept.push_back({std::string(value.name), value.type,
@@ -82,7 +86,7 @@ bool RestoreKeyAside(RegistryAccessor& accessor, std::string_view keyPath) {
 void DropKeyAside(RegistryAccessor& accessor, std::string_view keyPath) {
   const std::string aside = AsidePath(keyPath);
   if (!accessor.DeleteKey(aside) && Exists(accessor, aside)) {
-    throw RegistryError("The key " + aside + " was not deleted");
+    throw RegistryError(KeyNotText(aside, "deleted"));
   }
 }
 

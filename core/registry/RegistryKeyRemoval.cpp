@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/errors/ConfigError.h"
+#include "core/registry/RegistryKeyText.h"
 
 namespace ostrel {
 
@@ -12,7 +13,7 @@ void RemoveRegistryKey(RegistryStore& store, std::string_view keyPath) {
     // Not deleted: a key that does not exist is fine, one that is still there is not.
     if (accessor->OpenKey(keyPath)) {
       accessor->CloseKey();
-      throw RegistryError("The registry key " + std::string(keyPath) + " could not be removed");
+      throw RegistryError("The registry key " + MachineKeyName(keyPath) + " could not be removed");
     }
     return;
   }

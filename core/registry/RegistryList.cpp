@@ -12,7 +12,9 @@
 
 #include "core/errors/ConfigError.h"
 #include "core/errors/FailureReason.h"
+#include "core/errors/QuotedInMessage.h"
 #include "core/registry/KeySetAside.h"
+#include "core/registry/RegistryKeyText.h"
 #include "core/registry/RegistryStringValue.h"
 #include "core/text/FoldedNameGroups.h"
 #include "core/text/TextCompare.h"
@@ -127,7 +129,7 @@ std::optional<std::string> FirstRefusedPair(const RegistryStore& store, const St
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view name = NameOfLine(lines[i]);
     if (const std::optional<std::string> why = store.RefusedValue(name, values[i])) {
-      return "Failed to set data for '" + std::string(name) + "'\r" + *why;
+      return "Failed to set data for '" + QuotedInMessage(name) + "'\r" + *why;
     }
   }
   return std::nullopt;
@@ -168,7 +170,7 @@ void WriteRegistryList(RegistryStore& store, RegistryRoot root, std::string_view
       const bool exists = accessor->OpenKey(keyPath);
       accessor->CloseKey();
       if (!accessor->DeleteKey(keyPath) && exists) {
-        throw RegistryError("The key " + std::string(keyPath) + " was not deleted");
+        throw RegistryError(KeyNotText(keyPath, "deleted"));
       }
     }
   } catch (const std::exception& failure) {
@@ -186,7 +188,7 @@ void WriteRegistryList(RegistryStore& store, RegistryRoot root, std::string_view
 
   if (!atCommit) std::this_thread::sleep_for(wait);
 
-  std::string notCreated = "The key " + std::string(keyPath) + " was not created";
+  std::string notCreated = KeyNotText(keyPath, "created");
   try {
     if (accessor->CreateKey(keyPath)) notCreated.clear();
   } catch (const std::exception& failure) {

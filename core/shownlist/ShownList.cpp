@@ -40,6 +40,19 @@ void ShownList::Clear() {
   impl_->Reset([&] { impl_->ClearContent(); });
 }
 
+void ShownList::SwapContent(ShownList& other) {
+  ShownListObserver* const mine = impl_->observer;
+  ShownListObserver* const theirs = other.impl_->observer;
+  const bool same = &other == this;
+  if (mine != nullptr) mine->ShownListAboutToReset();
+  if (!same && theirs != nullptr) theirs->ShownListAboutToReset();
+  std::swap(impl_, other.impl_);
+  impl_->observer = mine;
+  other.impl_->observer = theirs;
+  if (mine != nullptr) mine->ShownListReset();
+  if (!same && theirs != nullptr) theirs->ShownListReset();
+}
+
 StringList ShownList::Lines() const {
   StringList lines;
   lines.reserve(static_cast<std::size_t>(impl_->count));

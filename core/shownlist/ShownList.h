@@ -60,8 +60,13 @@ class ShownList {
 
   // What SetPairValue(*this, name, value) for each setting in turn would make of the list, in
   // one pass: a later setting of a name wins, and a name is matched as IndexOfPairName matches
-  // it, against the lines as the settings before it left them. Told as a reset.
+  // it, against the lines as the settings before it left them; an empty value added as kept sets
+  // the line "NAME=" where SetPairValue would remove. Told as a reset.
   void SetPairValues(const PairSettings& settings);
+
+  // Exchanges the lines of this list and `other` without copying any; each list keeps its
+  // observer, and each is told as a reset. `other` may be this list: then only the reset is told.
+  void SwapContent(ShownList& other);
 
   // Copies of the lines in the order shown.
   StringList Lines() const;

@@ -92,7 +92,7 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
   std::vector<std::uint32_t> hashes(settings.Size(), kNoName);
   std::string foldedName;
   for (std::size_t i = 0; i < settings.Size(); ++i) {
-    if (settings.Value(i).empty() && settings.Name(i).find('=') != std::string_view::npos) continue;
+    if (settings.Removes(i) && settings.Name(i).find('=') != std::string_view::npos) continue;
     FoldCaseInto(nameOf(static_cast<std::uint32_t>(i)), foldedName);
     hashes[i] = HashFoldedName(foldedName);
   }
@@ -174,7 +174,7 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
         const std::string_view settingName = settings.Name(i);
         const std::string_view value = settings.Value(i);
         const bool addsOnly = settingName.find('=') != std::string_view::npos;
-        if (value.empty()) {
+        if (settings.Removes(i)) {
           if (!members.empty()) {
             const auto at = first();
             drop(*at);

@@ -48,6 +48,12 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
   }
 }
 
+// Whether `text` begins as an escape does after its backslash: "x" and two lower-case hex digits.
+bool LooksLikeEscape(std::string_view text) {
+  const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  return text.size() >= 3 && text[0] == 'x' && hex(text[1]) && hex(text[2]);
+}
+
 }  // namespace
 
 std::string VisibleText(std::string_view text) {
@@ -59,7 +65,7 @@ std::string VisibleText(std::string_view text) {
       std::size_t end = i;
       while (end < text.size() && text[end] == '\\') ++end;
       const bool beforeEscape =
-          end < text.size() && (text[end] == 'x' || CharacterAt(text, end).Escaped());
+          end < text.size() && (LooksLikeEscape(text.substr(end)) || CharacterAt(text, end).Escaped());
       out.append((end - i) * (beforeEscape ? 2 : 1), '\\');
       i = end;
       continue;

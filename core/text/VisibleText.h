@@ -15,9 +15,10 @@ namespace ostrel {
 // - so does every bidirectional control (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to
 //   U+2069) and zero-width character (U+200B to U+200D, U+2060 to U+2064, U+FEFF), which would
 //   make a line read otherwise than it is stored: U+202E shows as \xe2\x80\xae;
-// - a run of backslashes right before an "x" or before such an escape is shown doubled, so that
-//   \x1b always stands for the one character and \\x1b for the four characters \, x, 1 and b;
-// - everything else, backslashes in paths included, is shown as it is.
+// - a run of backslashes right before what reads as such an escape ("x" and two lower-case hex
+//   digits) or before an escaped character is shown doubled, so that \x1b always stands for the
+//   one character and \\x1b for the four characters \, x, 1 and b;
+// - everything else, backslashes in paths included (C:\x.reg), is shown as it is.
 std::string VisibleText(std::string_view text);
 
 // Whether `text` holds a control character, as VisibleText shows escaped.

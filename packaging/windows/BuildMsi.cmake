@@ -1,7 +1,7 @@
 # Builds the Windows Installer package of OstrelAdmin with wixl and msibuild (msitools):
 #   cmake -DVERSION=1.2.3 -DSTAGE=<folder> -DICON=<file.ico> -DOUTPUT=<file.msi> -P BuildMsi.cmake
 # STAGE holds the files that the package installs (ostrel-admin.exe, ostrel-config.exe,
-# OSTREL.TXT). The product code is made from the version, so that a package built again of the
+# OSTREL.TXT, ostrel-config.txt and rollout/ with the detection and remediation scripts). The product code is made from the version, so that a package built again of the
 # same version is the same product, and every version a product of its own that replaces the
 # lower ones (the UpgradeCode of OstrelAdmin.wxs).
 foreach(variable VERSION STAGE ICON OUTPUT)
@@ -28,6 +28,7 @@ set(work ${OUTPUT}.work)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work}/files)
 file(COPY ${STAGE}/ostrel-admin.exe ${STAGE}/ostrel-config.exe ${STAGE}/OSTREL.TXT
+          ${STAGE}/ostrel-config.txt ${STAGE}/rollout
      DESTINATION ${work}/files)
 file(COPY_FILE ${ICON} ${work}/OstrelAdmin.ico)
 file(REMOVE ${OUTPUT})
@@ -38,8 +39,12 @@ execute_process(COMMAND ${WIXL} --arch x86 -D ProductVersion=${VERSION}
 if(NOT result EQUAL 0 OR NOT EXISTS ${OUTPUT})
   message(FATAL_ERROR "wixl failed: ${result}")
 endif()
-# The PATH entry: appended to the system's PATH on install, taken out again on removal, by the
-# standard actions at their standard places in the sequence.
+# The PATH entry: put on the system's PATH on install, taken out again on removal, by the
+# standard actions at their standard places in the sequence. It goes before the entries there
+# ("[INSTALLDIR];[~]"): Windows Installer takes an entry out together with its ";" either way,
+# but Wine's msiexec takes an appended one ("[~];[INSTALLDIR]") out without the ";" before it,
+# which left an empty entry after an uninstall and ";;" after an upgrade. The folder holds only
+# the two programs' own names, and only administrators may change it.
 execute_process(COMMAND ${MSIBUILD} ${OUTPUT} -i ${here}/Environment.idt
                         -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)"
                         -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)"

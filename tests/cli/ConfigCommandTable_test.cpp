@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "core/errors/DefaultErrorText.h"
+#include "core/errors/SystemReason.h"
 #include "tests/cli/ConfigFixture.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRegistryStore.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sqlite3.h>
 #include <sys/stat.h>
 #endif
@@ -209,6 +213,18 @@ const std::string kLockedText =
     "The registry file {store} is locked by another program, which finished no change in 5 "
     "seconds of waiting; try again when it is done\n";
 
+// The system's own words for a file that cannot be opened or created, as a line of the console's.
+std::string ReasonLine(unsigned long code) { return DefaultErrorText(SystemReason(code)) + "\n"; }
+#ifdef _WIN32
+const unsigned long kNoFile = ERROR_FILE_NOT_FOUND;
+const unsigned long kNoFolder = ERROR_PATH_NOT_FOUND;
+const unsigned long kFolderInTheWay = ERROR_ACCESS_DENIED;
+#else
+const unsigned long kNoFile = ENOENT;
+const unsigned long kNoFolder = ENOENT;
+const unsigned long kFolderInTheWay = EISDIR;
+#endif
+
 std::vector<CommandCase> Cases() {
   return {
       // list and get
@@ -264,11 +280,11 @@ std::vector<CommandCase> Cases() {
        .fileAfter = FileText{"{dir}/apps.reg", kApplicationsFile}},
       {.name = "export_into_a_missing_folder_fails_and_says_why",
        .args = {"export", "all", "{dir}/none/all.reg"},
-       .err = "Cannot create file {dir}/none/all.reg\nNo such file or directory.\n",
+       .err = "Cannot create file {dir}/none/all.reg\n" + ReasonLine(kNoFolder),
        .status = 2},
       {.name = "export_onto_a_folder_fails_and_says_why",
        .args = {"export", "applications", "{dir}"},
-       .err = "Cannot create file {dir}\nIs a directory.\n",
+       .err = "Cannot create file {dir}\n" + ReasonLine(kFolderInTheWay),
        .status = 2},
       {.name = "export_of_an_unknown_data_set_names_all_too",
        .args = {"export", "everything"},
@@ -394,9 +410,8 @@ std::vector<CommandCase> Cases() {
        .after = Changed(kSample.applications, kSample.restrictions, "x")},
       {.name = "import_of_a_missing_file_fails",
        .args = {"import", "{dir}/none.reg"},
-       .err = "Cannot open file {dir}/none.reg\n",
-       .status = 2,
-       .errMatch = Match::Prefix},
+       .err = "Cannot open file {dir}/none.reg\n" + ReasonLine(kNoFile),
+       .status = 2},
       {.name = "diff_shows_what_import_would_change_and_exits_1",
        .args = {"diff", "{dir}/mixed.reg"},
        .out = kMixedNotes + Lines({"applications:", "-Calc=c:\\tools\\calc.exe",
@@ -498,7 +513,7 @@ std::vector<CommandCase> Cases() {
            R"(ostrel-config: line 16: ignored the value "\x1b[8mVersion" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel]: only "proxy" is taken from there)",
            "applications:", R"(+BS=a\\\x1b)", "+C1=" + kShownC1 + "31m",
                      R"(+CLS=\x1b[2J\x1b[H)", R"(+CR=A\x0dB)", R"(+HIDDEN=\x1b[8mc:\evil.exe)",
-                     R"(+PATH=c:\\xampp\\x1b)", R"(+TITLE=\x1b]0;owned\x07)", "proxy:",
+                     R"(+PATH=c:\xampp\\x1b)", R"(+TITLE=\x1b]0;owned\x07)", "proxy:",
                      "-proxy.example:8080", R"(+\x1b[2Jnoproxy)"}),
        .status = 1,
        .files = {{"{dir}/escapes.reg", kEscapeFile}}},

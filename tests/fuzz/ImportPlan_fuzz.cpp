@@ -82,8 +82,8 @@ void Seed(RegistryStore& store) {
 }
 
 // The text that VisibleText shows as `shown`, by the rule the manual page gives: a run of
-// backslashes before an "x" stands for half as many, and when there is one left over, it begins
-// an escape \xHH; every other backslash stands for itself.
+// backslashes before an "x" and two lower-case hex digits stands for half as many, and when
+// there is one left over, it begins an escape \xHH; every other backslash stands for itself.
 std::optional<std::string> ReadVisibleText(std::string_view shown) {
   const auto digit = [](char c) -> int {
     if (c >= '0' && c <= '9') return c - '0';
@@ -100,7 +100,9 @@ std::optional<std::string> ReadVisibleText(std::string_view shown) {
     std::size_t end = i;
     while (end < shown.size() && shown[end] == '\\') ++end;
     const std::size_t run = end - i;
-    if (end == shown.size() || shown[end] != 'x') {
+    const bool beforeEscape = shown.size() - end >= 3 && shown[end] == 'x' &&
+                              digit(shown[end + 1]) >= 0 && digit(shown[end + 2]) >= 0;
+    if (!beforeEscape) {
       text.append(run, '\\');
       i = end;
       continue;
@@ -108,11 +110,7 @@ std::optional<std::string> ReadVisibleText(std::string_view shown) {
     text.append(run / 2, '\\');
     i = end;
     if (run % 2 == 0) continue;  // the "x" stands for itself
-    if (shown.size() - end < 3) return std::nullopt;
-    const int high = digit(shown[end + 1]);
-    const int low = digit(shown[end + 2]);
-    if (high < 0 || low < 0) return std::nullopt;
-    text.push_back(static_cast<char>(high * 16 + low));
+    text.push_back(static_cast<char>(digit(shown[end + 1]) * 16 + digit(shown[end + 2])));
     i = end + 3;
   }
   return text;

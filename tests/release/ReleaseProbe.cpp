@@ -8,6 +8,8 @@
 //                                    30 s for it to go
 //   release_probe.exe version FILE   prints the file's version resource: FileVersion,
 //                                    ProductVersion and OriginalFilename, one a line
+//   release_probe.exe manifest FILE  prints the file's application manifest (the RT_MANIFEST
+//                                    resource that Windows reads when it starts the program)
 // Exit status 0 on success, 1 when the window is not there (or does not go) or the file has no
 // version, 2 for a usage error.
 #include <windows.h>
@@ -89,15 +91,39 @@ int Version(const std::wstring& file) {
   return 0;
 }
 
+// The manifest resource is read as Windows reads it, from the file's resources, without running
+// the program.
+int Manifest(const std::wstring& file) {
+  const HMODULE module =
+      LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (module == nullptr) {
+    std::fprintf(stderr, "cannot load the file: error %lu\n", GetLastError());
+    return 1;
+  }
+  int status = 1;
+  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (bytes != nullptr) {
+    std::fwrite(bytes, 1, SizeofResource(module, found), stdout);
+    status = 0;
+  } else {
+    std::fwprintf(stderr, L"%ls has no manifest resource\n", file.c_str());
+  }
+  FreeLibrary(module);
+  return status;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: release_probe.exe show|key-f1|close TITLE | version FILE\n");
+    std::fprintf(stderr, "usage: release_probe.exe show|key-f1|close TITLE | version|manifest FILE\n");
     return 2;
   }
   const std::wstring action = argv[1];
   if (action == L"version") return Version(argv[2]);
+  if (action == L"manifest") return Manifest(argv[2]);
   const std::wstring title = argv[2];
   const HWND window = WaitForShownWindow(title);
   if (window == nullptr) {

@@ -87,7 +87,7 @@ TEST_F(MainFormTest, ASaveOfANameTooLongForTheRegistryKeepsTheSavedLines) {
   Click(IDC_SAVEREGBUTTON);
   ASSERT_EQ(messages.Texts(),
             std::vector<std::string>{"Error writing to registry:\rFailed to set data for '" +
-                                     longName +
+                                     std::string(60, 'N') + "\xE2\x80\xA6 (17000 characters)" +
                                      "'\rThe name is 17000 characters long; the registry "
                                      "takes at most 16383."});
   EXPECT_TRUE(form->Editor().DataSets()[kApplicationsIndex].Modified);

@@ -1,6 +1,6 @@
-// Windows' own message boxes over the real main window: owned by it, and when they close, the
-// focus is back on the control that had it, so that typing goes on there through the program's
-// message loop.
+// Windows' own message boxes over the real main window: owned by it, fitting the screen, and
+// when they close, the focus is back on the control that had it, so that typing goes on there
+// through the program's message loop.
 #include "tests/winui/AnsweringThread.h"
 #include "tests/winui/MainFormFixture.h"
 #include "winui/WinMessageDialog.h"
@@ -23,6 +23,7 @@ class MessageBoxFocusTest : public MainFormTest {
   struct Seen {
     HWND owner = nullptr;
     std::string text;
+    RECT place{};
   };
   template <typename Ask>
   Seen AnswerWithEnter(const char* caption, Ask&& ask) {
@@ -30,6 +31,7 @@ class MessageBoxFocusTest : public MainFormTest {
     AnsweringThread user(caption, [&](HWND box) {
       seen.owner = ::GetWindow(box, GW_OWNER);
       seen.text = MessageOf(box);
+      ::GetWindowRect(box, &seen.place);
       ::PostMessageA(box, WM_KEYDOWN, VK_RETURN, 1);
     });
     ask();
@@ -79,6 +81,25 @@ TEST_F(MessageBoxFocusTest, AfterTheClearQuestionTheFocusIsWhereItWas) {
   EXPECT_EQ(::GetFocus(), Item(IDC_VALUEEDIT));
   TypeText(L"x");
   EXPECT_EQ(Text(IDC_VALUEEDIT), "x");
+}
+
+TEST_F(MessageBoxFocusTest, AFailedSaveOfAVeryLongNameSaysWhyInABoxThatFitsTheScreen) {
+  MakeRealWindows();
+  // Longer than any name the registry keeps, so that the save fails at it.
+  SetWideText(IDC_NAMEEDIT, std::wstring(17000, L'N'));
+  SetText(IDC_VALUEEDIT, "v");
+  Click(IDC_ADDBUTTON);
+  const Seen seen = AnswerWithEnter("Error", [&] { Click(IDC_SAVEREGBUTTON); });
+  const std::string first = "Error writing to registry:\rFailed to set data for '" +
+                            std::string(60, 'N') + "\xE2\x80\xA6 (17000 characters)'\r";
+  ASSERT_TRUE(seen.text.starts_with(first)) << seen.text.substr(0, 200);
+  EXPECT_GT(seen.text.size(), first.size()) << "the registry's reason follows";
+  RECT screen{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+  EXPECT_GE(seen.place.left, screen.left);
+  EXPECT_LE(seen.place.right, screen.right);
+  EXPECT_GE(seen.place.top, screen.top);
+  EXPECT_LE(seen.place.bottom, screen.bottom);
 }
 
 }  // namespace

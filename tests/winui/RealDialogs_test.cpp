@@ -136,13 +136,17 @@ TEST(RealMessageBoxes, AboutIsAPlainBoxWithOneOkButton) {
   EXPECT_EQ(icon, nullptr);
 }
 
-TEST(RealMessageBoxes, DefaultErrorHandlerShowsTheFailureWithItsFullStop) {
+TEST(RealMessageBoxes, DefaultErrorHandlerShowsTheFailureWithItsFullStopAndItsReason) {
   struct Case {
     const char* message;
+    const char* reason;
     const char* shown;
   };
-  for (const Case& c : {Case{"Cannot create file C:\\x\\y.reg", "Cannot create file C:\\x\\y.reg."},
-                        Case{"Failed to set data for 'x'", "Failed to set data for 'x'"}}) {
+  for (const Case& c :
+       {Case{"Cannot create file C:\\x\\y.reg", "", "Cannot create file C:\\x\\y.reg."},
+        Case{"Failed to set data for 'x'", "", "Failed to set data for 'x'"},
+        Case{"Cannot create file Z:\\no\\x.reg", "Path not found.",
+             "Cannot create file Z:\\no\\x.reg.\rPath not found."}}) {
     std::string text;
     std::vector<DialogButton> buttons;
     HICON icon = nullptr;
@@ -153,7 +157,7 @@ TEST(RealMessageBoxes, DefaultErrorHandlerShowsTheFailureWithItsFullStop) {
         icon = IconOf(box);
         ::PostMessageA(box, WM_KEYDOWN, VK_RETURN, 1);
       });
-      winui::WinDefaultErrorHandler().HandleException(FileError(c.message));
+      winui::WinDefaultErrorHandler().HandleException(FileError(c.message, c.reason));
       ASSERT_TRUE(user.Found());
     }
     EXPECT_EQ(text, c.shown);

@@ -7,6 +7,7 @@
 
 #include "core/errors/ConfigError.h"
 #include "core/errors/FailureReason.h"
+#include "core/errors/QuotedInMessage.h"
 #include "core/registry/sqlite/SqliteConnection.h"
 #include "core/registry/sqlite/SqliteKeyPath.h"
 #include "core/registry/sqlite/SqliteKeyValues.h"
@@ -398,7 +399,7 @@ std::optional<ValueInfo> SqliteRegistryAccessor::GetDataInfo(std::string_view na
 
 std::string SqliteRegistryAccessor::ReadData(std::string_view name) {
   const SqliteKeyValues::Value* value = CurrentValues().Find(name);
-  if (value == nullptr) throw RegistryError("Invalid registry value '" + Text(name) + "'");
+  if (value == nullptr) throw RegistryError("Invalid registry value '" + QuotedInMessage(name) + "'");
   return value->data;
 }
 
@@ -438,7 +439,7 @@ void SqliteRegistryAccessor::WriteString(std::string_view path, std::string_view
   try {
     StoreValue(*session, key, name, RegType::String, stringData_);
   } catch (const RegistryError& failure) {
-    throw RegistryError(WithReason("Failed to set data for '" + Text(name) + "'", failure));
+    throw RegistryError(WithReason("Failed to set data for '" + QuotedInMessage(name) + "'", failure));
   }
 }
 
@@ -449,7 +450,7 @@ void SqliteRegistryAccessor::WriteData(std::string_view name, std::uint32_t type
     if (!current_) throw RegistryError("No registry key is open");
     StoreValue(session, *current_, name, type, data);
   } catch (const RegistryError& failure) {
-    throw RegistryError(WithReason("Failed to set data for '" + Text(name) + "'", failure));
+    throw RegistryError(WithReason("Failed to set data for '" + QuotedInMessage(name) + "'", failure));
   }
 }
 

@@ -1,6 +1,8 @@
 #include "core/registry/win/KeyEnumeration.h"
 
 #include "core/errors/ConfigError.h"
+#include "core/errors/FailureReason.h"
+#include "core/registry/win/RegistryReason.h"
 #include "core/text/win/WideText.h"
 
 namespace ostrel::win {
@@ -8,6 +10,14 @@ namespace ostrel::win {
 namespace {
 
 enum class Listed { SubKeys, Values };
+
+// The failure to list the entries, then a CR and the registry's reason for `code`.
+[[noreturn]] void ThrowListFailed(Listed what, LONG code) {
+  throw RegistryError(WithReason(what == Listed::SubKeys
+                                     ? "Failed to list the subkeys of a registry key"
+                                     : "Failed to list the values of a registry key",
+                                 RegistryReason(code)));
+}
 
 // Counts and longest name, as the key reports them before the walk.
 struct KeyCounts {
@@ -23,10 +33,7 @@ KeyCounts QueryCounts(HKEY key, Listed what) {
   const LONG result = ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, &longestSubKey,
                                          nullptr, &values, &longestValueName, nullptr, nullptr,
                                          nullptr);
-  if (result != ERROR_SUCCESS) {
-    throw RegistryError(what == Listed::SubKeys ? "Failed to list the subkeys of a registry key"
-                                                : "Failed to list the values of a registry key");
-  }
+  if (result != ERROR_SUCCESS) ThrowListFailed(what, result);
   return what == Listed::SubKeys ? KeyCounts{subKeys, longestSubKey}
                                  : KeyCounts{values, longestValueName};
 }
@@ -57,11 +64,7 @@ std::vector<std::string> ListNames(HKEY key, Listed what) {
         break;
       }
       if (result == ERROR_NO_MORE_ITEMS) return names;  // entries went away meanwhile
-      if (result != ERROR_MORE_DATA || buffer.size() > 0x100000) {
-        throw RegistryError(what == Listed::SubKeys
-                                ? "Failed to list the subkeys of a registry key"
-                                : "Failed to list the values of a registry key");
-      }
+      if (result != ERROR_MORE_DATA || buffer.size() > 0x100000) ThrowListFailed(what, result);
       buffer.resize(buffer.size() * 2);
     }
   }

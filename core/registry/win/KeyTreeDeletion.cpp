@@ -9,10 +9,12 @@
 
 namespace ostrel::win {
 
-bool DeleteKeyTree(HKEY parent, const std::string& name, REGSAM view) {
+LONG DeleteKeyTree(HKEY parent, const std::string& name, REGSAM view) {
   {
     KeyHandle key;
-    if (key.Open(parent, name, KEY_ALL_ACCESS | view) != ERROR_SUCCESS) return false;
+    if (const LONG opened = key.Open(parent, name, KEY_ALL_ACCESS | view); opened != ERROR_SUCCESS) {
+      return opened;
+    }
     std::vector<std::string> children;
     try {
       children = SubKeyNames(key.Get());
@@ -22,7 +24,7 @@ bool DeleteKeyTree(HKEY parent, const std::string& name, REGSAM view) {
     for (const std::string& child : children) DeleteKeyTree(key.Get(), child, view);
   }
   // Deleted through the parent's handle, which already lies in the right view.
-  return ::RegDeleteKeyW(parent, WideFromUtf8(name).c_str()) == ERROR_SUCCESS;
+  return ::RegDeleteKeyW(parent, WideFromUtf8(name).c_str());
 }
 
 }  // namespace ostrel::win

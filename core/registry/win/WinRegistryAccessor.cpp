@@ -7,8 +7,12 @@
 #include <utility>
 
 #include "core/errors/ConfigError.h"
+#include "core/errors/FailureReason.h"
+#include "core/errors/QuotedInMessage.h"
+#include "core/registry/RegistryKeyText.h"
 #include "core/registry/win/KeyEnumeration.h"
 #include "core/registry/win/KeyTreeDeletion.h"
+#include "core/registry/win/RegistryReason.h"
 #include "core/text/win/WideText.h"
 
 namespace ostrel::win {
@@ -27,12 +31,23 @@ std::string_view WithoutLeadingBackslash(std::string_view path) {
 // reached another value or key than the one asked for.
 bool HasZeroByte(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
-[[noreturn]] void ThrowSetDataFailed(std::string_view name) {
-  throw RegistryError("Failed to set data for '" + std::string(name) + "'");
+// The failure texts, then a CR and the system's reason for the registry's result `code`.
+[[noreturn]] void ThrowSetDataFailed(std::string_view name, LONG code) {
+  throw RegistryError(
+      WithReason("Failed to set data for '" + QuotedInMessage(name) + "'", RegistryReason(code)));
+}
+
+[[noreturn]] void ThrowCreateKeyFailed(std::string_view path, LONG code) {
+  throw RegistryError(WithReason("Failed to create key " + std::string(path), RegistryReason(code)));
+}
+
+[[noreturn]] void ThrowValuesNotListed(LONG code) {
+  throw RegistryError(
+      WithReason("Failed to list the values of a registry key", RegistryReason(code)));
 }
 
 [[noreturn]] void ThrowGetDataFailed(std::string_view name) {
-  throw RegistryError("Failed to get data for '" + std::string(name) + "'");
+  throw RegistryError("Failed to get data for '" + QuotedInMessage(name) + "'");
 }
 
 bool IsStringType(DWORD type) {
@@ -129,7 +144,7 @@ bool WinRegistryAccessor::OpenKey(std::string_view path) {
 }
 
 std::vector<std::string> WinRegistryAccessor::GetValueNames() {
-  if (!current_) throw RegistryError("Failed to list the values of a registry key");
+  if (!current_) ThrowValuesNotListed(ERROR_INVALID_HANDLE);
   return ValueNames(current_.Get());
 }
 
@@ -162,14 +177,15 @@ std::string WinRegistryAccessor::ReadData(std::string_view name) {
 void WinRegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueVisitor& visit,
                                      std::vector<std::string>& unread) {
   unread.clear();
-  if (!current_) throw RegistryError("Failed to list the values of a registry key");
+  if (!current_) ThrowValuesNotListed(ERROR_INVALID_HANDLE);
   DWORD values = 0;
   DWORD longestName = 0;
   DWORD longestData = 0;
-  if (::RegQueryInfoKeyW(current_.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         &values, &longestName, &longestData, nullptr,
-                         nullptr) != ERROR_SUCCESS) {
-    throw RegistryError("Failed to list the values of a registry key");
+  if (const LONG result = ::RegQueryInfoKeyW(current_.Get(), nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr, &values, &longestName,
+                                             &longestData, nullptr, nullptr);
+      result != ERROR_SUCCESS) {
+    ThrowValuesNotListed(result);
   }
   // Values may grow meanwhile: a buffer that is too small grows, and the value is read again.
   // The program's forms of each name and string data are made in buffers kept from value to
@@ -203,7 +219,7 @@ void WinRegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueV
       }
       if (result == ERROR_NO_MORE_ITEMS) return;  // values went away meanwhile
       if (result != ERROR_MORE_DATA || attempt == 8 || name.size() > 0x100000) {
-        throw RegistryError("Failed to list the values of a registry key");
+        ThrowValuesNotListed(result);
       }
       // Either the name or the data did not fit; the data's size is known when it was the data.
       if (dataSize > data.size()) {
@@ -216,41 +232,56 @@ void WinRegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueV
   }
 }
 
-HKEY WinRegistryAccessor::WritableKey(std::string_view path) {
+HKEY WinRegistryAccessor::WritableKey(std::string_view path, LONG& result) {
+  result = ERROR_SUCCESS;
   if (writtenKey_ && writtenPath_ == path) return writtenKey_.Get();
   writtenKey_.Reset();
-  if (mode_ != AccessMode::Write || HasZeroByte(path) ||
-      writtenKey_.Create(root_, FullPath(path), KEY_ALL_ACCESS | kView) != ERROR_SUCCESS) {
-    return nullptr;
+  if (mode_ != AccessMode::Write) {
+    result = ERROR_ACCESS_DENIED;  // a reading accessor changes nothing
+  } else if (HasZeroByte(path)) {
+    result = ERROR_INVALID_PARAMETER;
+  } else {
+    result = writtenKey_.Create(root_, FullPath(path), KEY_ALL_ACCESS | kView);
   }
+  if (result != ERROR_SUCCESS) return nullptr;
   writtenPath_ = path;
   return writtenKey_.Get();
 }
 
-bool WinRegistryAccessor::CreateKey(std::string_view path) { return WritableKey(path) != nullptr; }
+bool WinRegistryAccessor::CreateKey(std::string_view path) {
+  // A reading accessor, or a path that no key can have: nothing the registry was asked.
+  if (mode_ != AccessMode::Write || HasZeroByte(path)) return false;
+  LONG result = ERROR_SUCCESS;
+  if (WritableKey(path, result) == nullptr) {
+    throw RegistryError(KeyNotText(path, "created", RegistryReason(result)));
+  }
+  return true;
+}
 
 void WinRegistryAccessor::WriteString(std::string_view path, std::string_view name,
                                       std::string_view value) {
-  HKEY key = WritableKey(path);
-  if (key == nullptr) throw RegistryError("Failed to create key " + std::string(path));
+  LONG result = ERROR_SUCCESS;
+  HKEY key = WritableKey(path, result);
+  if (key == nullptr) ThrowCreateKeyFailed(path, result);
   std::string data(value);
   data.push_back('\0');
-  LONG result = SetValue(key, name, REG_SZ, data);
+  result = SetValue(key, name, REG_SZ, data);
   if (result == ERROR_KEY_DELETED) {
     // Another program deleted the key since it was opened: made again, as a first write would.
     writtenKey_.Reset();
-    key = WritableKey(path);
-    if (key == nullptr) throw RegistryError("Failed to create key " + std::string(path));
+    key = WritableKey(path, result);
+    if (key == nullptr) ThrowCreateKeyFailed(path, result);
     result = SetValue(key, name, REG_SZ, data);
   }
-  if (result != ERROR_SUCCESS) ThrowSetDataFailed(name);
+  if (result != ERROR_SUCCESS) ThrowSetDataFailed(name, result);
 }
 
 void WinRegistryAccessor::WriteData(std::string_view name, std::uint32_t type,
                                     std::string_view data) {
-  if (mode_ != AccessMode::Write || !current_ ||
-      SetValue(current_.Get(), name, type, data) != ERROR_SUCCESS) {
-    ThrowSetDataFailed(name);
+  if (mode_ != AccessMode::Write) ThrowSetDataFailed(name, ERROR_ACCESS_DENIED);
+  if (!current_) ThrowSetDataFailed(name, ERROR_INVALID_HANDLE);
+  if (const LONG result = SetValue(current_.Get(), name, type, data); result != ERROR_SUCCESS) {
+    ThrowSetDataFailed(name, result);
   }
 }
 
@@ -271,10 +302,15 @@ bool WinRegistryAccessor::DeleteKey(std::string_view path) {
   const std::optional<ParentAndLeaf> key = Split(path);
   if (!key) return false;
   KeyHandle parent;
-  if (parent.Open(root_, key->parent, KEY_READ | kView) != ERROR_SUCCESS) return false;
-  // The kept key may be the one deleted or lie below it.
-  writtenKey_.Reset();
-  return DeleteKeyTree(parent.Get(), key->leaf, kView);
+  LONG result = parent.Open(root_, key->parent, KEY_READ | kView);
+  if (result == ERROR_SUCCESS) {
+    // The kept key may be the one deleted or lie below it.
+    writtenKey_.Reset();
+    result = DeleteKeyTree(parent.Get(), key->leaf, kView);
+  }
+  if (result == ERROR_SUCCESS) return true;
+  if (result == ERROR_FILE_NOT_FOUND || result == ERROR_PATH_NOT_FOUND) return false;
+  throw RegistryError(KeyNotText(path, "deleted", RegistryReason(result)));
 }
 
 bool WinRegistryAccessor::RenameKey(std::string_view path, std::string_view newName) {
@@ -284,11 +320,16 @@ bool WinRegistryAccessor::RenameKey(std::string_view path, std::string_view newN
     return false;
   }
   KeyHandle parent;
-  if (parent.Open(root_, key->parent, KEY_WRITE | kView) != ERROR_SUCCESS) return false;
-  // A handle follows its key to the new name: the kept key may be the one renamed.
-  writtenKey_.Reset();
-  return ::RegRenameKey(parent.Get(), WideFromUtf8(key->leaf).c_str(),
-                        WideFromUtf8(newName).c_str()) == ERROR_SUCCESS;
+  LONG result = parent.Open(root_, key->parent, KEY_WRITE | kView);
+  if (result == ERROR_SUCCESS) {
+    // A handle follows its key to the new name: the kept key may be the one renamed.
+    writtenKey_.Reset();
+    result = ::RegRenameKey(parent.Get(), WideFromUtf8(key->leaf).c_str(),
+                            WideFromUtf8(newName).c_str());
+  }
+  if (result == ERROR_SUCCESS) return true;
+  if (result == ERROR_FILE_NOT_FOUND || result == ERROR_PATH_NOT_FOUND) return false;
+  throw RegistryError(KeyNotText(path, "moved aside", RegistryReason(result)));
 }
 
 void WinRegistryAccessor::CloseKey() { current_.Reset(); }

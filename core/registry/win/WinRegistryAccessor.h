@@ -56,7 +56,8 @@ class WinRegistryAccessor : public RegistryAccessor {
   };
   std::optional<ParentAndLeaf> Split(std::string_view path) const;
   // The key `path` for writing, created when missing; the handle stays open for the next write.
-  HKEY WritableKey(std::string_view path);
+  // Nothing when it cannot be had, and `result` then says why.
+  HKEY WritableKey(std::string_view path, LONG& result);
 
   std::unique_ptr<RegistryWriteMutex> writeLock_;  // goes last, after every key is closed
   HKEY root_;

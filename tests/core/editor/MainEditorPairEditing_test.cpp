@@ -238,12 +238,12 @@ TEST_F(MainEditorPairEditing, AFailedSaveKeepsTheDataSetModifiedAndEndsTheBusyWi
       {"the old key cannot be deleted", movesAside ? StoreOp::RenameKey : StoreOp::DeleteKey,
        std::nullopt, false,
        movesAside ? "Could not delete old registry settings.\rThe key "
-                    "\\SOFTWARE\\Vantrel\\ostrel\\applications could not be moved to "
-                    "\\SOFTWARE\\Vantrel\\ostrel\\-applications.before-save"
+                    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications could not be "
+                    "moved to HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\-applications.before-save"
                   : "Could not delete old registry settings.\rThe key "
-                    "\\SOFTWARE\\Vantrel\\ostrel\\applications was not deleted"},
+                    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications was not deleted"},
       {"the key cannot be created", StoreOp::CreateKey, std::nullopt, false,
-       "Could not create registry key.\rThe key \\SOFTWARE\\Vantrel\\ostrel\\applications "
+       "Could not create registry key.\rThe key HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications "
        "was not created"},
       {"the store cannot be used", StoreOp::Open,
        std::string("The registry store lacks its tables"), true,

@@ -111,6 +111,48 @@ TEST_F(MainEditorStart, TabSwitchWithoutEditsLeavesTheDataSetsUnmodified) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// After a switch there and back the applications' Lines are what the list held at the switch,
+// whatever is edited afterwards, until a command takes the list again.
+TEST_F(MainEditorStart, LinesTakenAtASwitchStayAsTakenThroughLaterEdits) {
+  const struct {
+    const char* what;
+    void (*edit)(MainEditorTest&);
+  } cases[] = {
+      {"nothing", [](MainEditorTest&) {}},
+      {"a new pair", [](MainEditorTest& t) { t.AddPair("new", "1"); }},
+      {"a value replaced", [](MainEditorTest& t) { t.AddPair("b", "9"); }},
+      {"a pair removed by an empty value", [](MainEditorTest& t) { t.AddPair("b", ""); }},
+      {"a line deleted", [](MainEditorTest& t) { t.Editor().DelButtonClick(0); }},
+      {"deleted and added again",
+       [](MainEditorTest& t) {
+         t.Editor().DelButtonClick(0);
+         t.AddPair("a", "1");
+         t.AddPair("a", "2");
+         t.AddPair("c", "3");
+       }},
+      {"every line deleted",
+       [](MainEditorTest& t) {
+         while (!t.Editor().Shown().Empty()) t.Editor().DelButtonClick(0);
+       }},
+  };
+  for (const auto& c : cases) {
+    StoreKey(kApplicationsKeyPath, {StringValue("B", "2"), StringValue("A", "1"),
+                                    StringValue("A2", "1")});
+    Open();
+    AddPair("c", "3");
+    SwitchTab(kRestrictionsIndex);
+    SwitchTab(kApplicationsIndex);
+    c.edit(*this);
+    const Lines shown = Shown();
+    EXPECT_EQ(Applications().Lines, (Lines{"A=1", "A2=1", "B=2", "C=3"})) << c.what;
+    EXPECT_EQ(Shown(), shown) << c.what << ": reading the Lines leaves the list";
+    SwitchTab(kRestrictionsIndex);
+    EXPECT_EQ(Applications().Lines, shown) << c.what << ": the next switch takes the list";
+    SwitchTab(kApplicationsIndex);
+    EXPECT_EQ(Shown(), shown) << c.what;
+  }
+}
+
 TEST_F(MainEditorStart, AnUnknownTabIsRefusedAndChangesNothing) {
   PutValues(registry.Store(), kApplicationsKeyPath, {StringValue("A", "1")});
   Open();

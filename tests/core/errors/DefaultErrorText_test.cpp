@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/errors/ConfigError.h"
+
 #include <gtest/gtest.h>
 
 namespace ostrel::testing {
@@ -26,6 +28,14 @@ TEST(DefaultErrorText, AppendsAFullStopAfterCharactersAboveIt) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(DefaultErrorText(c.message), c.shown) << c.message;
+}
+
+TEST(DefaultErrorText, AFileFailureShowsTheSystemsReasonOnTheNextLine) {
+  EXPECT_EQ(DefaultErrorText(FileError("Cannot create file Z:\\x.reg", "Path not found.")),
+            "Cannot create file Z:\\x.reg.\rPath not found.");
+  EXPECT_EQ(DefaultErrorText(FileError("Stream write error", "")), "Stream write error.");
+  EXPECT_EQ(DefaultErrorText(RegistryError("Failed to create key \\SOFTWARE")),
+            "Failed to create key \\SOFTWARE.");
 }
 
 }  // namespace

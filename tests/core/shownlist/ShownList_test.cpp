@@ -202,6 +202,35 @@ TEST(ShownList, TellsTheObserverBeforeAndAfterEveryChange) {
   EXPECT_TRUE(observer.events.empty());
 }
 
+// Swapping exchanges the lines; each list keeps its own observer, each told a reset with the
+// count before and after.
+TEST(ShownList, SwapContentExchangesLinesAndKeepsEachObserver) {
+  ShownList shown;
+  ShownList hidden;
+  shown.Assign({"B=2", "A=1"});
+  hidden.Assign({"C=3"});
+  RecordingObserver shownObserver(shown);
+  RecordingObserver hiddenObserver(hidden);
+  shown.SetObserver(&shownObserver);
+  hidden.SetObserver(&hiddenObserver);
+  shown.SwapContent(hidden);
+  EXPECT_EQ(shown.Lines(), (StringList{"C=3"}));
+  EXPECT_EQ(hidden.Lines(), (StringList{"A=1", "B=2"}));
+  EXPECT_EQ(shownObserver.events, (std::vector<std::string>{"about to reset of 2", "reset of 1"}));
+  EXPECT_EQ(hiddenObserver.events, (std::vector<std::string>{"about to reset of 1", "reset of 2"}));
+  shownObserver.events.clear();
+  shown.Add("D=4");
+  EXPECT_EQ(shownObserver.events,
+            (std::vector<std::string>{"about to insert 1 of 1", "inserted 1 of 2"}));
+  EXPECT_EQ(shown.FindPairName("d"), 1) << "the name index went with the lines";
+  shownObserver.events.clear();
+  shown.SwapContent(shown);
+  EXPECT_EQ(shownObserver.events, (std::vector<std::string>{"about to reset of 2", "reset of 2"}));
+  EXPECT_EQ(shown.Lines(), (StringList{"C=3", "D=4"}));
+  shown.SetObserver(nullptr);
+  hidden.SetObserver(nullptr);
+}
+
 // Random adds, removes, replaces, finds and refills against the reference, enough lines to
 // fill, split and merge many blocks, with names that collide in letter case, lines without
 // "=", empty names, duplicates and long common beginnings.
@@ -292,21 +321,31 @@ TEST(ShownList, MatchesTheReferenceUnderRandomChanges) {
 
 // The one-pass merge of settings against SetPairValue applied setting by setting: the same
 // lines in the same order.
+// An empty value that is kept sets the first line of its name, or a new one, to "NAME=".
 struct Setting {
   std::string name;
   std::string value;
+  PairSettings::Empty empty = PairSettings::Empty::Removes;
 };
 
 StringList SetOneByOne(const StringList& start, const std::vector<Setting>& settings) {
   ShownList list;
   list.Assign(start);
-  for (const Setting& s : settings) SetPairValue(list, s.name, s.value);
+  for (const Setting& s : settings) {
+    if (!s.value.empty() || s.empty == PairSettings::Empty::Removes) {
+      SetPairValue(list, s.name, s.value);
+    } else if (const int row = list.FindPairName(s.name); row >= 0) {
+      list.Replace(row, s.name + "=");
+    } else {
+      list.Add(s.name + "=");
+    }
+  }
   return list.Lines();
 }
 
 StringList SetInOnePass(const StringList& start, const std::vector<Setting>& settings) {
   PairSettings all;
-  for (const Setting& s : settings) all.Add(s.name, s.value);
+  for (const Setting& s : settings) all.Add(s.name, s.value, s.empty);
   ShownList list;
   list.Assign(start);
   list.SetPairValues(all);
@@ -338,6 +377,13 @@ TEST(ShownListSetPairValues, GivesTheLinesOfSettingEachPairInTurn) {
       {"the empty name and lines without equals", {"=X", "PLAIN", ""},
        {{"", "Y"}, {"PLAIN", "1"}}, {"", "=Y", "PLAIN", "PLAIN=1"}},
       {"the same line twice", {"A=1"}, {{"A", "1"}, {"a", "1"}}, {"a=1"}},
+      {"kept empty values set lines, removals still remove", {"A=1", "a=2", "GONE=x"},
+       {{"a", "", PairSettings::Empty::Kept},
+        {"NEW", "", PairSettings::Empty::Kept},
+        {"gone", ""},
+        {"B=C", "", PairSettings::Empty::Kept},
+        {"NEW", "", PairSettings::Empty::Kept}},
+       {"a=", "a=2", "B=C=", "NEW="}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SetOneByOne(c.start, c.settings), c.expected) << c.what;
@@ -375,7 +421,9 @@ TEST(ShownListSetPairValues, MatchesSettingOneByOneUnderRandomSettings) {
       std::string name = !start.empty() && pick(2) == 0 ? PairName(start[pick(start.size())])
                                                         : text(3);
       if (!name.empty() && pick(3) == 0) name[0] = static_cast<char>(std::toupper(name[0]));
-      settings.push_back({name, pick(4) == 0 ? std::string() : text(2)});
+      const bool empty = pick(4) == 0;
+      settings.push_back({name, empty ? std::string() : text(2),
+                          pick(2) == 0 ? PairSettings::Empty::Kept : PairSettings::Empty::Removes});
     }
     const StringList expected = SetOneByOne(start, settings);
     ASSERT_EQ(SetInOnePass(start, settings), expected) << "round " << round;

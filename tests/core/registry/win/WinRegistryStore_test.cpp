@@ -8,19 +8,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "core/errors/ConfigError.h"
 #include "core/editor/RegistryListMessages.h"
+#include "core/errors/ConfigError.h"
+#include "core/errors/SystemReason.h"
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
 #include "core/registry/KeySetAside.h"
 #include "core/registry/RegistryList.h"
+#include "core/registry/win/RegistryReason.h"
 #include "core/registry/win/RegistryWriteMutex.h"
 #include "core/registry/win/WinRegistryStore.h"
+#include "core/text/win/WideText.h"
 #include "tests/support/FaultInjectingStore.h"
 #include "tests/support/RecordingMessageDialog.h"
 #include "tests/support/win/TestRegistryKey.h"
@@ -299,22 +303,74 @@ TEST_F(WinRegistryStoreTest, DeletingTheRootItselfIsRefused) {
   }
 }
 
-TEST_F(WinRegistryStoreTest, FailureTextsNameThePathAndTheValueAsPassedIn) {
+TEST_F(WinRegistryStoreTest, FailureTextsNameThePathAndTheValueAsPassedInAndTheSystemsReason) {
   auto reader = Reader();
   try {
     reader->WriteString("\\SOFTWARE\\X", "proxy", "h");
     FAIL() << "a read accessor wrote";
   } catch (const RegistryError& e) {
-    EXPECT_STREQ(e.what(), "Failed to create key \\SOFTWARE\\X");
+    EXPECT_EQ(e.what(), "Failed to create key \\SOFTWARE\\X\r" + win::RegistryReason(ERROR_ACCESS_DENIED));
   }
   auto writer = Writer();
   try {
     writer->WriteData("proxy", 1, "h");
     FAIL() << "wrote without a current key";
   } catch (const RegistryError& e) {
-    EXPECT_STREQ(e.what(), "Failed to set data for 'proxy'");
+    EXPECT_EQ(e.what(), "Failed to set data for 'proxy'\r" + SystemReason(ERROR_INVALID_HANDLE));
   }
   EXPECT_FALSE(RawKeyExists(key_.Path() + "\\SOFTWARE\\X"));
+}
+
+// Under a volatile key the registry creates only volatile keys, and refuses the stable ones that
+// a save makes; a name beyond the registry's length is refused too. Each failure names the key
+// by its root and path, quotes the name shortened, and gives the registry's own reason.
+TEST_F(WinRegistryStoreTest, RefusedChangesSayWhyInTheSystemsWords) {
+  HKEY volatileKey = nullptr;
+  const std::wstring volatilePath = win::WideFromUtf8(key_.Path() + "\\SOFTWARE\\Vantrel");
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, volatilePath.c_str(), 0, nullptr,
+                              REG_OPTION_VOLATILE, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr,
+                              &volatileKey, nullptr),
+            ERROR_SUCCESS);
+  ::RegCloseKey(volatileKey);
+  const std::string mustBeVolatile = win::RegistryReason(ERROR_CHILD_MUST_BE_VOLATILE);
+  const std::string longName(17000, 'N');
+  const struct {
+    const char* what;
+    std::function<void(RegistryAccessor&)> change;
+    std::string firstLine;
+  } cases[] = {
+      {"a key below the volatile one",
+       [](RegistryAccessor& w) { w.CreateKey("\\SOFTWARE\\Vantrel\\ostrel\\applications"); },
+       "The key HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications was not created: " +
+           mustBeVolatile},
+      {"a value in a key below the volatile one",
+       [](RegistryAccessor& w) { w.WriteString("\\SOFTWARE\\Vantrel\\ostrel\\", "proxy", "h"); },
+       "Failed to create key \\SOFTWARE\\Vantrel\\ostrel\\"},
+      {"a name longer than the registry keeps",
+       [&longName](RegistryAccessor& w) { w.WriteString("\\K", longName, "v"); },
+       "Failed to set data for '" + std::string(60, 'N') + "\xE2\x80\xA6 (17000 characters)'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto writer = Writer();
+    try {
+      c.change(*writer);
+      FAIL() << "the registry took it";
+    } catch (const RegistryError& e) {
+      const std::string text = e.what();
+      const std::string firstLine = text.substr(0, text.find('\r'));
+      EXPECT_EQ(firstLine, c.firstLine);
+      if (firstLine.starts_with("Failed to create key")) {
+        EXPECT_EQ(text, firstLine + "\r" + mustBeVolatile);
+      } else if (firstLine.starts_with("Failed to set data")) {
+        // Whatever the registry's code, its text follows on the second line.
+        ASSERT_NE(text.find('\r'), std::string::npos);
+        const std::string reason = text.substr(text.find('\r') + 1);
+        EXPECT_FALSE(reason.empty());
+        EXPECT_FALSE(reason.starts_with("Error ")) << reason;
+      }
+    }
+  }
 }
 
 // A save that cannot write every pair, and a save cut off: the data set's key keeps its old
@@ -348,7 +404,8 @@ TEST_F(WinRegistrySaveTest, APairTheRegistryCannotHoldFailsTheSaveBeforeTheKeyIs
     std::string shown;
   } cases[] = {
       {"a name beyond 16383 characters", tooLong + "=X",
-       "Error writing to registry:\rFailed to set data for '" + tooLong +
+       "Error writing to registry:\rFailed to set data for '" + std::string(60, 'N') +
+           "\xE2\x80\xA6 (17000 characters)" +
            "'\rThe name is 17000 characters long; the registry takes at most 16383."},
       {"a zero character in a value", "NUL=A"s + '\0' + "B",
        "Error writing to registry:\rFailed to set data for 'NUL'\rThe value holds a zero "

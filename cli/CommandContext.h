@@ -34,6 +34,8 @@ struct CommandContext {
   RegistryStore& store;
   ConsoleStreams streams;
   ConsoleMessages& messages;
+  // --strict: import and diff refuse a file that gives any note.
+  bool strict = false;
 };
 
 }  // namespace ostrel::cli

@@ -28,6 +28,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.version = true;
     } else if (arg == "--replace") {
       line.replace = true;
+    } else if (arg == "--strict") {
+      line.strict = true;
     } else if (arg == kStoreOption) {
       if (i + 1 == args.size()) throw UsageError("option '--store' needs a PATH");
       line.store = StoreValue(args[++i]);
@@ -41,7 +43,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string HelpText() {
-  return "Usage: ostrel-config [--store PATH] [--replace] COMMAND [ARGUMENT...]\n"
+  return "Usage: ostrel-config [--store PATH] [--replace] [--strict] COMMAND [ARGUMENT...]\n"
          "Reads and changes the machine-wide configuration of ostrel: its applications, its\n"
          "restrictions and its proxy server.\n"
          "\n"
@@ -57,10 +59,15 @@ std::string HelpText() {
          "                           with --replace each data set's section is preceded by a\n"
          "                           line [-KEY], so that an import makes it exactly these lines\n"
          "  import FILE|-            merge the file's sections of the data sets and its proxy\n"
-         "                           value into the registry; a line [-KEY] for a data set's key\n"
-         "                           or the product key empties it first; other keys are ignored\n"
-         "  diff FILE|-              show what import would change; exit status 1 when it would\n"
-         "                           change something, 0 when not\n"
+         "                           value into the registry, reading the file as the registry\n"
+         "                           editor does; a line [-KEY] for a data set's key empties it\n"
+         "                           first, one for the product key or a key above it both data\n"
+         "                           sets and the proxy value; only the lines the file names\n"
+         "                           change; other keys, values of other types and lines the\n"
+         "                           registry editor does not read are left out, each with a\n"
+         "                           note naming its line\n"
+         "  diff FILE|-              show the notes and what import would change; exit status 1\n"
+         "                           when it would change something, 0 when not\n"
          "  proxy [VALUE]            print the proxy value, or set it to VALUE as it is given\n"
          "  remove-restrictions      remove the restrictions key from the registry\n"
 #ifndef _WIN32
@@ -80,6 +87,8 @@ std::string HelpText() {
          "                OSTREL_REGISTRY_DB, or else /var/lib/ostrel/registry.db\n"
 #endif
          "  --replace     export: write the file that states the data sets' whole content\n"
+         "  --strict      import, diff: refuse a file that gives any note, with exit status 2;\n"
+         "                nothing is stored\n"
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "  --            take everything after it as arguments, also what begins with -\n"

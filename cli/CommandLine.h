@@ -23,6 +23,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool replace = false;               // --replace
+  bool strict = false;                // --strict
   std::optional<std::string> store;   // --store PATH
   std::vector<std::string> operands;  // the command, then its arguments
 };

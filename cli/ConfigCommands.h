@@ -36,13 +36,14 @@ int ExportCommand(CommandContext& context, const NamedDataSet* set,
                   const std::optional<std::string>& file, bool replace = false);
 
 // Merges the sections of the registration file `file` ("-": standard input) that name a data
-// set, and the product key's proxy value, into the registry; each data set changed is saved
-// once. A line [-KEY] for a data set's key empties the data set first, one for the product key
-// both data sets and the proxy value. Every other key and value of the file is ignored, with a
-// note on standard error.
+// set, and the product key's proxy value, into the registry, read as the registry editor reads
+// them (PlanImport); each data set changed is saved once. Every key, value and line that import
+// leaves out gets a note on standard error naming its line; with --strict any note refuses the
+// file, and nothing is stored.
 int ImportCommand(CommandContext& context, const std::string& file);
 
-// Prints what ImportCommand would change; 1 when it would change anything, 0 when not.
+// Prints the notes of ImportCommand, then what it would change, on standard output; 1 when it
+// would change anything, 0 when not, 2 when --strict refuses the file.
 int DiffCommand(CommandContext& context, const std::string& file);
 
 // Prints the proxy value, or stores `value` as it is, untrimmed, also when it is empty.

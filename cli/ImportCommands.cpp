@@ -1,5 +1,7 @@
 // import and diff: a registration file merged into the registry, or what that would change.
 
+#include <ostream>
+#include <string>
 #include <utility>
 
 #include "cli/CommandLine.h"
@@ -12,11 +14,26 @@ namespace ostrel::cli {
 
 namespace {
 
-// The plan of importing `file`, each key and value that import ignores noted on standard error.
-ImportPlan Plan(CommandContext& context, const std::string& file) {
-  std::ostream& err = context.streams.err;
-  return PlanImport(context.store, file, context.streams.in,
-                    [&err](const std::string& text) { err << kProgramNote << text << '\n'; });
+// The plan of importing `file`; each note of what import leaves out is written to `notes` as it
+// is read. With --strict a file that gives any note is refused: nothing comes of it.
+struct NotedPlan {
+  ImportPlan plan;
+  bool refused = false;
+};
+
+NotedPlan Plan(CommandContext& context, const std::string& file, std::ostream& notes) {
+  std::size_t count = 0;
+  NotedPlan noted{PlanImport(context.store, file, context.streams.in,
+                             [&](const std::string& text) {
+                               notes << kProgramNote << text << '\n';
+                               ++count;
+                             })};
+  if (context.strict && count > 0) {
+    notes << kProgramNote << "refused the file with --strict: " << count
+          << (count == 1 ? " note" : " notes") << ", nothing stored\n";
+    noted.refused = true;
+  }
+  return noted;
 }
 
 // Names on standard error each line whose name set refuses; true when there is none. The
@@ -34,16 +51,18 @@ bool NoNameRefused(CommandContext& context, const ImportPlan& plan) {
 }  // namespace
 
 int ImportCommand(CommandContext& context, const std::string& file) {
-  ImportPlan plan = Plan(context, file);
-  if (!NoNameRefused(context, plan)) return kExitFailure;
-  CarryOutImport(context.store, std::move(plan));
+  NotedPlan noted = Plan(context, file, context.streams.err);
+  if (noted.refused || !NoNameRefused(context, noted.plan)) return kExitFailure;
+  CarryOutImport(context.store, std::move(noted.plan));
   return kExitSuccess;
 }
 
 int DiffCommand(CommandContext& context, const std::string& file) {
-  const ImportPlan plan = Plan(context, file);
-  if (!NoNameRefused(context, plan)) return kExitFailure;
   std::ostream& out = context.streams.out;
+  // On standard output, before the changes: what is reviewed shows what import leaves out.
+  const NotedPlan noted = Plan(context, file, out);
+  if (noted.refused || !NoNameRefused(context, noted.plan)) return kExitFailure;
+  const ImportPlan& plan = noted.plan;
   for (const DataSetImport& dataSet : plan.dataSets) {
     if (!dataSet.Changed()) continue;
     const LineChanges& changes = dataSet.changes;

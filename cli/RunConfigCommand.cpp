@@ -39,6 +39,8 @@ struct CommandSpec {
   // A command that reads a file before the registry takes the lock only then, so that no other
   // writer waits while it reads.
   bool readsFileFirst = false;
+  // The command reads a registration file: it takes --strict.
+  bool readsRegFile = false;
 };
 
 bool Always(const Operands&) { return true; }
@@ -83,8 +85,9 @@ const std::vector<CommandSpec>& Commands() {
       {"export", 1, 2, [](CommandContext& c, const Operands& o) { return Export(c, o, false); },
        [](CommandContext& c, const Operands& o) { return Export(c, o, true); }},
       {"import", 1, 1, [](CommandContext& c, const Operands& o) { return ImportCommand(c, o[0]); },
-       nullptr, Always, true},
-      {"diff", 1, 1, [](CommandContext& c, const Operands& o) { return DiffCommand(c, o[0]); }},
+       nullptr, Always, true, true},
+      {"diff", 1, 1, [](CommandContext& c, const Operands& o) { return DiffCommand(c, o[0]); },
+       nullptr, nullptr, false, true},
       {"proxy", 0, 1,
        [](CommandContext& c, const Operands& o) { return ProxyCommand(c, Optional(o, 0)); },
        nullptr, WithValue},
@@ -117,6 +120,9 @@ int RunCommand(const CommandLine& line, ConsoleStreams streams, RegistryStore* g
   if (line.replace && !command.runReplacing) {
     throw UsageError("option '--replace' is only for export");
   }
+  if (line.strict && !command.readsRegFile) {
+    throw UsageError("option '--strict' is only for import and diff");
+  }
   const auto& run = line.replace ? command.runReplacing : command.run;
   std::unique_ptr<RegistryStore> opened;
   if (given == nullptr) opened = line.store ? OpenRegistryAt(*line.store) : OpenMachineRegistry();
@@ -124,7 +130,7 @@ int RunCommand(const CommandLine& line, ConsoleStreams streams, RegistryStore* g
   ConsoleMessages messages(streams.err);
   std::optional<ChangeUnderOneLock> change;
   if (command.changes != nullptr && command.changes(operands)) change.emplace(store);
-  CommandContext context{change ? *change : store, streams, messages};
+  CommandContext context{change ? *change : store, streams, messages, line.strict};
   try {
     if (change && !command.readsFileFirst) change->Take();
     const int status = run(context, operands);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "core/pairs/DataSets.h"
 #include "core/pairs/PairOps.h"
 #include "core/pairs/PairSettings.h"
+#include "core/regfile/RegFileKeyName.h"
 #include "core/regfile/RegFileReader.h"
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/TextCompare.h"
@@ -25,13 +27,6 @@ namespace {
 
 constexpr std::string_view kProxyValue = "proxy";
 
-// Key names match as the registry matches them: letter case ignored, without trailing
-// backslashes.
-bool SameKey(std::string_view section, std::string_view wanted) {
-  while (section.ends_with('\\')) section.remove_suffix(1);
-  return SameTextIgnoreCase(section, wanted);
-}
-
 // What the file says of one data set: whether a line [-KEY] empties its key first, then the
 // entries of its sections after that line, in file order, each as MergeImportEntry merges it.
 struct DataSetContent {
@@ -39,10 +34,48 @@ struct DataSetContent {
   PairSettings settings;
 };
 
+// Where a key named in the file lies, for the configuration.
+enum class KeyPlace { DataSet, Product, Ancestor, Other, UnknownRoot };
+
+struct KeyOfFile {
+  KeyPlace place = KeyPlace::Other;
+  std::size_t dataSet = 0;  // for KeyPlace::DataSet
+};
+
+// Whether `path` (no leading "\") names the key `keyPath` (leading "\", maybe a trailing one),
+// letter case ignored as the registry ignores it.
+bool SamePath(std::string_view path, std::string_view keyPath) {
+  keyPath.remove_prefix(1);
+  while (keyPath.ends_with('\\')) keyPath.remove_suffix(1);
+  return SameTextIgnoreCase(path, keyPath);
+}
+
+// The key `name` of a section line, read as the registry editor reads it (ReadRegFileKeyName).
+KeyOfFile PlaceOf(std::string_view name) {
+  const std::optional<RegFileKeyName> key = ReadRegFileKeyName(name);
+  if (!key) return {KeyPlace::UnknownRoot};
+  if (key->root != "HKEY_LOCAL_MACHINE") return {KeyPlace::Other};
+  for (std::size_t i = 0; i < kDataSetCount; ++i) {
+    if (SamePath(key->path, DataSetAt(static_cast<int>(i)).keyPath)) return {KeyPlace::DataSet, i};
+  }
+  if (SamePath(key->path, kProductKeyPath)) return {KeyPlace::Product};
+  // An ancestor of the product key: a leading part of its path, up to a "\" of it.
+  std::string_view product(kProductKeyPath);
+  product.remove_prefix(1);
+  if (!key->path.empty() && key->path.size() < product.size() &&
+      product[key->path.size()] == '\\' &&
+      SameTextIgnoreCase(key->path, product.substr(0, key->path.size()))) {
+    return {KeyPlace::Ancestor};
+  }
+  return {KeyPlace::Other};
+}
+
 // The entries of the file that import takes: those of each data set's sections, and the proxy
-// value of the product key's. A line [-KEY] for a data set's key, or for the product key, which
-// holds them all, empties what the file said of that key before it, as the registry editor
-// deletes the key there and goes on. Every other key and value is told to the note.
+// value of the product key's, read as the registry editor reads them. A line [-KEY] for a data
+// set's key empties what the file said of it before; one for the product key or a key above it,
+// which hold them all, does so for both data sets and empties the proxy value, as the registry
+// editor deletes the key there and goes on. Every other key and value, and every line that the
+// registry editor would not read, is told to the note, with its line number.
 class FileContent final : public RegFileSink {
  public:
   explicit FileContent(const ImportNote& note) : note_(note) {}
@@ -50,16 +83,25 @@ class FileContent final : public RegFileSink {
   std::array<std::optional<DataSetContent>, kDataSetCount> dataSets;
   std::optional<std::string> proxy;
 
-  bool Section(std::string_view name) override {
+  bool Section(std::string_view name, std::size_t line) override {
     section_ = name;
     dataSet_ = nullptr;
-    if (const std::optional<std::size_t> i = DataSetOf(name)) {
-      if (!dataSets[*i]) dataSets[*i].emplace();
-      dataSet_ = &*dataSets[*i];
-      return true;
+    const KeyOfFile key = PlaceOf(name);
+    switch (key.place) {
+      case KeyPlace::DataSet:
+        if (!dataSets[key.dataSet]) dataSets[key.dataSet].emplace();
+        dataSet_ = &*dataSets[key.dataSet];
+        return true;
+      case KeyPlace::Product:
+        return true;
+      case KeyPlace::UnknownRoot:
+        Note(line, "ignored [" + section_ + "]: " + UnknownRoot());
+        return false;
+      case KeyPlace::Ancestor:
+      case KeyPlace::Other:
+        break;
     }
-    if (SameKey(name, SectionName(kProductKeyPath))) return true;
-    Note("ignored [" + section_ + "]: not a key of the configuration");
+    Note(line, "ignored [" + section_ + "]: not a key of the configuration");
     return false;
   }
 
@@ -67,7 +109,14 @@ class FileContent final : public RegFileSink {
   std::vector<std::string> refusedNames;
 
   void Entry(const RegFileEntry& entry) override {
-    if (dataSet_ != nullptr) {
+    const std::string value = "the value \"" + entry.name + "\" of [" + section_ + "]";
+    if (!entry.unread.empty()) {
+      Note(entry.line, "left out " + value + ": " + entry.unread);
+    } else if (dataSet_ == nullptr && !SameTextIgnoreCase(entry.name, kProxyValue)) {
+      Note(entry.line, "ignored " + value + ": only \"proxy\" is taken from there");
+    } else if (!entry.isString && !entry.removal) {
+      Note(entry.line, "left out " + value + ": it is not a string value");
+    } else if (dataSet_ != nullptr) {
       if (const std::optional<std::string> refusal = NameRefusal(entry.name)) {
         refusedNames.push_back("line " + std::to_string(entry.line) + ": " + *refusal);
         return;
@@ -77,40 +126,50 @@ class FileContent final : public RegFileSink {
       } else {
         dataSet_->settings.Add(entry.name, entry.value, PairSettings::Empty::Kept);
       }
-    } else if (!SameTextIgnoreCase(entry.name, kProxyValue)) {
-      Note("ignored the value \"" + entry.name + "\" of [" + section_ +
-           "]: only \"proxy\" is taken from there");
-    } else if (!entry.isString && !entry.removal) {
-      Note("ignored the value \"" + entry.name + "\" of [" + section_ +
-           "]: it is not a string value");
     } else {
       proxy = entry.value;
     }
   }
 
-  void Deletion(std::string_view name) override {
+  void Deletion(std::string_view name, std::size_t line) override {
     dataSet_ = nullptr;
-    if (const std::optional<std::size_t> i = DataSetOf(name)) {
-      dataSets[*i] = DataSetContent{.emptied = true, .settings = PairSettings()};
-    } else if (SameKey(name, SectionName(kProductKeyPath))) {
-      for (std::optional<DataSetContent>& dataSet : dataSets) {
-        dataSet = DataSetContent{.emptied = true, .settings = PairSettings()};
-      }
-      proxy = std::string();
-    } else {
-      Note("ignored [-" + std::string(name) + "]: import removes only the keys of the configuration");
+    const std::string shown = "[-" + std::string(name) + "]";
+    const KeyOfFile key = PlaceOf(name);
+    switch (key.place) {
+      case KeyPlace::DataSet:
+        dataSets[key.dataSet] = DataSetContent{.emptied = true, .settings = PairSettings()};
+        return;
+      case KeyPlace::Ancestor:
+        Note(line, shown + " empties the configuration; the other keys below it stay");
+        [[fallthrough]];
+      case KeyPlace::Product:
+        for (std::optional<DataSetContent>& dataSet : dataSets) {
+          dataSet = DataSetContent{.emptied = true, .settings = PairSettings()};
+        }
+        // The value is kept, empty, which the product reads as no value at all.
+        proxy = std::string();
+        return;
+      case KeyPlace::UnknownRoot:
+        Note(line, "ignored " + shown + ": " + UnknownRoot());
+        return;
+      case KeyPlace::Other:
+        break;
     }
+    Note(line, "ignored " + shown + ": import removes only the keys of the configuration");
+  }
+
+  void Unread(std::size_t line, std::string_view why) override {
+    Note(line, "left out the line: " + std::string(why));
   }
 
  private:
-  static std::optional<std::size_t> DataSetOf(std::string_view name) {
-    for (std::size_t i = 0; i < kDataSetCount; ++i) {
-      if (SameKey(name, SectionName(DataSetAt(static_cast<int>(i)).keyPath))) return i;
-    }
-    return std::nullopt;
+  static std::string UnknownRoot() {
+    return "the registry editor reads no such root key (write HKEY_LOCAL_MACHINE in full)";
   }
 
-  void Note(const std::string& text) { note_(VisibleText(text)); }
+  void Note(std::size_t line, const std::string& text) {
+    note_(VisibleText("line " + std::to_string(line) + ": " + text));
+  }
 
   const ImportNote& note_;
   std::string section_;
@@ -209,7 +268,8 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
     DataSetImport& dataSet = plan.dataSets.emplace_back();
     dataSet.set = &DataSetAt(i);
     dataSet.after = std::make_unique<ShownList>();
-    LoadDataSet(store, *dataSet.set, *dataSet.after);
+    // As stored: the lines that the file does not name are saved back byte for byte.
+    LoadDataSet(store, *dataSet.set, *dataSet.after, LineCase::AsStored);
     dataSet.before = dataSet.after->Lines();
     if (fileSays->emptied) dataSet.after->Clear();
     // Every entry in one pass.

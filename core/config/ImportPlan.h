@@ -70,9 +70,11 @@ struct ImportPlan {
 // text saying which and why, as it is shown to a person (VisibleText).
 using ImportNote = std::function<void(const std::string& text)>;
 
-// Reads the registration file `file` (ReadImportSource: "-" is `in`) and the registry, tells
-// `note` of every key and value of the file that import ignores, and works out what import
-// changes. Throws FileError when the file cannot be read, RegistryReadError when the registry
+// Reads the registration file `file` (ReadImportSource: "-" is `in`) as the registry editor
+// reads it, and the registry; tells `note` of every key, value and line of the file that import
+// leaves out, each note beginning with "line N: ", and works out what import changes. The lines
+// of a data set are taken as they are stored, so that those the file does not name are saved
+// back unchanged. Throws FileError when the file cannot be read, RegistryReadError when the registry
 // cannot.
 ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istream& in,
                       const ImportNote& note);

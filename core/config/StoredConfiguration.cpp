@@ -27,9 +27,10 @@ void ChangeStoredPair(RegistryStore& store, const NamedDataSet& set, const std::
 
 }  // namespace
 
-void LoadDataSet(RegistryStore& store, const NamedDataSet& set, ShownList& shown) {
+void LoadDataSet(RegistryStore& store, const NamedDataSet& set, ShownList& shown,
+                 LineCase lineCase) {
   StringList lines;
-  ReadRegistryList(store, RegistryRoot::LocalMachine, set.keyPath, lines);
+  ReadRegistryList(store, RegistryRoot::LocalMachine, set.keyPath, lines, lineCase);
   shown.Assign(lines);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/config/NamedDataSets.h"
 #include "core/registry/RegistryAccessor.h"
+#include "core/registry/RegistryList.h"
 #include "core/shownlist/ShownList.h"
 
 namespace ostrel {
@@ -14,9 +15,11 @@ namespace ostrel {
 // Registry", "Save && Close" and "Remove restrictions" do. A failure throws RegistryReadError or
 // RegistryWriteError with the window's text.
 
-// Fills `shown` with the data set's lines as loaded from the registry; a missing key is an empty
-// data set. After a failure `shown` is as it was.
-void LoadDataSet(RegistryStore& store, const NamedDataSet& set, ShownList& shown);
+// Fills `shown` with the data set's lines as loaded from the registry, upper-cased as the window
+// shows them or as they are stored (ReadRegistryList); a missing key is an empty data set. After
+// a failure `shown` is as it was.
+void LoadDataSet(RegistryStore& store, const NamedDataSet& set, ShownList& shown,
+                 LineCase lineCase = LineCase::Upper);
 
 // Replaces the data set's key by `lines`: in one transaction where the store has them, with
 // SaveWait's pause.

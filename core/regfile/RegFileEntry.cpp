@@ -1,6 +1,7 @@
 #include "core/regfile/RegFileEntry.h"
 
 #include "core/regfile/RegFileString.h"
+#include "core/text/TextBeginsWith.h"
 
 namespace ostrel {
 
@@ -32,6 +33,28 @@ bool TakeContinuation(std::string& value) {
   return true;
 }
 
+// Whether `rest`, what follows a value, is nothing or a comment: the registry editor reads no
+// other text there.
+bool EndsValue(std::string_view rest) {
+  rest = TrimRegFileBlanks(rest);
+  return rest.empty() || rest[0] == ';';
+}
+
+// dword: or hex data, the other values that the registry editor reads.
+bool IsDwordOrHexData(std::string_view value) {
+  return BeginsWithIgnoreCase(value, "dword:") || IsHexData(value);
+}
+
+std::string FlawText(const RegStringFlaws& flaws, const char* what) {
+  if (flaws.unclosed) return std::string(what) + " has no closing quote";
+  if (flaws.strayBackslash) {
+    return std::string(what) +
+           " holds a backslash before neither a backslash nor a quote, which the registry "
+           "editor does not keep (write \\\\ for one backslash)";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string_view TrimRegFileBlanks(std::string_view text) {
@@ -46,7 +69,9 @@ std::optional<RegFileEntry> ParseRegFileEntry(std::string_view line) {
   RegFileEntry entry;
   std::size_t pos = 0;
   if (!line.empty() && line[0] == '"') {
-    entry.name = DecodeRegString(line, pos);
+    RegStringFlaws flaws;
+    entry.name = DecodeRegString(line, pos, &flaws);
+    entry.unread = FlawText(flaws, "the name");
     pos = SkipBlanks(line, pos);
   } else if (!line.empty() && line[0] == '@' && SkipBlanks(line, 1) < line.size() &&
              line[SkipBlanks(line, 1)] == '=') {
@@ -55,20 +80,30 @@ std::optional<RegFileEntry> ParseRegFileEntry(std::string_view line) {
     pos = line.find('=');
     if (pos == std::string_view::npos) return std::nullopt;
     entry.name = std::string(TrimRegFileBlanks(line.substr(0, pos)));
+    entry.unread = "the name is not in quotes";
   }
   if (pos >= line.size() || line[pos] != '=') return std::nullopt;
   pos = SkipBlanks(line, pos + 1);
 
   const std::string_view rest = TrimRegFileBlanks(line.substr(pos));
+  const auto unread = [&entry](std::string why) {
+    if (entry.unread.empty()) entry.unread = std::move(why);
+  };
   if (!rest.empty() && rest[0] == '"') {
     std::size_t valuePos = 0;
-    entry.value = DecodeRegString(rest, valuePos);
+    RegStringFlaws flaws;
+    entry.value = DecodeRegString(rest, valuePos, &flaws);
     entry.isString = true;
-  } else if (rest == "-") {
-    entry.removal = true;
+    unread(FlawText(flaws, "the value"));
+    if (!EndsValue(rest.substr(valuePos))) unread("text follows the value's closing quote");
+  } else if (rest == "-" || (rest.starts_with('-') && EndsValue(rest.substr(1)))) {
+    entry.removal = true;  // a comment may follow, as the registry editor reads it
   } else {
     entry.value = std::string(rest);
     entry.continues = TakeContinuation(entry.value);
+    if (!IsDwordOrHexData(entry.value)) {
+      unread("the value is neither in quotes nor -, dword: or hex data");
+    }
   }
   return entry;
 }

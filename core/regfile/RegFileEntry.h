@@ -20,6 +20,10 @@ struct RegFileEntry {
   bool continues = false;
   // The number of the file's line it begins on, from 1; 0 when it was read from no file.
   std::size_t line = 0;
+  // Why the registry editor would not take the line as this entry (a name not in quotes, a
+  // quote left open, text after the value, a backslash that escapes nothing); empty when it
+  // would. The window's Load From takes the entry all the same; import leaves it out.
+  std::string unread;
 };
 
 // Reads one line of a section, blanks around it already trimmed:
@@ -29,7 +33,8 @@ struct RegFileEntry {
 //   "NAME"=dword:1   a value not in quotes is taken as the text it is
 //   NAME=VALUE       a name not in quotes is the text before the first "=", trimmed
 // Blanks are trimmed outside quotes only, and text after a closing quote is ignored. A line
-// without "=" after its name is no entry.
+// without "=" after its name is no entry. Where the registry editor reads the line otherwise or
+// not at all, `unread` says why.
 std::optional<RegFileEntry> ParseRegFileEntry(std::string_view line);
 
 // Joins the next line (trimmed) to an entry whose hex data goes on, and says whether it goes on

@@ -34,7 +34,9 @@ class SectionSink final : public RegFileSink {
   SectionSink(std::string_view section, const RegFileEntryHandler& onEntry)
       : wanted_(TrimRegFileBlanks(section)), onEntry_(onEntry) {}
 
-  bool Section(std::string_view name) override { return SameTextIgnoreCase(name, wanted_); }
+  bool Section(std::string_view name, std::size_t) override {
+    return SameTextIgnoreCase(TrimRegFileBlanks(name), wanted_);
+  }
   void Entry(const RegFileEntry& entry) override { onEntry_(entry); }
 
  private:
@@ -94,17 +96,31 @@ void ReadLines(const ReadFileBytes& read, RegFileSink& sink, std::size_t bufferS
       continue;
     }
     if (sectionLine) {
-      // The name runs to the last "]", or to the end of a line that has none.
+      // The name runs from just after the "[" to the line's last "]"; text after that is
+      // passed over. The registry editor reads no key in a line without "]" or with a blank
+      // after "[", and goes on with the key before it.
       const std::size_t close = line.rfind(']');
-      const std::string_view name = TrimRegFileBlanks(
-          line.substr(1, close == std::string_view::npos ? close : close - 1));
-      if (whole && name.starts_with('-')) sink.Deletion(TrimRegFileBlanks(name.substr(1)));
-      inSection = whole && !name.starts_with('-') && sink.Section(name);
+      if (!whole) {
+        inSection = false;
+        sink.Unread(lineNumber, "the section line is longer than a megabyte");
+      } else if (close == std::string_view::npos) {
+        sink.Unread(lineNumber, "the section line has no closing \"]\"");
+      } else if (line[1] == ' ' || line[1] == '\t') {
+        sink.Unread(lineNumber, "a blank follows the section line's \"[\"");
+      } else if (const std::string_view name = line.substr(1, close - 1); name.starts_with('-')) {
+        sink.Deletion(name.substr(1), lineNumber);
+        inSection = false;
+      } else {
+        inSection = sink.Section(name, lineNumber);
+      }
       continue;
     }
     std::optional<RegFileEntry> entry = ParseRegFileEntry(line);
     ReleaseIfLong(text);
-    if (!entry) continue;
+    if (!entry) {
+      sink.Unread(lineNumber, "it is no entry: no quoted name or @ followed by \"=\"");
+      continue;
+    }
     entry->line = lineNumber;
     if (entry->continues) {
       pending = std::move(entry);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,19 +10,31 @@
 
 namespace ostrel {
 
-// Where the reading of a registration file goes, in file order.
+// Where the reading of a registration file goes, in file order. Each call names the number of
+// the file's line it comes from, from 1.
 class RegFileSink {
  public:
-  // A section line [NAME], its name in the program's encoding with the blanks around it trimmed
-  // (a line [-NAME], which asks for the key's deletion, is no section to read and is not told).
+  // A section line [NAME], its name in the program's encoding as it stands between "[" and the
+  // line's last "]" (the registry editor takes the blanks there as part of the key's name; a
+  // line [-NAME], which asks for the key's deletion, is no section to read and is not told).
   // Returns whether the entries under it are wanted.
-  virtual bool Section(std::string_view name) = 0;
+  virtual bool Section(std::string_view name, std::size_t line) = 0;
   // One entry of a wanted section, its name and value in the program's encoding, with the
   // number of the line it begins on.
   virtual void Entry(const RegFileEntry& entry) = 0;
-  // A line [-NAME], which asks for the deletion of the key NAME (trimmed); the entries under it
-  // are not read.
-  virtual void Deletion(std::string_view name) { static_cast<void>(name); }
+  // A line [-NAME], which asks for the deletion of the key NAME (as it stands after the "-");
+  // the entries under it are not read.
+  virtual void Deletion(std::string_view name, std::size_t line) {
+    static_cast<void>(name);
+    static_cast<void>(line);
+  }
+  // A line that the registry editor does not read, in a wanted section or as a section line:
+  // `why` says why. A section line that it does not read (a blank after "[", no "]") leaves the
+  // section before it in force, as it does there.
+  virtual void Unread(std::size_t line, std::string_view why) {
+    static_cast<void>(line);
+    static_cast<void>(why);
+  }
 
  protected:
   ~RegFileSink() = default;

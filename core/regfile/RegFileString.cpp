@@ -21,7 +21,7 @@ std::string EncodeRegString(std::string_view text) {
   return out;
 }
 
-std::string DecodeRegString(std::string_view line, std::size_t& pos) {
+std::string DecodeRegString(std::string_view line, std::size_t& pos, RegStringFlaws* flaws) {
   std::string out;
   std::size_t from = pos + 1;  // past the opening quote
   std::size_t i = from;
@@ -39,8 +39,10 @@ std::string DecodeRegString(std::string_view line, std::size_t& pos) {
       if (backslash + 1 == quote) quote = std::min(line.find('"', i), line.size());
     } else {
       i = backslash + 1;  // a backslash that escapes nothing stands for itself
+      if (flaws != nullptr) flaws->strayBackslash = true;
     }
   }
+  if (flaws != nullptr && quote == line.size()) flaws->unclosed = true;
   out.append(line, from, quote - from);
   pos = quote == line.size() ? quote : quote + 1;
   return out;

@@ -82,7 +82,7 @@ RegistryWriteError RegistryWriteFailure(const std::exception& failure) {
 }
 
 void ReadRegistryList(RegistryStore& store, RegistryRoot root, std::string_view keyPath,
-                      StringList& lines) {
+                      StringList& lines, LineCase lineCase) {
   std::unique_ptr<RegistryAccessor> accessor;
   try {
     accessor = store.Open(root, AccessMode::Read);
@@ -97,12 +97,12 @@ void ReadRegistryList(RegistryStore& store, RegistryRoot root, std::string_view 
   StringList read;
   std::vector<std::string> unread;
   try {
-    accessor->ReadValues(IsStringValueType, [&read](const ValueView& value) {
+    accessor->ReadValues(IsStringValueType, [&read, lineCase](const ValueView& value) {
       const std::string_view text = StringValueText(value.data);
       std::string line;
       line.reserve(value.name.size() + 1 + text.size());
       line.append(value.name).append("=").append(text);
-      UpperCaseAsciiInPlace(line);
+      if (lineCase == LineCase::Upper) UpperCaseAsciiInPlace(line);
       read.push_back(std::move(line));
     }, unread);
     lines = std::move(read);

@@ -22,13 +22,16 @@ inline constexpr const char* kRegistryWriteFailedText = "Error writing to regist
 // failure's own text.
 RegistryWriteError RegistryWriteFailure(const std::exception& failure);
 
+// How ReadRegistryList gives the lines: upper-cased (ASCII letters only), as the window shows
+// them, or as they are stored, as an import that is to change only the lines it names keeps them.
+enum class LineCase { Upper, AsStored };
+
 // Replaces the content of `lines` by the string values of `keyPath`, one NAME=VALUE line each,
-// both upper-cased (ASCII letters only), in the registry's order; values of other types are
-// left out. A missing key leaves `lines` as they were, silently. A failure while reading leaves
+// in `lineCase`, in the registry's order; values of other types are left out. A missing key leaves `lines` as they were, silently. A failure while reading leaves
 // `lines` as far as they got and throws RegistryReadError: "Error reading from registry", a CR
 // and the store's reason.
 void ReadRegistryList(RegistryStore& store, RegistryRoot root, std::string_view keyPath,
-                      StringList& lines);
+                      StringList& lines, LineCase lineCase = LineCase::Upper);
 
 // Replaces the key `keyPath` by the pairs of `lines`: deletes it with everything below it, waits
 // `wait`, creates it again and writes every pair as a string value. A failure throws

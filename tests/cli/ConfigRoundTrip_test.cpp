@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,11 @@ TEST_P(ImportThenDiff, IsSilent) {
   const Configuration afterImport = LoadConfiguration(registry.Store());
 
   const ProgramResult diff = runs.Run(registry, {"diff", "-"}, GetParam().file);
-  EXPECT_EQ(diff.out, "");
+  // Nothing but the notes of what import leaves out, each on a line of its own.
+  std::istringstream lines(diff.out);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(line.starts_with("ostrel-config: line ")) << line;
+  }
   EXPECT_EQ(diff.status, 0);
   EXPECT_EQ(runs.Run(registry, {"import", "-"}, GetParam().file).status, 0);
   EXPECT_EQ(LoadConfiguration(registry.Store()), afterImport);

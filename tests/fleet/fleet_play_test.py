@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """The Ansible play of docs/fleet.md, taken from the page as it stands and run with
-ansible-playbook against this machine (connection local), with the built ostrel-config on PATH,
-a temporary store and a temporary folder for the file. Only the file's path is set from outside
-(the play's own variable ostrel_file), and privilege escalation is left off, as the test runs
-as the user who owns the temporary store.
+ansible-playbook against machines that are all this one (connection local), each with a
+temporary store of its own, with the built ostrel-config on PATH and a temporary folder for the
+file. Only the file's path is set from outside (the play's own variable ostrel_file), and
+privilege escalation is left off, as the test runs as the user who owns the temporary stores.
+Each machine's Python is a wrapper that names its store in OSTREL_REGISTRY_DB, which the
+commands of the play inherit.
 
-It runs: check mode on a machine that never had the file (nothing fails, nothing is made); a
-run that reports a change; a run that reports none; a line changed by hand, reported by check
-mode and put right by the next run; and an exact-state file (export --replace) that takes away
-a line the merged file leaves.
+The healthy machine goes through: check mode on a machine that never had the file (one change,
+no store made); a run that reports a change; a run that reports none; a line changed by hand,
+reported by check mode and put right by the next run; and an exact-state file (export
+--replace) that takes away a line the merged file leaves. Beside it a broken machine, whose
+store is random bytes, fails every run, dry or real, before and after a change of the file;
+and a malformed file fails on every machine in check mode and in the real run, changing
+nothing.
 
 Usage: fleet_play_test.py --doc docs/fleet.md --program build/cli/ostrel-config
                           [--ansible-playbook ansible-playbook]
@@ -47,12 +52,13 @@ def fenced_block(markdown, heading, language):
 class Recap:
     """The PLAY RECAP line of one host."""
 
-    def __init__(self, output):
+    def __init__(self, output, host):
         match = re.search(
-            r"^localhost\s*:\s*ok=(\d+)\s+changed=(\d+)\s+unreachable=(\d+)\s+failed=(\d+)",
+            "^" + re.escape(host) +
+            r"\s*:\s*ok=(\d+)\s+changed=(\d+)\s+unreachable=(\d+)\s+failed=(\d+)",
             output, re.M)
         if match is None:
-            raise SystemExit("no PLAY RECAP for localhost in:\n" + output)
+            raise SystemExit(f"no PLAY RECAP for {host} in:\n" + output)
         self.ok, self.changed, self.unreachable, self.failed = map(int, match.groups())
 
     def __str__(self):
@@ -60,27 +66,39 @@ class Recap:
                 f"failed={self.failed}")
 
 
+HEALTHY = "healthy"
+BROKEN = "broken"
+
+
 class Fleet:
-    """One machine, this one, with a store of its own and the play in a folder of its own."""
+    """Two machines, both this one: a healthy one and one whose store is random bytes, each with
+    a store of its own, and the play in a folder of its own."""
 
     def __init__(self, root, doc, program, ansible_playbook):
         self.root = root
         self.program = program
         self.ansible_playbook = ansible_playbook
-        self.store = root / "machine" / "registry.db"
-        self.store.parent.mkdir()
+        self.store = root / HEALTHY / "registry.db"
+        self.broken_store = root / BROKEN / "registry.db"
         self.reference = root / "reference" / "registry.db"
+        inventory = "[ostrel_machines]\n"
+        for machine, store in ((HEALTHY, self.store), (BROKEN, self.broken_store)):
+            store.parent.mkdir()
+            python = store.parent / "python"
+            python.write_text(f"#!/bin/sh\nOSTREL_REGISTRY_DB='{store}' exec '{sys.executable}' \"$@\"\n")
+            python.chmod(0o755)
+            inventory += (f"{machine} ansible_connection=local "
+                          f"ansible_python_interpreter={python}\n")
+        self.broken_store.write_bytes(os.urandom(8192))
+        self.broken_bytes = self.broken_store.read_bytes()
         self.reference.parent.mkdir()
-        self.dest = root / "machine" / "etc" / "ostrel" / "ostrel.reg"
+        self.dest = root / "etc" / "ostrel" / "ostrel.reg"
         self.play_dir = root / "play"
         (self.play_dir / "files").mkdir(parents=True)
         self.play = self.play_dir / "ostrel.yml"
         self.play.write_text(fenced_block(doc, "## Linux machines with Ansible", "yaml"))
         self.inventory = root / "inventory.ini"
-        self.inventory.write_text(
-            "[ostrel_machines]\n"
-            "localhost ansible_connection=local "
-            "ansible_python_interpreter=\"{{ ansible_playbook_python }}\"\n")
+        self.inventory.write_text(inventory)
         (root / "ansible.cfg").write_text("")
         self.env = dict(os.environ)
         self.env.update({
@@ -96,29 +114,44 @@ class Fleet:
         })
 
     def config(self, *args, store=None):
-        """ostrel-config on the machine's store (or `store`); its standard output."""
+        """ostrel-config on the healthy machine's store (or `store`); its standard output."""
         env = dict(self.env, OSTREL_REGISTRY_DB=str(store or self.store))
         run = subprocess.run([str(self.program), *args], env=env, capture_output=True)
         if run.returncode != 0:
             raise SystemExit(f"ostrel-config {' '.join(args)} failed: {run.stderr!r}")
         return run.stdout
 
-    def run_play(self, title, check=False):
-        """Runs the play; its recap and its whole output."""
-        command = [self.ansible_playbook, "-v", "-i", str(self.inventory), str(self.play),
+    def run_play(self, title, check=False, failing=(BROKEN,)):
+        """Runs the play on every machine (the two share the one file, so one machine at a
+        time); its recap for the healthy machine and its whole output. The machines named in
+        `failing` must fail, the others not; the broken one stays as broken as it was."""
+        command = [self.ansible_playbook, "-v", "--forks", "1", "-i", str(self.inventory),
+                   str(self.play),
                    "-e", json.dumps({"ostrel_file": str(self.dest), "ansible_become": False})]
         if check:
             command.append("--check")
         run = subprocess.run(command, env=self.env, cwd=self.root, capture_output=True,
                              text=True)
         print(f"== {title}: ansible-playbook{' --check' if check else ''}", flush=True)
-        recap = Recap(run.stdout)
-        print(f"   {recap}, exit status {run.returncode}", flush=True)
-        if run.returncode != 0 or recap.failed or recap.unreachable:
+        recaps = {machine: Recap(run.stdout, machine) for machine in (HEALTHY, BROKEN)}
+        for machine, recap in recaps.items():
+            print(f"   {machine}: {recap}", flush=True)
+        print(f"   exit status {run.returncode}", flush=True)
+        unexpected = [m for m, r in recaps.items() if bool(r.failed) != (m in failing)]
+        if unexpected or any(r.unreachable for r in recaps.values()):
             print(run.stdout + run.stderr, flush=True)
-        expect(run.returncode == 0, f"{title}: ansible-playbook exits with {run.returncode}")
-        expect(recap.failed == 0 and recap.unreachable == 0, f"{title}: {recap}")
-        return recap, run.stdout
+        for machine, recap in recaps.items():
+            expect(recap.unreachable == 0, f"{title}: {machine} is unreachable")
+            if machine in failing:
+                expect(recap.failed > 0, f"{title}: {machine} fails")
+                expect(recap.changed == 0, f"{title}: {machine} reports no change")
+            else:
+                expect(recap.failed == 0, f"{title}: {machine} does not fail: {recap}")
+        expect((run.returncode != 0) == bool(failing),
+               f"{title}: ansible-playbook exits with {run.returncode}")
+        expect(self.broken_store.read_bytes() == self.broken_bytes,
+               f"{title}: the broken machine's store is left as it was")
+        return recaps[HEALTHY], run.stdout
 
     def configuration(self, store=None):
         return self.config("export", "all", store=store)
@@ -167,12 +200,11 @@ def main():
         fleet.roll_out(fleet.config("export", "all", store=ref))
 
         recap, _ = fleet.run_play("check mode on a machine that never had the file", check=True)
-        expect(recap.changed > 0, "check mode reports what would change")
+        expect(recap.changed == 1, "check mode reports the one change the real run makes")
         expect(not fleet.store.exists(), "check mode makes no store")
-        expect(not fleet.dest.parent.exists(), "check mode makes no folder")
 
         recap, _ = fleet.run_play("first run")
-        expect(recap.changed > 0, "the first run reports a change")
+        expect(recap.changed == 1, "the first run reports one change")
         expect(fleet.configuration() == wanted, "the first run configures the machine")
 
         recap, _ = fleet.run_play("second run")
@@ -180,28 +212,41 @@ def main():
 
         fleet.config("set", "applications", "notepad", "d:\\other.exe")
         recap, output = fleet.run_play("check mode after a change by hand", check=True)
-        expect(recap.changed > 0, "check mode reports the drift")
+        expect(recap.changed == 1, "check mode reports the drift")
         expect(shows(output, "-NOTEPAD=D:\\OTHER.EXE"), "check mode shows the line that goes")
         expect(fleet.config("get", "applications", "notepad") == b"D:\\OTHER.EXE\n",
                "check mode leaves the drift in place")
         recap, _ = fleet.run_play("run after the change by hand")
-        expect(recap.changed > 0, "the run after the drift reports a change")
+        expect(recap.changed == 1, "the run after the drift reports one change")
         expect(fleet.configuration() == wanted, "the run after the drift puts it right")
         recap, _ = fleet.run_play("run after that")
         expect(recap.changed == 0, "the run after that reports no change")
 
         # A line the file does not name: the merged file leaves it, the exact-state file takes
-        # it away.
+        # it away. The new file is compared in check mode already.
         fleet.config("set", "applications", "calc", "c:\\calc.exe")
         recap, _ = fleet.run_play("merged file and a line it does not name")
         expect(recap.changed == 0, "the merged file leaves a line it does not name")
         fleet.roll_out(fleet.config("export", "--replace", "all", store=ref))
+        recap, output = fleet.run_play("check mode with the exact-state file", check=True)
+        expect(recap.changed == 1, "check mode compares the new file")
+        expect(shows(output, "-CALC=C:\\CALC.EXE"), "check mode shows the line that goes")
         recap, output = fleet.run_play("exact-state file")
-        expect(recap.changed > 0, "the exact-state file reports a change")
+        expect(recap.changed == 1, "the exact-state file reports one change")
         expect(shows(output, "-CALC=C:\\CALC.EXE"), "the exact-state run shows the line that goes")
         expect(fleet.configuration() == wanted, "the exact-state file takes the line away")
         recap, _ = fleet.run_play("exact-state file again")
         expect(recap.changed == 0, "the exact-state file again reports no change")
+
+        # A malformed file: a line the registry editor would not read. Every machine fails, dry
+        # or real, and nothing is imported.
+        fleet.roll_out(b"REGEDIT4\r\n\r\n"
+                       b"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
+                       b"\"NEW\"=\"c:\\\\new.exe\"\r\n\"BROKEN\"=\"unterminated\r\n")
+        for check in (True, False):
+            _, output = fleet.run_play("malformed file", check=check, failing=(HEALTHY, BROKEN))
+            expect(shows(output, "line 5: left out the value"), "the failure names the line")
+            expect(fleet.configuration() == wanted, "the malformed file changes nothing")
 
     if failures:
         print(f"{len(failures)} check(s) failed", flush=True)

@@ -140,7 +140,7 @@ void CheckShown(std::string_view text) {
 // Whether any entry of the file has a name that holds "=".
 bool NameWithEquals(std::string_view bytes) {
   struct Names final : RegFileSink {
-    bool Section(std::string_view) override { return true; }
+    bool Section(std::string_view, std::size_t) override { return true; }
     void Entry(const RegFileEntry& entry) override {
       found = found || entry.name.find('=') != std::string::npos;
     }

@@ -55,7 +55,7 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 // Collects the entries of the applications' section.
 class Collect final : public ostrel::RegFileSink {
  public:
-  bool Section(std::string_view name) override {
+  bool Section(std::string_view name, std::size_t) override {
     return ostrel::SameTextIgnoreCase(
         name, std::string("HKEY_LOCAL_MACHINE") + ostrel::kApplicationsKeyPath);
   }

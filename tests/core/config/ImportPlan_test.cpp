@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -80,8 +81,22 @@ TEST_F(ImportPlanTest, NotesAKeyOutsideTheConfigurationAndChangesNothing) {
   EXPECT_TRUE(plan.dataSets.empty());
   EXPECT_FALSE(plan.Changed());
   EXPECT_EQ(notes, (std::vector<std::string>{
-                       "ignored [HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]: not a key of the "
+                       "line 3: ignored [HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]: not a key of the "
                        "configuration"}));
+}
+
+// An import saves back the lines that the file does not name as they were stored, letter case
+// and all; the lines it names take the file's spelling.
+TEST_F(ImportPlanTest, OnlyTheLinesTheFileNamesChange) {
+  Store({"lower=c:\\lower.exe", "Mixed=Value"});
+  CarryOutImport(registry.Store(), Plan(kHeader + kApplications + "\"OTHER\"=\"X\"\r\n" +
+                                         "\"mixed\"=\"new\"\r\n"));
+  StringList stored;
+  ReadRegistryList(registry.Store(), RegistryRoot::LocalMachine, kApplicationsKeyPath, stored,
+                   LineCase::AsStored);
+  std::sort(stored.begin(), stored.end());
+  EXPECT_EQ(stored, (StringList{"OTHER=X", "lower=c:\\lower.exe", "mixed=new"}));
+  EXPECT_TRUE(notes.empty());
 }
 
 // The window's Load From lets an empty value remove its line; import keeps it, so that a value

@@ -27,7 +27,7 @@ Entries Read(const std::string& bytes, const std::string& section = kSection) {
 class SectionSinkForTest final : public RegFileSink {
  public:
   explicit SectionSinkForTest(Entries& entries) : entries_(entries) {}
-  bool Section(std::string_view name) override { return name == kSection; }
+  bool Section(std::string_view name, std::size_t) override { return name == kSection; }
   void Entry(const RegFileEntry& e) override { entries_.emplace_back(e.name, e.value); }
 
  private:
@@ -63,9 +63,11 @@ TEST(RegFileReader, ReadsOnlyTheNamedSectionInFileOrder) {
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n\"A\"=\"1\"\n"
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications\\sub]\n\"S\"=\"y\"\n",
        {{"A", "1"}}},
-      {"section names match in any letter case, blanks around them trimmed",
-       "  [ hkey_local_machine\\software\\VANTREL\\ostrel\\Applications ]  \n\"A\"=\"1\"\n",
+      {"section names match in any letter case, blanks before the \"]\" trimmed",
+       "  [hkey_local_machine\\software\\VANTREL\\ostrel\\Applications ]  \n\"A\"=\"1\"\n",
        {{"A", "1"}}},
+      {"a blank after the \"[\" names no key, as the registry editor reads it",
+       "[ HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n\"A\"=\"1\"\n", {}},
       {"every section of the name is read",
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n\"A\"=\"1\"\n"
        "[OTHER]\n\"X\"=\"x\"\n"
@@ -91,8 +93,12 @@ TEST(RegFileReader, ReadsOnlyTheNamedSectionInFileOrder) {
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n\"A\"=-\n@=\"d\"\n",
        {{"A", ""}, {"", "d"}}},
       {"no section at all", "REGEDIT4\r\n\"A\"=\"1\"\r\n", {}},
-      {"an unclosed section line", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications\n"
-       "\"A\"=\"1\"\n", {{"A", "1"}}},
+      {"an unclosed section line leaves the section before it in force",
+       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n"
+       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\restrictions\n\"A\"=\"1\"\n"
+       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\restrictions]\n"
+       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications\n\"B\"=\"2\"\n",
+       {{"A", "1"}}},
       {"an empty file", "", {}},
       {"NUL bytes are dropped",
        WithNuls("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n\"A\0\"=\"1\0\"\n"),
@@ -143,19 +149,26 @@ TEST(RegFileReader, DamagedFilesGiveWhatTheyHold) {
 }
 
 // A sink that wants the sections `wanted` and records what it is told, section lines as [NAME],
-// deletions as [-NAME] and removals as NAME=-.
+// deletions as [-NAME], removals as NAME=-, lines not read as "line N", each with its line
+// number after "@".
 class RecordingSink final : public RegFileSink {
  public:
   explicit RecordingSink(std::vector<std::string> wanted) : wanted_(std::move(wanted)) {}
 
-  bool Section(std::string_view name) override {
-    told.push_back("[" + std::string(name) + "]");
+  bool Section(std::string_view name, std::size_t line) override {
+    told.push_back("[" + std::string(name) + "]@" + std::to_string(line));
     return std::find(wanted_.begin(), wanted_.end(), name) != wanted_.end();
   }
   void Entry(const RegFileEntry& entry) override {
-    told.push_back(entry.name + "=" + (entry.removal ? "-" : entry.value));
+    told.push_back(entry.name + "=" + (entry.removal ? "-" : entry.value) + "@" +
+                   std::to_string(entry.line) + (entry.unread.empty() ? "" : " unread"));
   }
-  void Deletion(std::string_view name) override { told.push_back("[-" + std::string(name) + "]"); }
+  void Deletion(std::string_view name, std::size_t line) override {
+    told.push_back("[-" + std::string(name) + "]@" + std::to_string(line));
+  }
+  void Unread(std::size_t line, std::string_view) override {
+    told.push_back("line " + std::to_string(line));
+  }
 
   std::vector<std::string> told;
 
@@ -170,12 +183,42 @@ TEST(RegFileReader, TellsTheSinkOfEverySectionAndTheEntriesOfThoseItWants) {
                                "\"6\"=\"\"\r\n\r\n"
                                "[HKEY_LOCAL_MACHINE\\B]\r\n\"2\"=\"b\"\r\n"
                                "[-HKEY_LOCAL_MACHINE\\C]\r\n\"3\"=\"c\"\r\n"
-                               "[ HKEY_LOCAL_MACHINE\\C ]\r\n\"4\"=hex(1):78,0a,00\r\n"),
+                               "[HKEY_LOCAL_MACHINE\\C] after\r\n\"4\"=hex(1):78,0a,00\r\n"),
               sink);
-  EXPECT_EQ(sink.told, (std::vector<std::string>{"[HKEY_LOCAL_MACHINE\\A]", "1=a", "5=-", "6=",
-                                                 "[HKEY_LOCAL_MACHINE\\B]",
-                                                 "[-HKEY_LOCAL_MACHINE\\C]",
-                                                 "[HKEY_LOCAL_MACHINE\\C]", "4=x\n"}));
+  EXPECT_EQ(sink.told, (std::vector<std::string>{"[HKEY_LOCAL_MACHINE\\A]@3", "1=a@4", "5=-@5",
+                                                 "6=@6", "[HKEY_LOCAL_MACHINE\\B]@8",
+                                                 "[-HKEY_LOCAL_MACHINE\\C]@10",
+                                                 "[HKEY_LOCAL_MACHINE\\C]@12", "4=x\n@13"}));
+}
+
+// Lines as the registry editor reads them: a section line that it reads no key in leaves the
+// section before it in force; the blanks inside the brackets belong to the name; every line it
+// does not read is told with its number, and an entry it reads otherwise is marked.
+TEST(RegFileReader, ReadsSectionLinesAndEntriesAsTheRegistryEditorDoes) {
+  RecordingSink sink({"HKEY_LOCAL_MACHINE\\A"});
+  ReadRegFile(std::string_view("REGEDIT4\n"
+                               "[HKEY_LOCAL_MACHINE\\A]\n"
+                               "[HKEY_LOCAL_MACHINE\\B\n"             // 3: no "]"
+                               "\"1\"=\"a\"\n"
+                               "[ HKEY_LOCAL_MACHINE\\B]\n"           // 5: a blank after "["
+                               "garbage line here\n"                  // 6: no entry
+                               "\"2\"=\"unterminated\n"               // 7
+                               "\"3\"=dword:00000001\n"               // 8: read, not a string
+                               "NAME=VALUE\n"                         // 9: name not quoted
+                               "\"4\"=\"v\" ; comment\n"              // 10: read
+                               "\"5\"=\"v\" junk\n"                   // 11
+                               "\"6\"=\"C:\\WINDOWS\"\n"              // 12: \W escapes nothing
+                               "\"7\"=- ; comment\n"                  // 13: read as a removal
+                               "; comment\n"
+                               "[- HKEY_LOCAL_MACHINE\\A]\n"          // 15
+                               "[HKEY_LOCAL_MACHINE\\A ]\n"),         // 16
+              sink);
+  EXPECT_EQ(sink.told,
+            (std::vector<std::string>{
+                "[HKEY_LOCAL_MACHINE\\A]@2", "line 3", "1=a@4", "line 5", "line 6",
+                "2=unterminated@7 unread", "3=dword:00000001@8", "NAME=VALUE@9 unread", "4=v@10",
+                "5=v@11 unread", "6=C:\\WINDOWS@12 unread", "7=-@13",
+                "[- HKEY_LOCAL_MACHINE\\A]@15", "[HKEY_LOCAL_MACHINE\\A ]@16"}));
 }
 
 TEST(RegFileReader, ReadsTheSameWhateverPiecesTheFileComesIn) {

@@ -18,8 +18,8 @@ namespace ostrel::bench {
 // Entry i of a data set as NAME and VALUE, upper-cased as the window keeps them; `variant`
 // gives other values for the same names.
 inline std::string RealisticName(std::int64_t i) {
-  static const char* const kProducts[] = {"CONTOSO OFFICE 2019 ", "FABRIKAM \"CAD\" SUITE ",
-                                          "NORTHWIND ERP CLIENT ", "ADVENTURE WORKS VIEWER ",
+  static const char* const kProducts[] = {"CONTOSO OFFICE 2019 ",         "FABRIKAM \"CAD\" SUITE ",
+                                          "NORTHWIND ERP CLIENT ",        "ADVENTURE WORKS VIEWER ",
                                           "TAILSPIN \"FLIGHT\" PLANNER ", "WINGTIP TOOLS "};
   const std::string number = std::to_string(1000000 + i).substr(1);
   return kProducts[i % 6] + number;
@@ -28,15 +28,14 @@ inline std::string RealisticName(std::int64_t i) {
 inline std::string RealisticValue(std::int64_t i, int variant) {
   const std::string number = std::to_string(1000000 + i).substr(1) + "-" + std::to_string(variant);
   switch (i % 4) {
-    case 0:
-      return "C:\\PROGRAM FILES\\CONTOSO\\OFFICE\\APP" + number + ".EXE";
+    case 0: return "C:\\PROGRAM FILES\\CONTOSO\\OFFICE\\APP" + number + ".EXE";
     case 1:
-      return "\\\\FILESRV01\\APPS$\\FABRIKAM\\CAD" + number + ".EXE /CONFIG \"\\\\FILESRV01\\CFG\\" +
-             number + ".INI\"";
+      return "\\\\FILESRV01\\APPS$\\FABRIKAM\\CAD" + number +
+             ".EXE /CONFIG \"\\\\FILESRV01\\CFG\\" + number + ".INI\"";
     case 2:
-      return "D:\\NORTHWIND\\BIN\\ERP.EXE /CONFIG \"C:\\PROGRAMDATA\\NORTHWIND\\" + number + ".XML\"";
-    default:
-      return "\"C:\\PROGRAM FILES (X86)\\WINGTIP\\TOOL" + number + ".EXE\" -Q";
+      return "D:\\NORTHWIND\\BIN\\ERP.EXE /CONFIG \"C:\\PROGRAMDATA\\NORTHWIND\\" + number +
+             ".XML\"";
+    default: return "\"C:\\PROGRAM FILES (X86)\\WINGTIP\\TOOL" + number + ".EXE\" -Q";
   }
 }
 
@@ -62,8 +61,8 @@ inline void AppendQuoted(std::string& out, std::string_view text) {
 
 // Writes the REGEDIT4 file of entries [begin, end) in the section of `key` (below
 // HKEY_LOCAL_MACHINE, with its leading backslash).
-inline void WriteRealisticRegFile(const std::string& path, std::string_view key,
-                                  std::int64_t begin, std::int64_t end, int variant) {
+inline void WriteRealisticRegFile(const std::string& path, std::string_view key, std::int64_t begin,
+                                  std::int64_t end, int variant) {
   std::string text = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE";
   text.append(key).append("]\r\n");
   for (std::int64_t i = begin; i < end; ++i) {

@@ -145,7 +145,8 @@ void BM_DiffWithoutChange(benchmark::State& state) {
       for (const std::string& line : fileLines) {
         const std::size_t eq = line.find('=');
         const auto found = stored.find(line.substr(0, eq));
-        if (found == stored.end() || found->second != std::string_view(line).substr(eq + 1)) ++changed;
+        if (found == stored.end() || found->second != std::string_view(line).substr(eq + 1))
+          ++changed;
       }
       if (changed != 0) state.SkipWithError("the floor found changes");
     }
@@ -183,7 +184,8 @@ void BM_Export(benchmark::State& state) {
       const std::string temporary = floorFile + ".new";
       const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
-          ::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(temporary.c_str(), floorFile.c_str()) != 0) {
+          ::fsync(fd) != 0 || ::close(fd) != 0 ||
+          std::rename(temporary.c_str(), floorFile.c_str()) != 0) {
         state.SkipWithError("the floor could not write its file");
       }
     }
@@ -192,9 +194,16 @@ void BM_Export(benchmark::State& state) {
   Report(state, "export", exports, floors);
 }
 
-BENCHMARK(BM_Import)->Arg(100000)->Arg(1000000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DiffWithoutChange)->Arg(100000)->Arg(1000000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Export)->Arg(100000)->Arg(1000000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)->Arg(100000)->Arg(1000000)->Iterations(5)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_DiffWithoutChange)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)->Arg(100000)->Arg(1000000)->Iterations(5)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ostrel

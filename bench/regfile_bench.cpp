@@ -173,17 +173,34 @@ void Merge(benchmark::State& state, bool intoEmpty) {
 void BM_MergeIntoEmpty(benchmark::State& state) { Merge(state, true); }
 void BM_MergeIntoHalfShared(benchmark::State& state) { Merge(state, false); }
 
-BENCHMARK(BM_Export)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_Export)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 // A merge of 1M takes longer than the least time of a run: three of them, so that a median is
 // taken there as at the smaller sizes.
-BENCHMARK(BM_MergeIntoEmpty)->RangeMultiplier(10)->Range(1000, 100000)->UseManualTime()
-    ->MinTime(0.5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MergeIntoEmpty)->Arg(1000000)->Iterations(3)->UseManualTime()
+BENCHMARK(BM_MergeIntoEmpty)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->UseManualTime()
+    ->MinTime(0.5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MergeIntoHalfShared)->RangeMultiplier(10)->Range(1000, 100000)->UseManualTime()
-    ->MinTime(0.5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MergeIntoHalfShared)->Arg(1000000)->Iterations(3)->UseManualTime()
+BENCHMARK(BM_MergeIntoEmpty)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeIntoHalfShared)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->UseManualTime()
+    ->MinTime(0.5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeIntoHalfShared)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

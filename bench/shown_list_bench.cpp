@@ -195,8 +195,8 @@ AddRemoveTimes TimeAddRemove(ShownList& list, int count, std::mt19937& random) {
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   start = Clock::now();
   for (const int row : rows) list.Remove(row);
-  times.removeMicroseconds = microsecondsEach(Clock::now() - start) * kBatch /
-                             static_cast<double>(rows.size());
+  times.removeMicroseconds =
+      microsecondsEach(Clock::now() - start) * kBatch / static_cast<double>(rows.size());
   return times;
 }
 
@@ -260,7 +260,9 @@ BENCHMARK(ShownListRemove)
     ->Range(1000, 1000000)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oLogN);
-BENCHMARK(ShownListAddRemoveAt1MAgainst10k)->UseManualTime()->Iterations(200)
+BENCHMARK(ShownListAddRemoveAt1MAgainst10k)
+    ->UseManualTime()
+    ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(ShownListSetPairValue)
     ->RangeMultiplier(10)

@@ -145,8 +145,14 @@ void AccentedLineAt1MAgainst10k(benchmark::State& state) {
   state.counters["key_1M_per_10k"] = median(keyLarge) / median(keySmall);
 }
 
-BENCHMARK(TypeAheadKeyAt1MAgainst10k)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(AccentedLineAt1MAgainst10k)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypeAheadKeyAt1MAgainst10k)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(AccentedLineAt1MAgainst10k)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ostrel

@@ -23,11 +23,10 @@ struct NotedPlan {
 
 NotedPlan Plan(CommandContext& context, const std::string& file, std::ostream& notes) {
   std::size_t count = 0;
-  NotedPlan noted{PlanImport(context.store, file, context.streams.in,
-                             [&](const std::string& text) {
-                               notes << kProgramNote << text << '\n';
-                               ++count;
-                             })};
+  NotedPlan noted{PlanImport(context.store, file, context.streams.in, [&](const std::string& text) {
+    notes << kProgramNote << text << '\n';
+    ++count;
+  })};
   if (context.strict && count > 0) {
     notes << kProgramNote << "refused the file with --strict: " << count
           << (count == 1 ? " note" : " notes") << ", nothing stored\n";
@@ -71,8 +70,8 @@ int DiffCommand(CommandContext& context, const std::string& file) {
     for (const std::string_view line : changes.added) out << '+' << VisibleText(line) << '\n';
   }
   if (plan.proxy && plan.proxy->Changed()) {
-    out << "proxy:\n-" << VisibleText(plan.proxy->before) << "\n+"
-        << VisibleText(plan.proxy->after) << '\n';
+    out << "proxy:\n-" << VisibleText(plan.proxy->before) << "\n+" << VisibleText(plan.proxy->after)
+        << '\n';
   }
   return plan.Changed() ? kExitNotFoundOrChanges : kExitSuccess;
 }

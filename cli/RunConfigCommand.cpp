@@ -63,7 +63,6 @@ int Export(CommandContext& context, const Operands& operands, bool replace) {
   return ExportCommand(context, set, Optional(operands, 1), replace);
 }
 
-
 const std::vector<CommandSpec>& Commands() {
   static const std::vector<CommandSpec> commands{
       {"list", 1, 1,

@@ -256,8 +256,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (event->type() == QEvent::KeyPress && watched == ui_->ListBox &&
-      QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) ==
-          QKeySequence(Qt::Key_F2)) {
+      QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == QKeySequence(Qt::Key_F2)) {
     CatchAtBoundary(errors_, [this] { ListBoxDblClick(); });
     return true;
   }

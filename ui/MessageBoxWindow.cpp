@@ -71,7 +71,8 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption, QStyle::StandardPixma
     // Room for the icon, the spacing and the margins beside the text.
     const int screenRoom = ScreenWidth(*this) - 120;
     textLabel_->setWordWrap(true);
-    textLabel_->setFixedWidth(std::max(kWidestText, std::min(WidestWord(metrics, text), screenRoom)));
+    textLabel_->setFixedWidth(
+        std::max(kWidestText, std::min(WidestWord(metrics, text), screenRoom)));
   }
 
   auto* message = new QHBoxLayout;

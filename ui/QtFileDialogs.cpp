@@ -14,8 +14,8 @@ namespace {
 QString FilterText(const FileFilter& filter) {
   QStringList patterns;
   for (const std::string& pattern : filter.patterns) patterns << ToQt(pattern);
-  return ToQt(filter.caption) + QStringLiteral(" (") +
-         patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  return ToQt(filter.caption) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+         QLatin1Char(')');
 }
 
 }  // namespace
@@ -35,10 +35,8 @@ std::optional<std::string> QtFileDialogs::Choose(const FileDialogRequest& reques
   QStringList filters;
   for (const FileFilter& filter : request.filters) filters << FilterText(filter);
   dialog.setNameFilters(filters);
-  if (!request.defaultExtension.empty())
-    dialog.setDefaultSuffix(ToQt(request.defaultExtension));
-  if (!request.initialFileName.empty())
-    dialog.selectFile(ToQt(request.initialFileName));
+  if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(ToQt(request.defaultExtension));
+  if (!request.initialFileName.empty()) dialog.selectFile(ToQt(request.initialFileName));
   // Qt's dialogs have no read-only check box and can always be resized.
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();

@@ -16,7 +16,8 @@ namespace ostrel {
 namespace {
 
 // One line of the list: a cell of the table's one column.
-class ShownLineAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class ShownLineAccessible final : public QAccessibleInterface,
+                                  public QAccessibleTableCellInterface {
  public:
   ShownLineAccessible(QAbstractItemView* view, int row) : view_(view), row_(row) {}
 
@@ -26,7 +27,9 @@ class ShownLineAccessible final : public QAccessibleInterface, public QAccessibl
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_); }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(view_);
+  }
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -54,12 +57,14 @@ class ShownLineAccessible final : public QAccessibleInterface, public QAccessibl
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
-    return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
-                                                   : nullptr;
+    return type == QAccessible::TableCellInterface
+               ? static_cast<QAccessibleTableCellInterface*>(this)
+               : nullptr;
   }
 
   bool isSelected() const override {
-    return isValid() && view_->selectionModel() != nullptr && view_->selectionModel()->isSelected(Index());
+    return isValid() && view_->selectionModel() != nullptr &&
+           view_->selectionModel()->isSelected(Index());
   }
   QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
   QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
@@ -89,7 +94,9 @@ QAccessibleInterface* ShownListAccessible::Factory(const QString& className, QOb
   return view == nullptr ? nullptr : new ShownListAccessible(view);
 }
 
-QAbstractItemView& ShownListAccessible::View() const { return *static_cast<QAbstractItemView*>(widget()); }
+QAbstractItemView& ShownListAccessible::View() const {
+  return *static_cast<QAbstractItemView*>(widget());
+}
 
 void ShownListAccessible::ForgetLines() {
   for (const QAccessible::Id id : std::as_const(lines_)) QAccessible::deleteAccessibleInterface(id);
@@ -142,7 +149,9 @@ QList<int> ShownListAccessible::selectedRows() const {
   return rows;
 }
 
-int ShownListAccessible::selectedRowCount() const { return static_cast<int>(selectedRows().size()); }
+int ShownListAccessible::selectedRowCount() const {
+  return static_cast<int>(selectedRows().size());
+}
 
 int ShownListAccessible::selectedCellCount() const { return selectedRowCount(); }
 

@@ -28,8 +28,7 @@ QVariant ShownListModel::data(const QModelIndex& index, int role) const {
     case Qt::SizeHintRole:
       // The list view stretches rows across its width; only the height counts.
       return QSize(1, kRowHeight);
-    default:
-      return {};
+    default: return {};
   }
 }
 

@@ -20,8 +20,8 @@ namespace ostrel::winui {
 TMainForm::TMainForm(HINSTANCE module, const MainEditorServices& services)
     : module_(module), errors_(services.errors), editor_(services, *this) {
   shortcuts_ = ::LoadAcceleratorsW(module_, MAKEINTRESOURCEW(IDR_ACCELERATORS));
-  if (::CreateDialogParamW(module_, MAKEINTRESOURCEW(IDD_MAINFORM), nullptr, &FormProcedure<TMainForm>,
-                           reinterpret_cast<LPARAM>(this)) == nullptr ||
+  if (::CreateDialogParamW(module_, MAKEINTRESOURCEW(IDD_MAINFORM), nullptr,
+                           &FormProcedure<TMainForm>, reinterpret_cast<LPARAM>(this)) == nullptr ||
       list_ == nullptr) {
     Release();
     throw std::runtime_error("Cannot create the main window");
@@ -40,18 +40,14 @@ void TMainForm::Release() noexcept {
 
 INT_PTR TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      SetUp();
-      return TRUE;
-    case WM_COMMAND:
-      Command(LOWORD(wParam), HIWORD(wParam));
-      return TRUE;
-    case WM_NOTIFY:
-      return Notify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_INITDIALOG: SetUp(); return TRUE;
+    case WM_COMMAND: Command(LOWORD(wParam), HIWORD(wParam)); return TRUE;
+    case WM_NOTIFY: return Notify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_MEASUREITEM:
       // The list view asks for its line height when it is made and whenever its size changes.
       if (wParam != IDC_LISTBOX) return FALSE;
-      reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(ShownListBox::LineHeight());
+      reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight =
+          static_cast<UINT>(ShownListBox::LineHeight());
       return TRUE;
     case WM_DRAWITEM:
       if (wParam != IDC_LISTBOX || list_ == nullptr) return FALSE;
@@ -69,11 +65,8 @@ INT_PTR TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         ::DestroyWindow(window_);
       }
       return TRUE;
-    case WM_DESTROY:
-      window_ = nullptr;
-      return TRUE;
-    default:
-      return FALSE;
+    case WM_DESTROY: window_ = nullptr; return TRUE;
+    default: return FALSE;
   }
 }
 
@@ -99,7 +92,8 @@ void TMainForm::SetUp() {
     TCITEMW tab{};
     tab.mask = TCIF_TEXT;
     tab.pszText = text.data();
-    ::SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&tab));
+    ::SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(index++),
+                   reinterpret_cast<LPARAM>(&tab));
   }
   ::SendMessageW(tabs, TCM_SETCURSEL, kApplicationsIndex, 0);
 
@@ -124,7 +118,9 @@ void TMainForm::Command(int id, int code) {
   // Buttons report BN_CLICKED (0), menu items 0 and shortcuts 1.
   if (code != BN_CLICKED && code != 1) return;
   switch (id) {
-    case IDC_ADDBUTTON: Apply(editor_.AddButtonClick(Text(IDC_NAMEEDIT), Text(IDC_VALUEEDIT))); break;
+    case IDC_ADDBUTTON:
+      Apply(editor_.AddButtonClick(Text(IDC_NAMEEDIT), Text(IDC_VALUEEDIT)));
+      break;
     case IDC_DELBUTTON: Apply(editor_.DelButtonClick(list_->SelectedRow())); break;
     case IDC_BROWSEBUTTON: Apply(editor_.BrowseButtonClick(Text(IDC_VALUEEDIT))); break;
     case IDC_LOADFROMREGBUTTON: editor_.LoadFromRegButtonClick(); break;
@@ -135,14 +131,17 @@ void TMainForm::Command(int id, int code) {
     case IDM_DATA_CLEAR: editor_.MenuDataClearClick(); break;
     case IDM_DATA_LOAD: editor_.MenuDataLoadClick(); break;
     case IDM_DATA_SAVEAS: editor_.MenuDataSaveAsClick(); break;
-    case IDM_TOOLS_COPYAPPLICATIONSRESTRICTIONS: editor_.MenuToolsCopyApplicationsRestrictionsClick(); break;
+    case IDM_TOOLS_COPYAPPLICATIONSRESTRICTIONS:
+      editor_.MenuToolsCopyApplicationsRestrictionsClick();
+      break;
     case IDM_TOOLS_REMOVERESTRICTIONS1: editor_.MenuToolsRemoveRestrictions1Click(); break;
     case IDM_TOOLS_SETPROXYSERVER: editor_.MenuToolsSetProxyServerClick(); break;
     case IDM_TAB_APPLICATIONS: ShowTab(kApplicationsIndex); break;
     case IDM_TAB_RESTRICTIONS: ShowTab(kRestrictionsIndex); break;
     case IDM_TAB_NEXT:
     case IDM_TAB_PREVIOUS: {
-      const auto count = static_cast<int>(::SendMessageW(Item(IDC_TABCONTROL), TCM_GETITEMCOUNT, 0, 0));
+      const auto count =
+          static_cast<int>(::SendMessageW(Item(IDC_TABCONTROL), TCM_GETITEMCOUNT, 0, 0));
       const int step = id == IDM_TAB_NEXT ? 1 : count - 1;
       ShowTab((editor_.CurrentTab() + step) % count);
       break;
@@ -155,8 +154,8 @@ INT_PTR TMainForm::Notify(const NMHDR& header) {
   if (header.idFrom == IDC_LISTBOX && list_ != nullptr) {
     // A double click anywhere in the list takes the selected line.
     // So does F2.
-    if (header.code == NM_DBLCLK ||
-        (header.code == LVN_KEYDOWN && reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_F2)) {
+    if (header.code == NM_DBLCLK || (header.code == LVN_KEYDOWN &&
+                                     reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_F2)) {
       Apply(editor_.ListBoxDblClick(list_->SelectedRow()));
       return TRUE;
     }
@@ -172,7 +171,8 @@ INT_PTR TMainForm::Notify(const NMHDR& header) {
     return TRUE;
   }
   if (header.code == TCN_SELCHANGE) {
-    editor_.TabControlChange(static_cast<int>(::SendMessageW(header.hwndFrom, TCM_GETCURSEL, 0, 0)));
+    editor_.TabControlChange(
+        static_cast<int>(::SendMessageW(header.hwndFrom, TCM_GETCURSEL, 0, 0)));
     return TRUE;
   }
   return FALSE;

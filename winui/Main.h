@@ -19,8 +19,8 @@ class TProxyForm;
 // The main window as Windows shows it: the form IDD_MAINFORM of Main.rc (a modeless dialog with
 // the menu bar IDR_MAINMENU, laid out in pixels), with the editor's rules behind every control.
 // The window procedure (FormProcedure) hands each event to MainEditor and catches every failure
-// at its boundary for the default error handler. It is made hidden, with both data sets loaded; the program shows
-// it and runs RunMessageLoop(Handle(), Shortcuts()).
+// at its boundary for the default error handler. It is made hidden, with both data sets loaded; the
+// program shows it and runs RunMessageLoop(Handle(), Shortcuts()).
 class TMainForm final : public EditorWindow {
  public:
   TMainForm(HINSTANCE module, const MainEditorServices& services);

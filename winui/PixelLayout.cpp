@@ -13,7 +13,8 @@ namespace {
 // lays them out: WORD-aligned fields, items starting on DWORD boundaries.
 class TemplateReader {
  public:
-  TemplateReader(const std::uint8_t* data, std::size_t size) : begin_(data), at_(data), end_(data + size) {}
+  TemplateReader(const std::uint8_t* data, std::size_t size)
+      : begin_(data), at_(data), end_(data + size) {}
 
   template <typename T>
   T Read() {
@@ -32,7 +33,8 @@ class TemplateReader {
       return {};
     }
     std::wstring text;
-    for (std::uint16_t c = first; c != 0; c = Read<std::uint16_t>()) text.push_back(static_cast<wchar_t>(c));
+    for (std::uint16_t c = first; c != 0; c = Read<std::uint16_t>())
+      text.push_back(static_cast<wchar_t>(c));
     return text;
   }
 
@@ -48,7 +50,8 @@ class TemplateReader {
 
  private:
   void Need(std::size_t bytes) const {
-    if (static_cast<std::size_t>(end_ - at_) < bytes) throw std::runtime_error("Malformed form resource");
+    if (static_cast<std::size_t>(end_ - at_) < bytes)
+      throw std::runtime_error("Malformed form resource");
   }
 
   const std::uint8_t* begin_;
@@ -61,10 +64,12 @@ RECT Rect(int x, int y, int cx, int cy) { return RECT{x, y, x + cx, y + cy}; }
 }  // namespace
 
 PixelLayout LoadPixelLayout(HINSTANCE module, int templateId) {
-  HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(templateId), MAKEINTRESOURCEW(5) /* RT_DIALOG */);
+  HRSRC found =
+      ::FindResourceW(module, MAKEINTRESOURCEW(templateId), MAKEINTRESOURCEW(5) /* RT_DIALOG */);
   HGLOBAL loaded = found != nullptr ? ::LoadResource(module, found) : nullptr;
   const void* data = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-  if (data == nullptr) throw std::runtime_error("Missing form resource " + std::to_string(templateId));
+  if (data == nullptr)
+    throw std::runtime_error("Missing form resource " + std::to_string(templateId));
   TemplateReader reader(static_cast<const std::uint8_t*>(data), ::SizeofResource(module, found));
 
   if (reader.Read<std::uint16_t>() != 1 || reader.Read<std::uint16_t>() != 0xFFFF)
@@ -98,8 +103,8 @@ PixelLayout LoadPixelLayout(HINSTANCE module, int templateId) {
     const int cx = reader.Read<std::int16_t>();
     const int cy = reader.Read<std::int16_t>();
     const auto id = static_cast<int>(reader.Read<std::uint32_t>());
-    reader.ReadNameOrOrdinal();  // class
-    reader.ReadNameOrOrdinal();  // text
+    reader.ReadNameOrOrdinal();                 // class
+    reader.ReadNameOrOrdinal();                 // text
     reader.Skip(reader.Read<std::uint16_t>());  // creation data
     layout.controls.push_back({id, Rect(x, y, cx, cy)});
   }
@@ -150,8 +155,8 @@ void ApplyPixelLayout(HWND window, const PixelLayout& layout, HFONT font, bool p
   if (missing != 0) {
     RECT outer{};
     ::GetWindowRect(window, &outer);
-    ::SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top + missing,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    ::SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left,
+                   outer.bottom - outer.top + missing, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
   }
 }
 

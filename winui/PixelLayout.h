@@ -19,7 +19,7 @@ struct PixelLayout {
   POINT place{};  // of the window on the screen
   SIZE client{};
   std::string fontFace;  // the program's UTF-8 text
-  int fontHeight = 0;  // character height in pixels
+  int fontHeight = 0;    // character height in pixels
   std::vector<Control> controls;
 };
 

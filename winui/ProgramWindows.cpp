@@ -10,7 +10,8 @@ namespace ostrel::winui {
 
 ProgramWindows::ProgramWindows(HINSTANCE module) : store_(OpenMachineRegistry()) {
   mainForm_ = std::make_unique<TMainForm>(
-      module, MainEditorServices{*store_, messages_, errors_, files_, about_, documents_, programFolder_, kSaveWait});
+      module, MainEditorServices{*store_, messages_, errors_, files_, about_, documents_,
+                                 programFolder_, kSaveWait});
   // The file dialogs, the help viewer, the About box and the error box belong to the main
   // window; the message boxes to the window that asks (the main window or the proxy dialog),
   // centred on the screen.
@@ -28,8 +29,8 @@ ProgramWindows::ProgramWindows(HINSTANCE module) : store_(OpenMachineRegistry())
 ProgramWindows::~ProgramWindows() = default;
 
 void InitialiseCommonControls() {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES |
-                                                         ICC_LISTVIEW_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_BAR_CLASSES |
+                                                     ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
   ::InitCommonControlsEx(&controls);
 }
 

@@ -28,8 +28,8 @@ void CentreOnScreen(HWND window) {
 TProxyForm::TProxyForm(HINSTANCE module, HWND owner, RegistryStore& store, MessageDialog& messages,
                        ErrorHandler& errors, std::function<void()> showHelp)
     : module_(module), editor_(store, messages), errors_(errors), showHelp_(std::move(showHelp)) {
-  if (::CreateDialogParamW(module_, MAKEINTRESOURCEW(IDD_PROXYFORM), owner, &FormProcedure<TProxyForm>,
-                           reinterpret_cast<LPARAM>(this)) == nullptr)
+  if (::CreateDialogParamW(module_, MAKEINTRESOURCEW(IDD_PROXYFORM), owner,
+                           &FormProcedure<TProxyForm>, reinterpret_cast<LPARAM>(this)) == nullptr)
     throw std::runtime_error("Cannot create the proxy dialog");
   CatchAtBoundary(errors_, [this] { FormCreate(); });
 }
@@ -53,13 +53,13 @@ INT_PTR TProxyForm::Handle(UINT message, WPARAM wParam, LPARAM) {
       window_ = nullptr;
       modalRunning_ = false;
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
 void TProxyForm::FormCreate() {
-  SetWindowTextOf(::GetDlgItem(window_, IDC_PROXY_EXPLANATION), ResourceString(module_, IDS_PROXY_EXPLANATION));
+  SetWindowTextOf(::GetDlgItem(window_, IDC_PROXY_EXPLANATION),
+                  ResourceString(module_, IDS_PROXY_EXPLANATION));
   SetWindowTextOf(::GetDlgItem(window_, IDC_PROXY_PROXYEDIT), "");
   SetWindowTextOf(::GetDlgItem(window_, IDC_PROXY_PROXYEDIT), editor_.FormCreate());
 }
@@ -67,7 +67,8 @@ void TProxyForm::FormCreate() {
 void TProxyForm::Command(int id) {
   switch (id) {
     case IDC_PROXY_NOPROXYBUTTON:
-      SetWindowTextOf(::GetDlgItem(window_, IDC_PROXY_PROXYEDIT), ProxyEditor::NoProxyButtonClick());
+      SetWindowTextOf(::GetDlgItem(window_, IDC_PROXY_PROXYEDIT),
+                      ProxyEditor::NoProxyButtonClick());
       break;
     case IDC_PROXY_HELPBUTTON:
       if (showHelp_) showHelp_();
@@ -82,8 +83,7 @@ void TProxyForm::Command(int id) {
       editor_.SaveCLoseButtonClick(WindowText(field));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -95,10 +95,11 @@ bool TProxyForm::LabelKey(const MSG& message) {
   const std::size_t amp = label.find('&');
   auto upper = [](unsigned c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
   if (amp == std::string::npos || amp + 1 == label.size() ||
-      upper(static_cast<unsigned char>(label[amp + 1])) != upper(static_cast<unsigned>(message.wParam)))
+      upper(static_cast<unsigned char>(label[amp + 1])) !=
+          upper(static_cast<unsigned>(message.wParam)))
     return false;
-  ::SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(window_, IDC_PROXY_PROXYEDIT)),
-                 TRUE);
+  ::SendMessageW(window_, WM_NEXTDLGCTL,
+                 reinterpret_cast<WPARAM>(::GetDlgItem(window_, IDC_PROXY_PROXYEDIT)), TRUE);
   return true;
 }
 
@@ -108,7 +109,8 @@ void TProxyForm::ShowModal() {
   CentreOnScreen(window_);
   if (owner != nullptr) ::EnableWindow(owner, FALSE);
   ::ShowWindow(window_, SW_SHOW);
-  ::SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetNextDlgTabItem(window_, nullptr, FALSE)), TRUE);
+  ::SendMessageW(window_, WM_NEXTDLGCTL,
+                 reinterpret_cast<WPARAM>(::GetNextDlgTabItem(window_, nullptr, FALSE)), TRUE);
   modalRunning_ = true;
   MSG message{};
   while (modalRunning_) {

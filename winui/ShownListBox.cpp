@@ -44,8 +44,8 @@ class LaidOutLine {
     if (text.empty()) return false;
     const int length = static_cast<int>(text.size());
     return SUCCEEDED(::ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1,
-                                           SSA_GLYPHS | SSA_FALLBACK | SSA_LINK | SSA_CLIP,
-                                           width, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           SSA_GLYPHS | SSA_FALLBACK | SSA_LINK | SSA_CLIP, width,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr,
                                            &analysis_));
   }
 
@@ -102,7 +102,8 @@ int ShownListBox::SelectedRow() const {
       ::SendMessageW(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(focused), LVIS_SELECTED) != 0) {
     row = focused;
   } else if (::SendMessageW(list_, LVM_GETSELECTEDCOUNT, 0, 0) > 0) {
-    row = static_cast<int>(::SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    row = static_cast<int>(
+        ::SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
   }
   return row >= 0 && row < lines_.Count() ? row : -1;
 }
@@ -111,7 +112,8 @@ void ShownListBox::SetState(int row, UINT state, UINT mask) {
   LVITEMW item{};
   item.state = state;
   item.stateMask = mask;
-  ::SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  ::SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&item));
 }
 
 void ShownListBox::Select(int row) {
@@ -168,8 +170,9 @@ bool ShownListBox::Notify(const NMHDR& header, LRESULT& result) {
       LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)).item;
       if ((item.mask & LVIF_TEXT) != 0) {
         const int row = item.iItem;
-        CopyWide(row >= 0 && row < lines_.Count() ? ShownLineText(lines_.Line(row)) : std::string_view(),
-                 item.pszText, item.cchTextMax);
+        CopyWide(
+            row >= 0 && row < lines_.Count() ? ShownLineText(lines_.Line(row)) : std::string_view(),
+            item.pszText, item.cchTextMax);
       }
       result = 0;
       return true;
@@ -181,14 +184,14 @@ bool ShownListBox::Notify(const NMHDR& header, LRESULT& result) {
       if ((find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) != 0 && find.lvfi.psz != nullptr) {
         const std::string text = win::Utf8FromWide(find.lvfi.psz);
         int row = lines_.FindPrefix(text, find.iStart);
-        if ((find.lvfi.flags & LVFI_PARTIAL) == 0 && row >= 0 && lines_.Line(row).size() != text.size())
+        if ((find.lvfi.flags & LVFI_PARTIAL) == 0 && row >= 0 &&
+            lines_.Line(row).size() != text.size())
           row = -1;
         result = row;
       }
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -218,13 +221,14 @@ bool ShownListBox::Navigate(UINT key) {
 }
 
 void ShownListBox::Typed(const wchar_t* text, int length, DWORD time) {
-  const int row = typeAhead_.Type(lines_, win::Utf8FromWide(std::wstring_view(text, static_cast<std::size_t>(length))), SelectedRow(),
-                                  std::chrono::milliseconds(time));
+  const int row = typeAhead_.Type(
+      lines_, win::Utf8FromWide(std::wstring_view(text, static_cast<std::size_t>(length))),
+      SelectedRow(), std::chrono::milliseconds(time));
   if (row >= 0) Select(row);
 }
 
-LRESULT CALLBACK ShownListBox::ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                             UINT_PTR, DWORD_PTR self) {
+LRESULT CALLBACK ShownListBox::ListProcedure(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam, UINT_PTR, DWORD_PTR self) {
   auto& box = *reinterpret_cast<ShownListBox*>(self);
   if (message == WM_KEYDOWN && box.Navigate(static_cast<UINT>(wParam))) return 0;
   if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
@@ -232,7 +236,8 @@ LRESULT CALLBACK ShownListBox::ListProcedure(HWND window, UINT message, WPARAM w
     // selecting the new one finds no selection to go through.
     LVHITTESTINFO hit{};
     hit.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    const auto row = static_cast<int>(::SendMessageW(window, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    const auto row =
+        static_cast<int>(::SendMessageW(window, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     // Below the last line the selection stays, as in a list box, so that a double click there
     // still takes the selected line.
     if (row < 0) {

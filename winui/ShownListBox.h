@@ -68,7 +68,7 @@ class ShownListBox final : public ShownListObserver {
   HWND list_;
   ShownList& lines_;
   TypeAhead typeAhead_;
-  int selectedBefore_ = -1;  // the selected row before an insertion or removal
+  int selectedBefore_ = -1;    // the selected row before an insertion or removal
   wchar_t highSurrogate_ = 0;  // the first half of a character typed in two
 };
 

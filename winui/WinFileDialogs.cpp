@@ -59,7 +59,7 @@ std::optional<std::string> WinFileDialogs::Choose(const FileDialogRequest& reque
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     dialog.Flags = FileDialogFlags(request);
     const BOOL chosen = request.kind == FileDialogRequest::Kind::Open ? ::GetOpenFileNameW(&dialog)
-                                                                       : ::GetSaveFileNameW(&dialog);
+                                                                      : ::GetSaveFileNameW(&dialog);
     if (chosen) return win::Utf8FromWide(file.data());
     const DWORD error = ::CommDlgExtendedError();
     if (error == 0) return std::nullopt;  // cancelled
@@ -69,7 +69,8 @@ std::optional<std::string> WinFileDialogs::Choose(const FileDialogRequest& reque
       initial.clear();
       continue;
     }
-    throw std::runtime_error("The file dialog could not be shown (error " + std::to_string(error) + ")");
+    throw std::runtime_error("The file dialog could not be shown (error " + std::to_string(error) +
+                             ")");
   }
 }
 

@@ -13,7 +13,8 @@ std::string WinProgramFolder::Path() const {
   // GetModuleFileNameW fills the whole buffer when the path is longer: grow until it fits.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) throw std::runtime_error("Cannot find the program's own folder");
     if (length < path.size()) {
       path.resize(length);

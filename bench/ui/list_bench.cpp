@@ -144,7 +144,8 @@ void TypeAheadKeyAndPaint(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   QListView& list = *Shown(lines).list;
   list.setFocus();
-  const QString names[] = {QStringLiteral("app0000777"), QStringLiteral("app%1").arg(lines - 3, 7, 10, QChar('0')),
+  const QString names[] = {QStringLiteral("app0000777"),
+                           QStringLiteral("app%1").arg(lines - 3, 7, 10, QChar('0')),
                            QStringLiteral("app%1").arg(lines / 2, 7, 10, QChar('0'))};
   int name = 0;
   int key = 0;
@@ -187,7 +188,11 @@ BENCHMARK(SelectAFarLineAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg
 BENCHMARK(PageDownAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(TabSwitchThereAndBackAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(TypeAheadKeyAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
-BENCHMARK(QtOwnKeyboardSearchForAFarLine)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(kMillion)->Iterations(5);
+BENCHMARK(QtOwnKeyboardSearchForAFarLine)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1000)
+    ->Arg(kMillion)
+    ->Iterations(5);
 
 int main(int argc, char* argv[]) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

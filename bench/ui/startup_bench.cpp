@@ -102,8 +102,23 @@ void ProgramEmptyRegistry(benchmark::State& state) { Startup(state, "program", 0
 
 // Each figure is the median of five runs of 10 starts; starts of other programs on a busy
 // machine make single starts vary a lot.
-BENCHMARK(BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BareQtWindowWithText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(ProgramEmptyRegistry)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BareQtWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BareQtWindowWithText)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(ProgramEmptyRegistry)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 BENCHMARK(Program100kApplications)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 BENCHMARK(Program1MApplications)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

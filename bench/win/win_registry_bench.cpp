@@ -164,16 +164,16 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   ostrel::WinRegistryStore store(kBenchParent);
   CountingDialog dialog;
-  std::printf("%-8s %12s %12s %12s %10s %12s %12s %12s %10s %12s %10s\n", "values",
-              "save fastest", "save median", "floor median", "ratio", "load fastest",
-              "load median", "floor median", "ratio", "check median", "of floor");
+  std::printf("%-8s %12s %12s %12s %10s %12s %12s %12s %10s %12s %10s\n", "values", "save fastest",
+              "save median", "floor median", "ratio", "load fastest", "load median", "floor median",
+              "ratio", "check median", "of floor");
   for (const int count : {10000, 100000}) {
     // Each save replaces the key's values by as many others, as a save after editing does.
     const ostrel::StringList first = MakeLines(count, "A");
     const ostrel::StringList second = MakeLines(count, "B");
     auto save = [&](const ostrel::StringList& lines) {
-      return ostrel::SaveRegistryList(store, dialog, ostrel::RegistryRoot::LocalMachine,
-                                       kKeyPath, lines, std::chrono::milliseconds(0));
+      return ostrel::SaveRegistryList(store, dialog, ostrel::RegistryRoot::LocalMachine, kKeyPath,
+                                      lines, std::chrono::milliseconds(0));
     };
     bool ok = save(second);
     std::vector<double> saves;
@@ -189,8 +189,7 @@ int main(int argc, char** argv) {
 
       ostrel::StringList loaded;
       const Clock::time_point loadStart = Clock::now();
-      ostrel::LoadRegistryList(store, dialog, ostrel::RegistryRoot::LocalMachine, kKeyPath,
-                               loaded);
+      ostrel::LoadRegistryList(store, dialog, ostrel::RegistryRoot::LocalMachine, kKeyPath, loaded);
       loads.push_back(Milliseconds(Clock::now() - loadStart));
       ok = ok && loaded.size() == lines.size();
 

@@ -44,10 +44,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr const char* kBenchKey = "SOFTWARE\\OstrelAdminWindowBench";
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // The fastest of `rounds` runs of `work`, in milliseconds; `prepare` runs untimed before each.
-double Fastest(int rounds, const std::function<void()>& prepare, const std::function<void()>& work) {
+double Fastest(int rounds, const std::function<void()>& prepare,
+               const std::function<void()>& work) {
   double best = 1e300;
   for (int round = 0; round < rounds; ++round) {
     prepare();
@@ -61,7 +64,8 @@ double Fastest(int rounds, const std::function<void()>& prepare, const std::func
 // Delivers what waits in the queue, painting included.
 void Settle(HWND window, HACCEL shortcuts) {
   MSG message{};
-  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ostrel::winui::DeliverMessage(message, window, shortcuts);
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    ostrel::winui::DeliverMessage(message, window, shortcuts);
 }
 
 void ShowAndPaint(HWND window, HACCEL shortcuts = nullptr) {
@@ -70,15 +74,23 @@ void ShowAndPaint(HWND window, HACCEL shortcuts = nullptr) {
   Settle(window, shortcuts);
 }
 
-class QuietDialogs final : public ostrel::MessageDialog, public ostrel::ErrorHandler, public ostrel::FileDialogs,
-                           public ostrel::AboutBox, public ostrel::DocumentOpener, public ostrel::ProgramFolder {
+class QuietDialogs final : public ostrel::MessageDialog,
+                           public ostrel::ErrorHandler,
+                           public ostrel::FileDialogs,
+                           public ostrel::AboutBox,
+                           public ostrel::DocumentOpener,
+                           public ostrel::ProgramFolder {
  public:
   ostrel::MsgAnswer Show(ostrel::MsgType, const std::string& text, ostrel::MsgButtons) override {
     std::fprintf(stderr, "message: %s\n", text.c_str());
     return ostrel::MsgAnswer::Yes;
   }
-  void HandleException(const std::exception& failure) override { std::fprintf(stderr, "failure: %s\n", failure.what()); }
-  std::optional<std::string> Choose(const ostrel::FileDialogRequest&) override { return std::nullopt; }
+  void HandleException(const std::exception& failure) override {
+    std::fprintf(stderr, "failure: %s\n", failure.what());
+  }
+  std::optional<std::string> Choose(const ostrel::FileDialogRequest&) override {
+    return std::nullopt;
+  }
   void Show(const std::string&, const std::string&) override {}
   bool Open(const std::string&) override { return false; }
   std::string Path() const override { return "C:\\"; }
@@ -86,7 +98,8 @@ class QuietDialogs final : public ostrel::MessageDialog, public ostrel::ErrorHan
 
 void RemoveBenchKey() {
   HKEY software = nullptr;
-  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &software) != ERROR_SUCCESS)
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                      &software) != ERROR_SUCCESS)
     return;
   ::RegDeleteTreeA(software, "OstrelAdminWindowBench");
   ::RegDeleteKeyA(software, "OstrelAdminWindowBench");
@@ -98,8 +111,8 @@ void SeedApplications(int count) {
   RemoveBenchKey();
   const std::string path = std::string(kBenchKey) + "\\SOFTWARE\\Vantrel\\ostrel\\applications";
   HKEY key = nullptr;
-  ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &key,
-                    nullptr);
+  ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0,
+                    KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &key, nullptr);
   for (int i = 0; i < count; ++i) {
     const std::string name = "PROGRAM" + std::to_string(i);
     const std::string value = "C:\\PROGRAM FILES\\VENDOR\\PROGRAM" + std::to_string(i) + ".EXE";
@@ -113,18 +126,22 @@ ostrel::StringList MakeLines(int count) {
   ostrel::StringList lines;
   lines.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
-    lines.push_back("PROGRAM" + std::to_string(i) + "=C:\\PROGRAM FILES\\VENDOR\\PROGRAM" + std::to_string(i) + ".EXE");
+    lines.push_back("PROGRAM" + std::to_string(i) + "=C:\\PROGRAM FILES\\VENDOR\\PROGRAM" +
+                    std::to_string(i) + ".EXE");
   return lines;
 }
 
 // The floor: a plain window (the W functions, as the program's) with a list box of one line.
 struct BareWindow {
   BareWindow() {
-    window = ::CreateWindowExW(0, L"#32770", L"Bare", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 232, 276, 560, 420,
-                               nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    list = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"ListBox", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 7, 26,
-                             540, 264, window, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"PROGRAM0=C:\\PROGRAM FILES\\VENDOR\\PROGRAM0.EXE"));
+    window =
+        ::CreateWindowExW(0, L"#32770", L"Bare", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 232, 276,
+                          560, 420, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    list = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"ListBox", L"",
+                             WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 7, 26, 540, 264,
+                             window, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(list, LB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(L"PROGRAM0=C:\\PROGRAM FILES\\VENDOR\\PROGRAM0.EXE"));
   }
   ~BareWindow() { ::DestroyWindow(window); }
   HWND window;
@@ -184,7 +201,8 @@ void PressEnd(HWND window, HWND list, HACCEL shortcuts) {
 }
 
 void Row(const char* what, double ms, double floorMs, const char* floorName) {
-  std::printf("%-44s %10.2f ms   floor %-28s %9.2f ms   ratio %8.2f\n", what, ms, floorName, floorMs, ms / floorMs);
+  std::printf("%-44s %10.2f ms   floor %-28s %9.2f ms   ratio %8.2f\n", what, ms, floorName,
+              floorMs, ms / floorMs);
 }
 
 }  // namespace
@@ -195,43 +213,53 @@ int main(int argc, char** argv) {
   QuietDialogs dialogs;
   ostrel::WinRegistryStore store(kBenchKey);
 
-  const double bare = Fastest(rounds, [] {}, [] {
-    BareWindow window;
-    ShowAndPaint(window.window);
-  });
+  const double bare = Fastest(
+      rounds, [] {},
+      [] {
+        BareWindow window;
+        ShowAndPaint(window.window);
+      });
 
   std::printf("Start-up to the window shown (fastest of %d)\n", rounds);
   for (int count : {0, 100000}) {
     SeedApplications(count);
     // The core's part of the start: both data sets loaded, the applications sorted into the
     // shown list.
-    const double core = Fastest(rounds, [] {}, [&] {
-      ostrel::StringList applications;
-      ostrel::StringList restrictions;
-      ostrel::LoadRegistryList(store, dialogs, ostrel::RegistryRoot::LocalMachine, ostrel::kApplicationsKeyPath,
-                               applications);
-      ostrel::LoadRegistryList(store, dialogs, ostrel::RegistryRoot::LocalMachine, ostrel::kRestrictionsKeyPath,
-                               restrictions);
-      ostrel::ShownList shown;
-      shown.Assign(applications);
-    });
-    const double window = Fastest(rounds, [] {}, [&] {
-      ProgramWindow program(store, dialogs);
-      ShowAndPaint(program.form.Handle(), program.form.Shortcuts());
-    });
-    const std::string name = count == 0 ? "empty registry" : std::to_string(count) + " applications";
+    const double core = Fastest(
+        rounds, [] {},
+        [&] {
+          ostrel::StringList applications;
+          ostrel::StringList restrictions;
+          ostrel::LoadRegistryList(store, dialogs, ostrel::RegistryRoot::LocalMachine,
+                                   ostrel::kApplicationsKeyPath, applications);
+          ostrel::LoadRegistryList(store, dialogs, ostrel::RegistryRoot::LocalMachine,
+                                   ostrel::kRestrictionsKeyPath, restrictions);
+          ostrel::ShownList shown;
+          shown.Assign(applications);
+        });
+    const double window = Fastest(
+        rounds, [] {},
+        [&] {
+          ProgramWindow program(store, dialogs);
+          ShowAndPaint(program.form.Handle(), program.form.Shortcuts());
+        });
+    const std::string name =
+        count == 0 ? "empty registry" : std::to_string(count) + " applications";
     Row(("program window, " + name).c_str(), window, bare, "bare window, one line");
     Row(("program window, " + name).c_str(), window, core, "core load and sort");
   }
   RemoveBenchKey();
 
-  std::printf("\nTab switch there and back; scrolling to the end; type-ahead (fastest of %d)\n", rounds);
+  std::printf("\nTab switch there and back; scrolling to the end; type-ahead (fastest of %d)\n",
+              rounds);
   BareWindow floorWindow;
   ShowAndPaint(floorWindow.window);
-  const double bareScroll = Fastest(rounds, [&] { ScrollToTop(floorWindow.window, floorWindow.list, nullptr); },
-                                    [&] { PressEnd(floorWindow.window, floorWindow.list, nullptr); });
-  const double bareTyped = Fastest(rounds, [&] { ScrollToTop(floorWindow.window, floorWindow.list, nullptr); },
-                                   [&] { TypeInto(floorWindow.window, floorWindow.list, nullptr, L"program9"); });
+  const double bareScroll = Fastest(
+      rounds, [&] { ScrollToTop(floorWindow.window, floorWindow.list, nullptr); },
+      [&] { PressEnd(floorWindow.window, floorWindow.list, nullptr); });
+  const double bareTyped = Fastest(
+      rounds, [&] { ScrollToTop(floorWindow.window, floorWindow.list, nullptr); },
+      [&] { TypeInto(floorWindow.window, floorWindow.list, nullptr, L"program9"); });
   double scrollAt1k = 0;
   double typedAt1k = 0;
   for (int count : {1000, 1000000}) {
@@ -239,38 +267,49 @@ int main(int argc, char** argv) {
     ostrel::ShownList coreList;
     coreList.Assign(lines);
     ostrel::StringList kept;
-    const double core = Fastest(rounds, [] {}, [&] {
-      kept = coreList.Lines();
-      coreList.Assign(ostrel::StringList{});
-      coreList.Assign(kept);
-    });
+    const double core = Fastest(
+        rounds, [] {},
+        [&] {
+          kept = coreList.Lines();
+          coreList.Assign(ostrel::StringList{});
+          coreList.Assign(kept);
+        });
     ProgramWindow program(store, dialogs);
     HWND main = program.form.Handle();
     program.form.Editor().Shown().Assign(lines);
     ShowAndPaint(main, program.form.Shortcuts());
-    const double tabs = Fastest(rounds, [] {}, [&] {
-      ClickTab(main, 1);
-      ::UpdateWindow(main);
-      ClickTab(main, 0);
-      ::UpdateWindow(main);
-      Settle(main, program.form.Shortcuts());
-    });
+    const double tabs = Fastest(
+        rounds, [] {},
+        [&] {
+          ClickTab(main, 1);
+          ::UpdateWindow(main);
+          ClickTab(main, 0);
+          ::UpdateWindow(main);
+          Settle(main, program.form.Shortcuts());
+        });
     HWND list = ::GetDlgItem(main, IDC_LISTBOX);
-    const double scroll = Fastest(rounds, [&] { ScrollToTop(main, list, program.form.Shortcuts()); },
-                                  [&] { PressEnd(main, list, program.form.Shortcuts()); });
+    const double scroll = Fastest(
+        rounds, [&] { ScrollToTop(main, list, program.form.Shortcuts()); },
+        [&] { PressEnd(main, list, program.form.Shortcuts()); });
     if (count == 1000) scrollAt1k = scroll;
     // Type-ahead: a name typed in the list, after a pause that starts a new search (untimed).
-    const double typed = Fastest(rounds, [&] {
-      ScrollToTop(main, list, program.form.Shortcuts());
-      ::Sleep(1100);
-    }, [&] { TypeInto(main, list, program.form.Shortcuts(), L"program9"); });
+    const double typed = Fastest(
+        rounds,
+        [&] {
+          ScrollToTop(main, list, program.form.Shortcuts());
+          ::Sleep(1100);
+        },
+        [&] { TypeInto(main, list, program.form.Shortcuts(), L"program9"); });
     if (count == 1000) typedAt1k = typed;
     const std::string shown = std::to_string(count) + " lines";
     Row(("tab switch there and back, " + shown).c_str(), tabs, core, "core copies of the lines");
     Row(("scroll to the end, " + shown).c_str(), scroll, bareScroll, "bare window, one line");
-    if (count != 1000) Row(("scroll to the end, " + shown).c_str(), scroll, scrollAt1k, "the same at 1000 lines");
+    if (count != 1000)
+      Row(("scroll to the end, " + shown).c_str(), scroll, scrollAt1k, "the same at 1000 lines");
     Row(("type-ahead \"program9\", " + shown).c_str(), typed, bareTyped, "bare window, one line");
-    if (count != 1000) Row(("type-ahead \"program9\", " + shown).c_str(), typed, typedAt1k, "the same at 1000 lines");
+    if (count != 1000)
+      Row(("type-ahead \"program9\", " + shown).c_str(), typed, typedAt1k,
+          "the same at 1000 lines");
   }
   return 0;
 }

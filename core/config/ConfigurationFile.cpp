@@ -48,11 +48,14 @@ std::vector<std::string> StoredNameRefusals(RegistryStore& store, const NamedDat
   if (!accessor->OpenKeyReadOnly(set.keyPath)) return refusals;
   std::vector<std::string> unread;
   try {
-    accessor->ReadValues(IsStringValueType, [&refusals](const ValueView& value) {
-      if (std::optional<std::string> refusal = NameRefusal(value.name)) {
-        refusals.push_back(std::move(*refusal));
-      }
-    }, unread);
+    accessor->ReadValues(
+        IsStringValueType,
+        [&refusals](const ValueView& value) {
+          if (std::optional<std::string> refusal = NameRefusal(value.name)) {
+            refusals.push_back(std::move(*refusal));
+          }
+        },
+        unread);
   } catch (const std::exception& failure) {
     throw RegistryReadError(WithReason(kRegistryReadFailedText, failure));
   }

@@ -92,14 +92,12 @@ class FileContent final : public RegFileSink {
         if (!dataSets[key.dataSet]) dataSets[key.dataSet].emplace();
         dataSet_ = &*dataSets[key.dataSet];
         return true;
-      case KeyPlace::Product:
-        return true;
+      case KeyPlace::Product: return true;
       case KeyPlace::UnknownRoot:
         Note(line, "ignored [" + section_ + "]: " + UnknownRoot());
         return false;
       case KeyPlace::Ancestor:
-      case KeyPlace::Other:
-        break;
+      case KeyPlace::Other: break;
     }
     Note(line, "ignored [" + section_ + "]: not a key of the configuration");
     return false;
@@ -149,11 +147,8 @@ class FileContent final : public RegFileSink {
         // The value is kept, empty, which the product reads as no value at all.
         proxy = std::string();
         return;
-      case KeyPlace::UnknownRoot:
-        Note(line, "ignored " + shown + ": " + UnknownRoot());
-        return;
-      case KeyPlace::Other:
-        break;
+      case KeyPlace::UnknownRoot: Note(line, "ignored " + shown + ": " + UnknownRoot()); return;
+      case KeyPlace::Other: break;
     }
     Note(line, "ignored " + shown + ": import removes only the keys of the configuration");
   }
@@ -201,7 +196,8 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 struct UpperCasedHash {
   std::size_t operator()(std::string_view line) const {
     std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
-    for (const char c : line) hash = (hash ^ static_cast<unsigned char>(Upper(c))) * 1099511628211ULL;
+    for (const char c : line)
+      hash = (hash ^ static_cast<unsigned char>(Upper(c))) * 1099511628211ULL;
     return static_cast<std::size_t>(hash);
   }
 };
@@ -214,9 +210,7 @@ struct UpperCasedEqual {
 
 }  // namespace
 
-bool DataSetImport::Changed() const {
-  return !changes.removed.empty() || !changes.added.empty();
-}
+bool DataSetImport::Changed() const { return !changes.removed.empty() || !changes.added.empty(); }
 
 bool ImportPlan::Changed() const {
   for (const DataSetImport& dataSet : dataSets) {

@@ -74,8 +74,8 @@ using ImportNote = std::function<void(const std::string& text)>;
 // reads it, and the registry; tells `note` of every key, value and line of the file that import
 // leaves out, each note beginning with "line N: ", and works out what import changes. The lines
 // of a data set are taken as they are stored, so that those the file does not name are saved
-// back unchanged. Throws FileError when the file cannot be read, RegistryReadError when the registry
-// cannot.
+// back unchanged. Throws FileError when the file cannot be read, RegistryReadError when the
+// registry cannot.
 ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istream& in,
                       const ImportNote& note);
 

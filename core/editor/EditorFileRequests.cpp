@@ -15,8 +15,8 @@ FileDialogRequest BrowseRequest(const std::string& initialFileName) {
 FileDialogRequest RegFileRequest(FileDialogRequest::Kind kind) {
   FileDialogRequest request;
   request.kind = kind;
-  request.title = kind == FileDialogRequest::Kind::Open ? "Choose File to Open"
-                                                         : "Choose File to Save As";
+  request.title =
+      kind == FileDialogRequest::Kind::Open ? "Choose File to Open" : "Choose File to Save As";
   request.filters = {{"Registry Files", {"*.reg"}}, {"All Files", {"*"}}};
   request.defaultExtension = "reg";
   return request;

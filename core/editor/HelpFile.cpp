@@ -33,9 +33,9 @@ std::string InFolder(std::string folder, const std::string& name) {
 std::string HelpFilePath(const std::string& programFolder) {
   std::string beside = InFolder(programFolder, kHelpFileName);
   if (IsFile(beside)) return beside;
-  const std::string installed = PathText(
-      FilePath(InFolder(InFolder(programFolder, kInstalledDataFolder), kHelpFileName))
-          .lexically_normal());
+  const std::string installed =
+      PathText(FilePath(InFolder(InFolder(programFolder, kInstalledDataFolder), kHelpFileName))
+                   .lexically_normal());
   if (IsFile(installed)) return installed;
   return beside;
 }

@@ -303,15 +303,13 @@ void MainEditor::MenuToolsRemoveRestrictions1Click() {
   try {
     RemoveRegistryKey(services_.store, kRestrictionsKeyPath);
   } catch (const ConfigError& failure) {
-    services_.messages.Show(MsgType::Error,
-                            std::string(kRegistryWriteFailedText) + failure.what(),
+    services_.messages.Show(MsgType::Error, std::string(kRegistryWriteFailedText) + failure.what(),
                             MsgButtons::OkCancel);
     return;
   }
-  const MsgAnswer answer =
-      services_.messages.Show(MsgType::Confirm,
-                              "Data in registry cleared. Clear also the data you work on ?",
-                              MsgButtons::YesNoCancel);
+  const MsgAnswer answer = services_.messages.Show(
+      MsgType::Confirm, "Data in registry cleared. Clear also the data you work on ?",
+      MsgButtons::YesNoCancel);
   DataRec& restrictions = dataSets_[kRestrictionsIndex];
   if (answer == MsgAnswer::Yes) {
     MenuRestrictionsClearClick();

@@ -33,7 +33,7 @@ class TypeAhead {
 
  private:
   std::string typed_;
-  std::string first_;  // the first character of the search
+  std::string first_;          // the first character of the search
   bool oneCharacter_ = false;  // every character of the search is the first one
   std::optional<std::chrono::milliseconds> last_;
 };

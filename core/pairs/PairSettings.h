@@ -11,8 +11,9 @@
 namespace ostrel {
 
 // Names and the values to give them, in order, as SetPairValue takes them (an empty value
-// removes, unless added as kept): what ShownList::SetPairValues applies in one pass. Their text lies in a few large
-// chunks, so that a million settings cost a few allocations instead of two strings each.
+// removes, unless added as kept): what ShownList::SetPairValues applies in one pass. Their text
+// lies in a few large chunks, so that a million settings cost a few allocations instead of two
+// strings each.
 class PairSettings {
  public:
   PairSettings() = default;
@@ -24,9 +25,7 @@ class PairSettings {
   void Add(std::string_view name, std::string_view value, Empty empty = Empty::Removes);
 
   std::size_t Size() const { return settings_.size(); }
-  std::string_view Name(std::size_t i) const {
-    return {settings_[i].text, settings_[i].nameSize};
-  }
+  std::string_view Name(std::size_t i) const { return {settings_[i].text, settings_[i].nameSize}; }
   std::string_view Value(std::size_t i) const {
     return {settings_[i].text + settings_[i].nameSize, settings_[i].valueSize};
   }

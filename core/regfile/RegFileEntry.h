@@ -9,8 +9,8 @@ namespace ostrel {
 
 // One value line of a registration file's section, decoded.
 struct RegFileEntry {
-  std::string name;   // empty for the default value, written @
-  std::string value;  // empty for a removal, written -
+  std::string name;      // empty for the default value, written @
+  std::string value;     // empty for a removal, written -
   bool removal = false;  // the value was written -: it is to be removed, not set empty
   // The value is string data: written in quotes, or hex(1): or hex(2): data read as its text.
   // Any other value (dword:..., hex:...) is kept as the text it is written as.

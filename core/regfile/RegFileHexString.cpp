@@ -93,8 +93,7 @@ std::optional<std::string> DecodeHexString(std::string_view value, TextEncoding 
   std::optional<std::string> bytes = HexBytes(*data);
   if (!bytes) return std::nullopt;
 
-  const bool utf16 =
-      fileEncoding == TextEncoding::Utf16LE || fileEncoding == TextEncoding::Utf16BE;
+  const bool utf16 = fileEncoding == TextEncoding::Utf16LE || fileEncoding == TextEncoding::Utf16BE;
   const std::size_t unit = utf16 ? 2 : 1;
   for (std::size_t i = 0; i + unit <= bytes->size(); i += unit) {
     if ((*bytes)[i] == '\0' && (*bytes)[i + unit - 1] == '\0') {

@@ -12,7 +12,8 @@ std::optional<RegFileKeyName> ReadRegFileKeyName(std::string_view name) {
       "HKEY_USERS",         "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA"};
   const std::size_t slash = name.find('\\');
   const std::string_view root = name.substr(0, slash);
-  std::string_view path = slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1);
+  std::string_view path =
+      slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1);
   while (path.ends_with('\\')) path.remove_suffix(1);
   for (const std::string_view known : kRoots) {
     if (SameTextIgnoreCase(root, known)) return RegFileKeyName{known, path};

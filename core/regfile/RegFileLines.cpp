@@ -75,9 +75,8 @@ bool RegFileLines::Ensure(std::size_t count) {
 char32_t RegFileLines::UnitAt(std::size_t i) const {
   const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(buffer_[k]); };
   if (unit_ == 1) return byte(i);
-  return encoding_ == TextEncoding::Utf16BE
-             ? static_cast<char32_t>((byte(i) << 8) | byte(i + 1))
-             : static_cast<char32_t>(byte(i) | (byte(i + 1) << 8));
+  return encoding_ == TextEncoding::Utf16BE ? static_cast<char32_t>((byte(i) << 8) | byte(i + 1))
+                                            : static_cast<char32_t>(byte(i) | (byte(i + 1) << 8));
 }
 
 std::size_t RegFileLines::LineEndInBuffer() {

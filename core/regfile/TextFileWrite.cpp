@@ -186,9 +186,8 @@ void WriteLines(const std::string& path, const StringList& lines, std::string_vi
 }  // namespace
 
 void WriteTextFileLines(const std::string& path, const StringList& lines) {
-  WriteLines(path, lines, {}, [](std::string& out, const std::string& line) {
-    out.append(line).append("\r\n");
-  });
+  WriteLines(path, lines, {},
+             [](std::string& out, const std::string& line) { out.append(line).append("\r\n"); });
 }
 
 void WriteTextFileLines(const std::string& path, const StringList& lines,

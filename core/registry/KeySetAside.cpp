@@ -61,12 +61,12 @@ void PutKeyAsideBack(RegistryAccessor& accessor, std::string_view keyPath) {
   if (!accessor.OpenKey(aside)) {
     throw RegistryError("The key " + MachineKeyName(aside) + " cannot be opened");
   }
-  accessor.ReadValues([](std::uint32_t) { return true; },
-                      [&kept](const ValueView& value) {
-                        kept.push_back({std::string(value.name), value.type,
-                                        std::string(value.data)});
-                      },
-                      unread);
+  accessor.ReadValues(
+      [](std::uint32_t) { return true; },
+      [&kept](const ValueView& value) {
+        kept.push_back({std::string(value.name), value.type, std::string(value.data)});
+      },
+      unread);
   accessor.CloseKey();
   accessor.DeleteKey(keyPath);  // false when it is not there
   if (!accessor.CreateKey(keyPath) || !accessor.OpenKey(keyPath)) {

@@ -87,7 +87,8 @@ class RegistryAccessor {
   // path: the accessor may keep that key at hand for the next write, until it is released or
   // deletes a key. Throws RegistryError "Failed to create key %s" with `path` as passed in, or
   // "Failed to set data for '%s'" with `name`; a store that knows the reason adds it after a CR.
-  virtual void WriteString(std::string_view path, std::string_view name, std::string_view value) = 0;
+  virtual void WriteString(std::string_view path, std::string_view name,
+                           std::string_view value) = 0;
 
   // Stores raw data of any type as the value `name` of the current key. Throws RegistryError
   // "Failed to set data for '%s'".

@@ -97,14 +97,17 @@ void ReadRegistryList(RegistryStore& store, RegistryRoot root, std::string_view 
   StringList read;
   std::vector<std::string> unread;
   try {
-    accessor->ReadValues(IsStringValueType, [&read, lineCase](const ValueView& value) {
-      const std::string_view text = StringValueText(value.data);
-      std::string line;
-      line.reserve(value.name.size() + 1 + text.size());
-      line.append(value.name).append("=").append(text);
-      if (lineCase == LineCase::Upper) UpperCaseAsciiInPlace(line);
-      read.push_back(std::move(line));
-    }, unread);
+    accessor->ReadValues(
+        IsStringValueType,
+        [&read, lineCase](const ValueView& value) {
+          const std::string_view text = StringValueText(value.data);
+          std::string line;
+          line.reserve(value.name.size() + 1 + text.size());
+          line.append(value.name).append("=").append(text);
+          if (lineCase == LineCase::Upper) UpperCaseAsciiInPlace(line);
+          read.push_back(std::move(line));
+        },
+        unread);
     lines = std::move(read);
   } catch (const std::exception& failure) {
     // Lines as far as they got: those read, then the bare names of the values not read. Values

@@ -27,9 +27,9 @@ RegistryWriteError RegistryWriteFailure(const std::exception& failure);
 enum class LineCase { Upper, AsStored };
 
 // Replaces the content of `lines` by the string values of `keyPath`, one NAME=VALUE line each,
-// in `lineCase`, in the registry's order; values of other types are left out. A missing key leaves `lines` as they were, silently. A failure while reading leaves
-// `lines` as far as they got and throws RegistryReadError: "Error reading from registry", a CR
-// and the store's reason.
+// in `lineCase`, in the registry's order; values of other types are left out. A missing key leaves
+// `lines` as they were, silently. A failure while reading leaves `lines` as far as they got and
+// throws RegistryReadError: "Error reading from registry", a CR and the store's reason.
 void ReadRegistryList(RegistryStore& store, RegistryRoot root, std::string_view keyPath,
                       StringList& lines, LineCase lineCase = LineCase::Upper);
 

@@ -26,7 +26,6 @@
 // The observer hears of Add and Remove as one insertion or removal, of Replace as a removal
 // followed by an insertion, and of Assign and Clear as a reset.
 
-
 namespace ostrel {
 
 using namespace shown_list;
@@ -131,8 +130,7 @@ int ShownList::Impl::Insert(Slot slot) {
     fresh.assign(std::make_move_iterator(block.begin() + kBlockMax / 2),
                  std::make_move_iterator(block.end()));
     block.resize(kBlockMax / 2);
-    blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(place.block) + 1,
-                  std::move(fresh));
+    blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(place.block) + 1, std::move(fresh));
     KeepSplitKeys(place.block);
     Renumber();
   } else if (firstBlock) {
@@ -157,8 +155,7 @@ void ShownList::Impl::Take(int row) {
   std::size_t low = place.block;
   Block upper;
   if (merges) {
-    if (low + 1 == blocks.size() ||
-        (low > 0 && blocks[low - 1].size() < blocks[low + 1].size())) {
+    if (low + 1 == blocks.size() || (low > 0 && blocks[low - 1].size() < blocks[low + 1].size())) {
       --low;
     }
     const std::size_t mergedSize = blocks[low].size() + blocks[low + 1].size() - 1;

@@ -29,7 +29,7 @@ struct ShownList::Impl {
   // The key words of each block's last entry, side by side, so that finding a line's block
   // reads one array instead of a block's allocation per step.
   std::vector<KeyWords> lastKeys;
-  BlockRows rows;  // the row of each block's first entry
+  BlockRows rows;                       // the row of each block's first entry
   std::vector<std::size_t> blockSizes;  // what Renumber counts the rows from
   int count = 0;
   NameIndex names;
@@ -43,9 +43,7 @@ struct ShownList::Impl {
 
   Place Locate(int row) const { return rows.Locate(row); }
 
-  int RowOf(Place place) const {
-    return rows.Start(place.block) + static_cast<int>(place.offset);
-  }
+  int RowOf(Place place) const { return rows.Start(place.block) + static_cast<int>(place.offset); }
 
   // After blocks were added or taken away, and their last keys kept up. Needs no memory beyond
   // what ReserveBlocks made room for.

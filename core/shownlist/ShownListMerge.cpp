@@ -114,14 +114,14 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
   // made at once, but those that a later setting replaces or removes go no further; the lines
   // of the list that leave are taken out of the name index at once and marked. A setting acts
   // on the first line of its name in shown order.
-  std::vector<EntryPtr> made;               // coming in, in the order of their settings
-  std::vector<std::string_view> lines;      // their lines
-  std::vector<FillRecord> incoming;         // of made[i]; a zero index for a line dropped again
+  std::vector<EntryPtr> made;           // coming in, in the order of their settings
+  std::vector<std::string_view> lines;  // their lines
+  std::vector<FillRecord> incoming;     // of made[i]; a zero index for a line dropped again
   made.reserve(settings.Size());
   lines.reserve(settings.Size());
   incoming.reserve(settings.Size());
   struct Member {
-    Entry* existing;    // or nullptr for lines[added]
+    Entry* existing;  // or nullptr for lines[added]
     std::size_t added;
     std::optional<KeyWords> key;  // made when first asked for
   };

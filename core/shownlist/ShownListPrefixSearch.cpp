@@ -25,8 +25,8 @@ namespace ostrel {
 
 namespace {
 
-using shown_list::kKeyBytes;
 using shown_list::KeyWords;
+using shown_list::kKeyBytes;
 using shown_list::Slot;
 
 // The start of a key, `base`, set against the key words of lines.
@@ -99,9 +99,7 @@ int ShownList::FindPrefix(std::string_view prefix, int from) const {
   for (std::size_t at = 0; at < bytes; at += 64) PrefetchMemory(memory + at);
   const auto offset = static_cast<std::size_t>(
       std::partition_point(block.begin(), block.end(),
-                           [&](const Slot& slot) {
-                             return base.Compare(slot.key, slot) < 0;
-                           }) -
+                           [&](const Slot& slot) { return base.Compare(slot.key, slot) < 0; }) -
       block.begin());
   const Impl::Place firstPlace{low, offset};
   const int first = list.RowOf(firstPlace);

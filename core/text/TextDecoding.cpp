@@ -93,18 +93,10 @@ DetectedEncoding DetectTextEncoding(std::string_view bytes) {
 
 void AppendDecodedUtf8(std::string& out, std::string_view bytes, TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::Utf8:
-      DecodeUtf8(out, bytes);
-      return;
-    case TextEncoding::Utf16LE:
-      DecodeUtf16(out, bytes, true);
-      return;
-    case TextEncoding::Utf16BE:
-      DecodeUtf16(out, bytes, false);
-      return;
-    case TextEncoding::Windows1252:
-      DecodeWindows1252(out, bytes);
-      return;
+    case TextEncoding::Utf8: DecodeUtf8(out, bytes); return;
+    case TextEncoding::Utf16LE: DecodeUtf16(out, bytes, true); return;
+    case TextEncoding::Utf16BE: DecodeUtf16(out, bytes, false); return;
+    case TextEncoding::Windows1252: DecodeWindows1252(out, bytes); return;
   }
 }
 

@@ -64,8 +64,8 @@ std::string VisibleText(std::string_view text) {
     if (text[i] == '\\') {
       std::size_t end = i;
       while (end < text.size() && text[end] == '\\') ++end;
-      const bool beforeEscape =
-          end < text.size() && (LooksLikeEscape(text.substr(end)) || CharacterAt(text, end).Escaped());
+      const bool beforeEscape = end < text.size() && (LooksLikeEscape(text.substr(end)) ||
+                                                      CharacterAt(text, end).Escaped());
       out.append((end - i) * (beforeEscape ? 2 : 1), '\\');
       i = end;
       continue;

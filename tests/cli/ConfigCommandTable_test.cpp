@@ -60,15 +60,15 @@ struct CommandCase {
   std::string in{};
   Seed seed = Seed::Sample;
   std::optional<Configuration> seeded{};  // with Seed::Sample, stored instead of kSeeded
-  std::vector<FileText> files{};         // written before the run
-  std::optional<Configuration> after{};  // without it: the registry as it was seeded
-  std::optional<FileText> fileAfter{};   // a file the run leaves
+  std::vector<FileText> files{};          // written before the run
+  std::optional<Configuration> after{};   // without it: the registry as it was seeded
+  std::optional<FileText> fileAfter{};    // a file the run leaves
   Match outMatch = Match::Exact;
   Match errMatch = Match::Exact;
   bool withStore = true;  // else OSTREL_REGISTRY_DB names the store
   bool linuxOnly = false;
-  bool outToTerminal = false;  // standard output a terminal (Linux only); else a file
-  std::vector<std::string> absent{};          // paths that the run must not make
+  bool outToTerminal = false;         // standard output a terminal (Linux only); else a file
+  std::vector<std::string> absent{};  // paths that the run must not make
   std::optional<std::string> storeVariable{};  // OSTREL_REGISTRY_DB instead, without --store
 };
 
@@ -119,18 +119,18 @@ const Configuration kMixedImported =
             kSample.restrictions, "noproxy");
 
 // What export --replace writes: the whole configuration, each data set's key emptied first.
-const std::string kReplaceFile = CrLfLines(
-    {"REGEDIT4", "", kProductSection, R"("proxy"="proxy.example:8080")", "",
-     "[-" + kApplicationsSection.substr(1), kApplicationsSection,
-     R"("CALC"="C:\\TOOLS\\CALC.EXE")", R"("NOTEPAD"="C:\\WINDOWS\\NOTEPAD.EXE")", "",
-     "[-" + kRestrictionsSection.substr(1), kRestrictionsSection, R"("GAMES"="OFF")"});
+const std::string kReplaceFile =
+    CrLfLines({"REGEDIT4", "", kProductSection, R"("proxy"="proxy.example:8080")", "",
+               "[-" + kApplicationsSection.substr(1), kApplicationsSection,
+               R"("CALC"="C:\\TOOLS\\CALC.EXE")", R"("NOTEPAD"="C:\\WINDOWS\\NOTEPAD.EXE")", "",
+               "[-" + kRestrictionsSection.substr(1), kRestrictionsSection, R"("GAMES"="OFF")"});
 
 // A file that makes the applications exactly one line: what its section said before the line
 // [-KEY] goes with the key.
-const std::string kExactApplications = CrLfLines(
-    {"REGEDIT4", "", kApplicationsSection, R"("OLD"="gone")", "",
-     "[-" + kApplicationsSection.substr(1), "", kApplicationsSection,
-     R"("NOTEPAD"="C:\\WINDOWS\\NOTEPAD.EXE")"});
+const std::string kExactApplications =
+    CrLfLines({"REGEDIT4", "", kApplicationsSection, R"("OLD"="gone")", "",
+               "[-" + kApplicationsSection.substr(1), "", kApplicationsSection,
+               R"("NOTEPAD"="C:\\WINDOWS\\NOTEPAD.EXE")"});
 
 std::string Usage(const std::string& problem) {
   return "ostrel-config: " + problem + "\nTry 'ostrel-config --help' for more information.\n";
@@ -140,23 +140,40 @@ std::string Usage(const std::string& problem) {
 // a cleared screen, an 8-bit CSI, a byte that is no UTF-8, and a backslash before a tab.
 const Configuration kHostile{
     StringList{"\x1b[8mHIDDEN=C:\\EVIL.EXE", "TITLE=\x1b]0;owned\x07", "TAB=A\\\tB",
-               "C1=\xc2\x9b" "31m", "BAD=\xff"},
+               "C1=\xc2\x9b"
+               "31m",
+               "BAD=\xff"},
     StringList{"GAMES=OFF"}, "\x1b[2J\x1b[Hproxy.example:8080"};
 
 // A registration file full of escape sequences, in names, values and section names.
 const std::string kEscapeFile = CrLfLines({
-    "REGEDIT4", "", kApplicationsSection,
+    "REGEDIT4",
+    "",
+    kApplicationsSection,
     "\"HIDDEN\"=\"\x1b[8mc:\\\\evil.exe\"",
-    R"("TITLE"=")" "\x1b]0;owned\x07" R"(")",
-    R"("CLS"=")" "\x1b[2J\x1b[H" R"(")",
-    R"("C1"=")" "\xc2\x9b" R"(31m")",
+    R"("TITLE"=")"
+    "\x1b]0;owned\x07"
+    R"(")",
+    R"("CLS"=")"
+    "\x1b[2J\x1b[H"
+    R"(")",
+    R"("C1"=")"
+    "\xc2\x9b"
+    R"(31m")",
     R"("CR"=hex(1):41,0d,42,00)",
     R"("PATH"="c:\\xampp\\x1b")",
-    R"("BS"="a\\)" "\x1b" R"(")",
+    R"("BS"="a\\)"
+    "\x1b"
+    R"(")",
     "",
-    "[\x1b[2JHKEY_CURRENT_USER\x1b]0;x\x07]", R"("x"="y")",
-    "", kProductSection, "\"\x1b[8mVersion\"=\"1\"",
-    R"("proxy"=")" "\x1b[2Jnoproxy" R"(")",
+    "[\x1b[2JHKEY_CURRENT_USER\x1b]0;x\x07]",
+    R"("x"="y")",
+    "",
+    kProductSection,
+    "\"\x1b[8mVersion\"=\"1\"",
+    R"("proxy"=")"
+    "\x1b[2Jnoproxy"
+    R"(")",
 });
 
 // The file's C1 control U+009B as diff shows it: escaped byte by byte in UTF-8.
@@ -183,9 +200,8 @@ std::string Refused(const std::string& name, const std::string& why) {
 // name with "=", with an escape character, with a tab, and one longer than the Windows registry
 // takes.
 const std::string kRefusedNamesFile = CrLfLines(
-    {"REGEDIT4", "", kApplicationsSection, R"("GOOD"="1")", R"("A=B"="v1")",
-     "\"ESC\x1bX\"=\"v\"", "\"TAB\tX\"=\"v\"", "\"" + std::string(17000, 'N') + "\"=\"v\"",
-     R"("ALSO"="2")"});
+    {"REGEDIT4", "", kApplicationsSection, R"("GOOD"="1")", R"("A=B"="v1")", "\"ESC\x1bX\"=\"v\"",
+     "\"TAB\tX\"=\"v\"", "\"" + std::string(17000, 'N') + "\"=\"v\"", R"("ALSO"="2")"});
 const std::string kRefusedNames =
     "ostrel-config: line 5: " + Refused("A=B", R"(a name cannot hold "=")").substr(15) +
     "ostrel-config: line 6: " +
@@ -327,9 +343,7 @@ std::vector<CommandCase> Cases() {
        .out = Lines({"applications:", "-Calc=c:\\tools\\calc.exe"}),
        .status = 1,
        .in = kExactApplications},
-      {.name = "diff_of_the_replace_export_is_silent",
-       .args = {"diff", "-"},
-       .in = kReplaceFile},
+      {.name = "diff_of_the_replace_export_is_silent", .args = {"diff", "-"}, .in = kReplaceFile},
       {.name = "import_of_a_replace_export_makes_a_missing_store_its_copy",
        .args = {"import", "-"},
        .in = kReplaceFile,
@@ -342,12 +356,14 @@ std::vector<CommandCase> Cases() {
        .after = Changed(StringList{}, StringList{"CHAT=OFF"}, "")},
       {.name = "import_notes_a_proxy_value_that_is_no_string_and_keeps_the_proxy",
        .args = {"import", "-"},
-       .err = Lines({R"(ostrel-config: line 4: left out the value "proxy" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel]: it is not a string value)"}),
+       .err = Lines(
+           {R"(ostrel-config: line 4: left out the value "proxy" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel]: it is not a string value)"}),
        .in = CrLfLines({"REGEDIT4", "", kProductSection, R"("proxy"=dword:00000001)"})},
       // hand-written files, read as the registry editor reads them
       {.name = "import_of_an_ancestors_removal_empties_the_configuration",
        .args = {"import", "-"},
-       .err = Lines({R"(ostrel-config: line 3: [-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel] empties the configuration; the other keys below it stay)"}),
+       .err = Lines(
+           {R"(ostrel-config: line 3: [-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel] empties the configuration; the other keys below it stay)"}),
        .in = CrLfLines({"REGEDIT4", "", R"([-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel])",
                         kApplicationsSection, R"("A1"="1")"}),
        .after = Changed(StringList{"A1=1"}, StringList{}, "")},
@@ -364,7 +380,8 @@ std::vector<CommandCase> Cases() {
        }),
        .in = CrLfLines({"REGEDIT4", "", kApplicationsSection, R"("D"=dword:00000001)",
                         R"("H"=hex:01,02)", R"("E"=hex(2):41,00)", R"("BROKEN"="unterminated)",
-                        "garbage line here", R"([HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\restrictions)",
+                        "garbage line here",
+                        R"([HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\restrictions)",
                         R"("X2"="2")", "UNQ=VALUE", R"("P"="C:\WINDOWS")"}),
        .after = Changed(StringList{"CALC=C:\\TOOLS\\CALC.EXE", "E=A",
                                    "NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE", "X2=2"},
@@ -375,25 +392,25 @@ std::vector<CommandCase> Cases() {
            R"(ostrel-config: line 3: ignored [- HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\applications]: the registry editor reads no such root key (write HKEY_LOCAL_MACHINE in full))",
            R"(ostrel-config: line 6: ignored [-HKLM\SOFTWARE\Vantrel\ostrel\restrictions]: the registry editor reads no such root key (write HKEY_LOCAL_MACHINE in full))",
        }),
-       .in = CrLfLines({"REGEDIT4", "", "[- " + kApplicationsSection.substr(1),
-                        kApplicationsSection, R"("X4"="4")",
-                        R"([-HKLM\SOFTWARE\Vantrel\ostrel\restrictions])"}),
-       .after = Changed(StringList{"CALC=C:\\TOOLS\\CALC.EXE", "NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE",
-                                   "X4=4"},
-                        kSample.restrictions)},
+       .in =
+           CrLfLines({"REGEDIT4", "", "[- " + kApplicationsSection.substr(1), kApplicationsSection,
+                      R"("X4"="4")", R"([-HKLM\SOFTWARE\Vantrel\ostrel\restrictions])"}),
+       .after = Changed(
+           StringList{"CALC=C:\\TOOLS\\CALC.EXE", "NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE", "X4=4"},
+           kSample.restrictions)},
       {.name = "import_strict_refuses_a_file_with_a_note_and_stores_nothing",
        .args = {"--strict", "import", "-"},
-       .err = Lines({
-           R"(ostrel-config: line 4: left out the value "D" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\applications]: it is not a string value)",
-           "ostrel-config: refused the file with --strict: 1 note, nothing stored"}),
+       .err = Lines(
+           {R"(ostrel-config: line 4: left out the value "D" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\applications]: it is not a string value)",
+            "ostrel-config: refused the file with --strict: 1 note, nothing stored"}),
        .status = 2,
-       .in = CrLfLines({"REGEDIT4", "", kApplicationsSection, R"("D"=dword:00000001)",
-                        R"("NEW"="1")"})},
+       .in = CrLfLines(
+           {"REGEDIT4", "", kApplicationsSection, R"("D"=dword:00000001)", R"("NEW"="1")"})},
       {.name = "diff_strict_refuses_a_file_with_a_note",
        .args = {"diff", "--strict", "-"},
-       .out = Lines({
-           R"(ostrel-config: line 3: ignored [HKEY_CURRENT_USER\Software\Other]: not a key of the configuration)",
-           "ostrel-config: refused the file with --strict: 1 note, nothing stored"}),
+       .out = Lines(
+           {R"(ostrel-config: line 3: ignored [HKEY_CURRENT_USER\Software\Other]: not a key of the configuration)",
+            "ostrel-config: refused the file with --strict: 1 note, nothing stored"}),
        .status = 2,
        .in = CrLfLines({"REGEDIT4", "", R"([HKEY_CURRENT_USER\Software\Other])", R"("x"="y")"})},
       {.name = "import_strict_takes_a_file_without_notes",
@@ -414,9 +431,9 @@ std::vector<CommandCase> Cases() {
        .status = 2},
       {.name = "diff_shows_what_import_would_change_and_exits_1",
        .args = {"diff", "{dir}/mixed.reg"},
-       .out = kMixedNotes + Lines({"applications:", "-Calc=c:\\tools\\calc.exe",
-                                   "+word=c:\\office\\word.exe", "proxy:",
-                                   "-proxy.example:8080", "+noproxy"}),
+       .out = kMixedNotes +
+              Lines({"applications:", "-Calc=c:\\tools\\calc.exe", "+word=c:\\office\\word.exe",
+                     "proxy:", "-proxy.example:8080", "+noproxy"}),
        .status = 1,
        .files = {{"{dir}/mixed.reg", kMixedFile}}},
       {.name = "diff_of_the_exported_configuration_is_silent",
@@ -479,7 +496,9 @@ std::vector<CommandCase> Cases() {
       // they are stored
       {.name = "list_into_a_file_writes_the_stored_text_unchanged",
        .args = {"list", "applications"},
-       .out = Lines({"\x1b[8MHIDDEN=C:\\EVIL.EXE", "BAD=" + kStoredFF, "C1=\xc2\x9b" "31M",
+       .out = Lines({"\x1b[8MHIDDEN=C:\\EVIL.EXE", "BAD=" + kStoredFF,
+                     "C1=\xc2\x9b"
+                     "31M",
                      "TAB=A\\\tB", "TITLE=\x1b]0;OWNED\x07"}),
        .seeded = kHostile},
       {.name = "list_on_a_terminal_shows_control_characters_escaped",
@@ -508,13 +527,12 @@ std::vector<CommandCase> Cases() {
        .outToTerminal = true},
       {.name = "diff_of_a_file_full_of_escape_sequences_prints_no_control_character",
        .args = {"diff", "{dir}/escapes.reg"},
-       .out = Lines({
-           R"(ostrel-config: line 12: ignored [\x1b[2JHKEY_CURRENT_USER\x1b]0;x\x07]: the registry editor reads no such root key (write HKEY_LOCAL_MACHINE in full))",
-           R"(ostrel-config: line 16: ignored the value "\x1b[8mVersion" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel]: only "proxy" is taken from there)",
-           "applications:", R"(+BS=a\\\x1b)", "+C1=" + kShownC1 + "31m",
-                     R"(+CLS=\x1b[2J\x1b[H)", R"(+CR=A\x0dB)", R"(+HIDDEN=\x1b[8mc:\evil.exe)",
-                     R"(+PATH=c:\xampp\\x1b)", R"(+TITLE=\x1b]0;owned\x07)", "proxy:",
-                     "-proxy.example:8080", R"(+\x1b[2Jnoproxy)"}),
+       .out = Lines(
+           {R"(ostrel-config: line 12: ignored [\x1b[2JHKEY_CURRENT_USER\x1b]0;x\x07]: the registry editor reads no such root key (write HKEY_LOCAL_MACHINE in full))",
+            R"(ostrel-config: line 16: ignored the value "\x1b[8mVersion" of [HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel]: only "proxy" is taken from there)",
+            "applications:", R"(+BS=a\\\x1b)", "+C1=" + kShownC1 + "31m", R"(+CLS=\x1b[2J\x1b[H)",
+            R"(+CR=A\x0dB)", R"(+HIDDEN=\x1b[8mc:\evil.exe)", R"(+PATH=c:\xampp\\x1b)",
+            R"(+TITLE=\x1b]0;owned\x07)", "proxy:", "-proxy.example:8080", R"(+\x1b[2Jnoproxy)"}),
        .status = 1,
        .files = {{"{dir}/escapes.reg", kEscapeFile}}},
       // text that shows nothing itself but reorders or hides what is around it
@@ -522,8 +540,12 @@ std::vector<CommandCase> Cases() {
        .args = {"list", "applications"},
        .out = Lines({R"(ADMIN\xe2\x80\x8b=C:\OK.EXE)", R"(EVIL=\xe2\x80\xaeEXE.TXT)",
                      R"(ISOLATE=\xe2\x81\xa6A\xe2\x81\xa9)", R"(MARK=\xef\xbb\xbfX)"}),
-       .seeded = Configuration{StringList{"EVIL=\xe2\x80\xae" "EXE.TXT", "ADMIN\xe2\x80\x8b=C:\\OK.EXE",
-                                          "ISOLATE=\xe2\x81\xa6" "A\xe2\x81\xa9", "MARK=\xef\xbb\xbfX"},
+       .seeded = Configuration{StringList{"EVIL=\xe2\x80\xae"
+                                          "EXE.TXT",
+                                          "ADMIN\xe2\x80\x8b=C:\\OK.EXE",
+                                          "ISOLATE=\xe2\x81\xa6"
+                                          "A\xe2\x81\xa9",
+                                          "MARK=\xef\xbb\xbfX"},
                                StringList{}, ""},
        .outToTerminal = true},
       {.name = "diff_shows_bidirectional_characters_escaped",
@@ -531,9 +553,9 @@ std::vector<CommandCase> Cases() {
        .out = Lines({"applications:", R"(+A=\xe2\x80\xaeTXT.EXE)"}),
        .status = 1,
        .seed = Seed::None,
-       .files = {{"{dir}/bidi.reg",
-                  CrLfLines({"REGEDIT4", "", kApplicationsSection,
-                             "\"A\"=\"\xe2\x80\xae" "TXT.EXE\""})}}},
+       .files = {{"{dir}/bidi.reg", CrLfLines({"REGEDIT4", "", kApplicationsSection,
+                                               "\"A\"=\"\xe2\x80\xae"
+                                               "TXT.EXE\""})}}},
       // a registration file goes into a file or a pipe, never onto a terminal, where its bytes
       // (UTF-16 above all) could make any of the terminal's commands
       {.name = "export_to_a_terminal_refuses",
@@ -572,19 +594,21 @@ std::vector<CommandCase> Cases() {
               "most 16383\n",
        .status = 2},
       {.name = "set_counts_characters_as_the_windows_registry_does",
-       .args = {"set", "applications", [] {
+       .args = {"set", "applications",
+                [] {
                   std::string name;
                   for (int i = 0; i < 8192; ++i) name += "\xf0\x9f\x98\x80";  // U+1F600
                   return name;
-                }(), "X"},
+                }(),
+                "X"},
        .err = "ostrel-config: refused a name of 16384 characters: the Windows registry takes at "
               "most 16383\n",
        .status = 2,
        .linuxOnly = true},
       {.name = "set_takes_the_longest_name_the_windows_registry_takes",
        .args = {"set", "restrictions", std::string(16383, 'N'), "X"},
-       .after = Changed(kSample.applications,
-                        StringList{"GAMES=OFF", std::string(16383, 'N') + "=X"})},
+       .after =
+           Changed(kSample.applications, StringList{"GAMES=OFF", std::string(16383, 'N') + "=X"})},
 
       // a file is refused whole when a data set's line holds a name that set refuses, and a
       // stored name that no file carries back fails the export
@@ -600,8 +624,9 @@ std::vector<CommandCase> Cases() {
        .files = {{"{dir}/names.reg", kRefusedNamesFile}}},
       {.name = "import_refuses_a_removal_of_a_refused_name",
        .args = {"import", "-"},
-       .err = "ostrel-config: line 4: " + Refused("CALC=X", R"(a name cannot hold "=")").substr(15) +
-              "ostrel-config: refused the file: 1 line holds a name that 'set' refuses\n",
+       .err =
+           "ostrel-config: line 4: " + Refused("CALC=X", R"(a name cannot hold "=")").substr(15) +
+           "ostrel-config: refused the file: 1 line holds a name that 'set' refuses\n",
        .status = 2,
        .in = CrLfLines({"REGEDIT4", "", kApplicationsSection, R"("CALC=X"=-)"})},
       {.name = "export_fails_on_a_stored_name_with_a_control_character",
@@ -615,8 +640,8 @@ std::vector<CommandCase> Cases() {
        .err = "ostrel-config: cannot export restrictions: refused a name of 17000 characters: "
               "the Windows registry takes at most 16383\n",
        .status = 2,
-       .seeded = Changed(kSample.applications,
-                         StringList{"GAMES=OFF", std::string(17000, 'N') + "=X"}),
+       .seeded =
+           Changed(kSample.applications, StringList{"GAMES=OFF", std::string(17000, 'N') + "=X"}),
        .linuxOnly = true,
        .absent = {"{dir}/r.reg"}},
 
@@ -651,7 +676,9 @@ std::vector<CommandCase> Cases() {
        .args = {"import", "{dir}/program"},
        .err = NotRegistrationFile("{dir}/program"),
        .status = 2,
-       .files = {{"{dir}/program", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16)}}},
+       .files = {{"{dir}/program", std::string("\x7f"
+                                               "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
+                                               16)}}},
       {.name = "import_refuses_a_section_without_a_header",
        .args = {"import", "{dir}/no-header.reg"},
        .err = NotRegistrationFile("{dir}/no-header.reg"),
@@ -669,9 +696,8 @@ std::vector<CommandCase> Cases() {
        .in = "GAMES=ON\n"},
       {.name = "import_takes_a_utf16_file_with_the_version_5_header",
        .args = {"import", "{dir}/v5.reg"},
-       .files = {{"{dir}/v5.reg",
-                  Utf16File(CrLfLines({"Windows Registry Editor Version 5.00", "",
-                                       kRestrictionsSection, R"("GAMES"="ON")"}))}},
+       .files = {{"{dir}/v5.reg", Utf16File(CrLfLines({"Windows Registry Editor Version 5.00", "",
+                                                       kRestrictionsSection, R"("GAMES"="ON")"}))}},
        .after = Changed(kSample.applications, StringList{"GAMES=ON"})},
       {.name = "import_takes_a_header_after_a_utf8_byte_order_mark",
        .args = {"import", "-"},
@@ -813,12 +839,8 @@ class StoreLock {
 
 void MakeFile(const fs::path& path, const FileText& file) {
   switch (file.kind) {
-    case FileKind::Regular:
-      WriteBytes(path, file.bytes);
-      return;
-    case FileKind::Folder:
-      fs::create_directory(path);
-      return;
+    case FileKind::Regular: WriteBytes(path, file.bytes); return;
+    case FileKind::Folder: fs::create_directory(path); return;
     case FileKind::Fifo:
 #ifndef _WIN32
       ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
@@ -834,8 +856,7 @@ bool HoldsControlBytes(std::string_view text) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if ((byte < 0x20 && byte != '\n') || byte == 0x7F) return true;
 #ifndef _WIN32
-    if (byte == 0xC2 && i + 1 < text.size() &&
-        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
         static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
       return true;
     }
@@ -879,10 +900,9 @@ TEST_P(ConfigCommandRun, PrintsExitsAndLeavesTheRegistryAsExpected) {
   request.outToTerminal = c.outToTerminal;
   // Without --store the variable names the store; with it, a file that must stay unmade.
   const fs::path otherStore = dir / "not-this.db";
-  request.environment = {
-      {"OSTREL_REGISTRY_DB", c.storeVariable ? expand(*c.storeVariable)
-                             : c.withStore   ? otherStore.string()
-                                             : registry.Location()}};
+  request.environment = {{"OSTREL_REGISTRY_DB", c.storeVariable ? expand(*c.storeVariable)
+                                                : c.withStore   ? otherStore.string()
+                                                                : registry.Location()}};
 
   ProgramResult result;
   {

@@ -41,10 +41,12 @@ TEST(ConfigFaults, EveryFailedValueWriteLeavesEachDataSetOldOrNew) {
     std::vector<std::string> args;
     Configuration wanted;
   } cases[] = {
-      {"set", {"set", "applications", "word", "c:\\word.exe"},
+      {"set",
+       {"set", "applications", "word", "c:\\word.exe"},
        {StringList{"CALC=C:\\CALC.EXE", "NOTEPAD=C:\\NOTEPAD.EXE", "WORD=C:\\WORD.EXE"},
         old.restrictions, "p:1"}},
-      {"import of both data sets", {"import", file},
+      {"import of both data sets",
+       {"import", file},
        {StringList{"NOTEPAD=C:\\NOTEPAD.EXE", "WORD=C:\\WORD.EXE"},
         StringList{"CHAT=OFF", "GAMES=ON"}, "p:1"}},
   };

@@ -64,9 +64,9 @@ TEST(ConfigInterrupted, AKilledSaveLeavesTheOldDataSetWhole) {
     sqlite3* reader = nullptr;
     ASSERT_EQ(sqlite3_open_v2(registry.Location().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr),
               SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM reg_keys;", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM reg_keys;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
 
     std::vector<std::string> args = {ConfigProgram(), "--store", registry.Location()};
     args.insert(args.end(), c.args.begin(), c.args.end());

@@ -56,9 +56,10 @@ TEST(ConfigKilledWindows, AKilledSaveIsUndoneByTheNextCommand) {
     const std::string key = registry.Location() + kApplicationsKeyPath;
     const std::string aside = registry.Location() + AsidePath(kApplicationsKeyPath);
 
-    std::wstring commandLine = L"ostrel-config.exe --store " +
-                               std::wstring(registry.Location().begin(), registry.Location().end()) +
-                               L" set applications word c:\\word.exe";
+    std::wstring commandLine =
+        L"ostrel-config.exe --store " +
+        std::wstring(registry.Location().begin(), registry.Location().end()) +
+        L" set applications word c:\\word.exe";
     const std::filesystem::path program = ConfigProgram();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

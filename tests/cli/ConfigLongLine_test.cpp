@@ -52,10 +52,12 @@ TEST(ConfigLongLine, ImportAndDiffOfAGigabyteLineHoldItAFewTimesAtMost) {
   const auto file = temp / "long.reg";
   {
     std::ofstream out(file, std::ios::binary);
-    out << CrLfLines({"REGEDIT4", "", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]"})
+    out << CrLfLines(
+               {"REGEDIT4", "", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]"})
         << "\"LONG\"=\"";
     const std::string chunk(1 << 20, 'x');
-    for (long long written = 0; written < kLineBytes; written += static_cast<long long>(chunk.size())) {
+    for (long long written = 0; written < kLineBytes;
+         written += static_cast<long long>(chunk.size())) {
       out << chunk;
     }
     out << "\"\r\n";

@@ -86,10 +86,10 @@ TEST(ConfigManyWriters, ParallelSetsOnDistinctNamesAreAllKept) {
   std::vector<Started> shells;
   for (int shell = 0; shell < kShells; ++shell) {
     const std::string n = std::to_string(shell);
-    shells.emplace_back(std::vector<std::string>{"/bin/sh", "-c", kShellScript, ConfigProgram(),
-                                                 registry.Location(), n,
-                                                 std::to_string(kSetsPerShell)},
-                        scratch / ("out" + n), scratch / ("err" + n));
+    shells.emplace_back(
+        std::vector<std::string>{"/bin/sh", "-c", kShellScript, ConfigProgram(),
+                                 registry.Location(), n, std::to_string(kSetsPerShell)},
+        scratch / ("out" + n), scratch / ("err" + n));
   }
   for (Started& shell : shells) ASSERT_EQ(shell.Wait(), 0);
 
@@ -123,8 +123,8 @@ TEST(ConfigManyWriters, ParallelSetsOnDistinctNamesAreAllKept) {
 }
 
 std::vector<std::string> ImportLines(char which, int count) {
-  std::vector<std::string> lines = {"REGEDIT4", "",
-                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]"};
+  std::vector<std::string> lines = {
+      "REGEDIT4", "", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]"};
   for (int i = 0; i < count; ++i) {
     lines.push_back("\"" + std::string(1, which) + std::to_string(i) + "\"=\"" + which + "\"");
   }

@@ -188,8 +188,8 @@ class SharedFolder : public ::testing::Test {
 
   // Runs the install script as dpkg does after unpacking; its standard error.
   std::string Install() {
-    const std::string run = "/bin/sh " + postinst_.string() + " configure 2>" +
-                            (scratch_ / "postinst.err").string();
+    const std::string run =
+        "/bin/sh " + postinst_.string() + " configure 2>" + (scratch_ / "postinst.err").string();
     EXPECT_EQ(std::system(run.c_str()), 0);
     return ReadAll(scratch_ / "postinst.err");
   }
@@ -199,8 +199,7 @@ class SharedFolder : public ::testing::Test {
     return entry != nullptr ? entry->gr_gid : kNoGroup;
   }
 
-  ProgramResult Config(uid_t uid, const std::vector<gid_t>& groups,
-                       std::vector<std::string> args) {
+  ProgramResult Config(uid_t uid, const std::vector<gid_t>& groups, std::vector<std::string> args) {
     args.insert(args.begin(), {"--store", store_.string()});
     return ConfigAs(uid, groups, args, scratch_);
   }
@@ -266,7 +265,8 @@ TEST_F(SharedFolder, InstallScriptNeverFollowsALinkNorChangesAFileItDidNotMake) 
     const char* title;
     std::function<void(const fs::path& store, const fs::path& secret)> plant;
   } cases[] = {
-      {"a link to root's file", [](const fs::path& s, const fs::path& t) { fs::create_symlink(t, s); }},
+      {"a link to root's file",
+       [](const fs::path& s, const fs::path& t) { fs::create_symlink(t, s); }},
       {"a link to nothing",
        [](const fs::path& s, const fs::path& t) { fs::create_symlink(t.string() + ".new", s); }},
       {"a member's own file",
@@ -275,7 +275,8 @@ TEST_F(SharedFolder, InstallScriptNeverFollowsALinkNorChangesAFileItDidNotMake) 
          ASSERT_EQ(::chown(s.c_str(), kMember, kMember), 0);
          fs::permissions(s, fs::perms(0666));
        }},
-      {"a FIFO", [](const fs::path& s, const fs::path&) { ASSERT_EQ(::mkfifo(s.c_str(), 0666), 0); }},
+      {"a FIFO",
+       [](const fs::path& s, const fs::path&) { ASSERT_EQ(::mkfifo(s.c_str(), 0666), 0); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
@@ -631,10 +632,10 @@ TEST_F(SharedFolder, EveryoneReadsTheStoreWhateverAnotherProgramDidToItsSideFile
   if (!fs::exists(Side("-journal"))) {
     const ProgramResult member = AsMember({"set", "applications", "b", "2"});
     EXPECT_EQ(member.status, 2);
-    EXPECT_THAT(member.err, HasSubstr("Cannot make the registry's journal " +
-                                      Side("-journal").string() +
-                                      ": Permission denied; root makes it with ostrel-config "
-                                      "make-store"));
+    EXPECT_THAT(member.err,
+                HasSubstr("Cannot make the registry's journal " + Side("-journal").string() +
+                          ": Permission denied; root makes it with ostrel-config "
+                          "make-store"));
     ASSERT_EQ(AsRoot({"set", "applications", "c", "3"}).status, 0);
   }
   const FileState journal = StateOf(Side("-journal"));
@@ -653,7 +654,8 @@ TEST_F(SharedFolder, EveryoneReadsTheStoreWhateverAnotherProgramDidToItsSideFile
   const ProgramResult stopped = AsOutsider({"list", "applications"});
   if (stopped.status != 0) {
     EXPECT_THAT(stopped.err, HasSubstr("holds a change that was interrupted; it is undone from "
-                                       "its journal " + Side("-journal").string()));
+                                       "its journal " +
+                                       Side("-journal").string()));
   }
   EXPECT_EQ(AsMember({"list", "applications"}).status, 0);
   EXPECT_EQ(AsOutsider({"list", "applications"}).status, 0);
@@ -676,10 +678,11 @@ TEST_F(SharedFolder, OnlyRootMakesAMissingStoreOrFolder) {
     if (folderToo) fs::remove(folder_);
     const ProgramResult member = AsMember({"set", "applications", "a", "1"});
     EXPECT_EQ(member.status, 2);
-    EXPECT_THAT(member.err, HasSubstr(folderToo ? "its folder " + folder_.string() + " does not exist"
-                                               : "The registry file " + store_.string() +
-                                                     " does not exist; root makes it with "
-                                                     "ostrel-config make-store"));
+    EXPECT_THAT(member.err,
+                HasSubstr(folderToo ? "its folder " + folder_.string() + " does not exist"
+                                    : "The registry file " + store_.string() +
+                                          " does not exist; root makes it with "
+                                          "ostrel-config make-store"));
     EXPECT_NE(memberMakes(), 1);
     EXPECT_FALSE(fs::exists(fs::symlink_status(store_)));
     ASSERT_EQ(AsRoot({"make-store", group_}).status, 0);

@@ -36,7 +36,9 @@ struct WidePair {
 const std::vector<WidePair> kPairs = {
     {L"\u041F\u0420\u041E\u0413", L"C:\\\u0440\u0443\u0441.EXE"},
     {L"\u4E2D\u6587", L"\u6D4B\u8BD5"},
-    {L"\xD83D\xDE00", L"A\xD83D\xDE00" L"B"},
+    {L"\xD83D\xDE00",
+     L"A\xD83D\xDE00"
+     L"B"},
 };
 
 RawKey Expected(const std::vector<WidePair>& pairs) {
@@ -81,8 +83,9 @@ class ConfigUnicode : public ::testing::Test {
 };
 
 TEST_F(ConfigUnicode, ImportOfAUtf16FileStoresEachCharacterAsItWas) {
-  std::wstring file = L"Windows Registry Editor Version 5.00\r\n\r\n"
-                      L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n";
+  std::wstring file =
+      L"Windows Registry Editor Version 5.00\r\n\r\n"
+      L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n";
   for (const WidePair& pair : kPairs) {
     std::wstring value;
     for (const wchar_t c : pair.value) {
@@ -100,8 +103,8 @@ TEST_F(ConfigUnicode, ImportOfAUtf16FileStoresEachCharacterAsItWas) {
   // A value that another program stored, with a UTF-16 unit without its pair: the import keeps
   // it as it was.
   const std::wstring lone = L"X\xDC00";
-  ASSERT_TRUE(RawSetValue(registry.Location() + kApplicationsPath, L"LONE",
-                          {REG_SZ, Utf16Data(lone)}));
+  ASSERT_TRUE(
+      RawSetValue(registry.Location() + kApplicationsPath, L"LONE", {REG_SZ, Utf16Data(lone)}));
   const ProgramResult imported = Run(registry, {"import", win::Utf8FromWide(path.native())});
   ASSERT_EQ(imported.status, 0) << imported.err;
   RawKey expected = Expected(kPairs);
@@ -113,9 +116,10 @@ TEST_F(ConfigUnicode, ValuesStoredByRegAddSurviveExportAndImport) {
   TestRegistryStore source;
   for (const WidePair& pair : kPairs) {
     ProgramRequest add;
-    add.args = {"add", "HKLM\\" + source.Location() + kApplicationsPath, "/v",
-                win::Utf8FromWide(pair.name), "/d", win::Utf8FromWide(pair.value), "/f",
-                "/reg:32"};
+    add.args = {"add", "HKLM\\" + source.Location() + kApplicationsPath,
+                "/v",  win::Utf8FromWide(pair.name),
+                "/d",  win::Utf8FromWide(pair.value),
+                "/f",  "/reg:32"};
     const ProgramResult added = RunProgram("C:\\windows\\system32\\reg.exe", add, scratch_.Path());
     ASSERT_EQ(added.status, 0) << added.err;
   }

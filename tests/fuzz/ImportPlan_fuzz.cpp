@@ -68,7 +68,9 @@ const fs::path& Folder() {
 
 // What the store holds before each run: lines that the file's entries may replace or remove.
 const StringList kApplications = {"NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE", "NET=\\\\SERVER\\SHARE",
-                                  "=DEFAULT", "CALC=", "STRA\xC3\x9F" "E=1"};
+                                  "=DEFAULT", "CALC=",
+                                  "STRA\xC3\x9F"
+                                  "E=1"};
 const StringList kRestrictions = {"GAMES=OFF"};
 const std::string kProxy = "proxy.example:8080";
 

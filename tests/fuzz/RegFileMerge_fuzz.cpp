@@ -30,7 +30,6 @@
 
 namespace {
 
-
 const std::filesystem::path& InputFile() {
   static const std::filesystem::path path = [] {
     std::random_device seed;
@@ -42,8 +41,14 @@ const std::filesystem::path& InputFile() {
 
 // Lines already in the list before the merge: no two share a name.
 const ostrel::StringList kExisting = {
-    "NET=\\\\SERVER\\SHARE", "QUOTE=say \"hi\"", "WORD=C:\\WIN\\WINWORD.EXE", "=DEFAULT",
-    "Gr\xC3\xBC\xC3\x9F" "e=Stra\xC3\x9F" "e", " BLANK = x ",
+    "NET=\\\\SERVER\\SHARE",
+    "QUOTE=say \"hi\"",
+    "WORD=C:\\WIN\\WINWORD.EXE",
+    "=DEFAULT",
+    "Gr\xC3\xBC\xC3\x9F"
+    "e=Stra\xC3\x9F"
+    "e",
+    " BLANK = x ",
 };
 
 void Check(bool condition) {
@@ -130,11 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Every entry of the file, read directly, says what the merge did with its name.
   ostrel::StringList expected = kExisting;
-  ostrel::ReadRegFileSection(
-      bytes, std::string("HKEY_LOCAL_MACHINE") + ostrel::kApplicationsKeyPath,
-      [&](const ostrel::RegFileEntry& entry) {
-        ostrel::SetPairValue(expected, entry.name, entry.value);
-      });
+  ostrel::ReadRegFileSection(bytes,
+                             std::string("HKEY_LOCAL_MACHINE") + ostrel::kApplicationsKeyPath,
+                             [&](const ostrel::RegFileEntry& entry) {
+                               ostrel::SetPairValue(expected, entry.name, entry.value);
+                             });
   Check(merged.Count() == static_cast<int>(expected.size()));
 
   // Export and merge again into an empty list: the same lines come back, unless two lines share
@@ -153,11 +158,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ostrel::AppendInFileEncoding(text, "\r\n", file.encoding);
   }
   ostrel::ShownList again;
-  ostrel::ReadRegFileSection(
-      text, std::string("HKEY_LOCAL_MACHINE") + ostrel::kApplicationsKeyPath,
-      [&](const ostrel::RegFileEntry& entry) {
-        ostrel::SetPairValue(again, entry.name, entry.value);
-      });
+  ostrel::ReadRegFileSection(text, std::string("HKEY_LOCAL_MACHINE") + ostrel::kApplicationsKeyPath,
+                             [&](const ostrel::RegFileEntry& entry) {
+                               ostrel::SetPairValue(again, entry.name, entry.value);
+                             });
   Check(again.Lines() == merged.Lines());
   return 0;
 }

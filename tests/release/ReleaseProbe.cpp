@@ -49,7 +49,8 @@ int KeyF1(HWND window) {
   // every message for its shortcuts first, whichever of its windows it is for.
   const LPARAM down = 1 | (static_cast<LPARAM>(MapVirtualKeyW(VK_F1, MAPVK_VK_TO_VSC)) << 16);
   const LPARAM up = down | (1L << 30) | (1L << 31);
-  if (!PostMessageW(window, WM_KEYDOWN, VK_F1, down) || !PostMessageW(window, WM_KEYUP, VK_F1, up)) {
+  if (!PostMessageW(window, WM_KEYDOWN, VK_F1, down) ||
+      !PostMessageW(window, WM_KEYUP, VK_F1, up)) {
     std::fprintf(stderr, "cannot post the key: error %lu\n", GetLastError());
     return 1;
   }
@@ -94,8 +95,8 @@ int Version(const std::wstring& file) {
 // The manifest resource is read as Windows reads it, from the file's resources, without running
 // the program.
 int Manifest(const std::wstring& file) {
-  const HMODULE module =
-      LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  const HMODULE module = LoadLibraryExW(file.c_str(), nullptr,
+                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   if (module == nullptr) {
     std::fprintf(stderr, "cannot load the file: error %lu\n", GetLastError());
     return 1;
@@ -118,7 +119,8 @@ int Manifest(const std::wstring& file) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: release_probe.exe show|key-f1|close TITLE | version|manifest FILE\n");
+    std::fprintf(stderr,
+                 "usage: release_probe.exe show|key-f1|close TITLE | version|manifest FILE\n");
     return 2;
   }
   const std::wstring action = argv[1];

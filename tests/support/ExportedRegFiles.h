@@ -23,17 +23,22 @@ inline const std::vector<ExportedRegFile>& ExportedRegFiles() {
   static const std::vector<ExportedRegFile> files = {
       {"ascii.reg",
        FileTextEncoding::Ansi,
-       {"NOTEPAD=C:\\WIN\\NOTEPAD.EXE", "NET=\\\\SERVER\\SHARE\\", "QUOTE=say \"hi\"",
-        "EQUALS=a=b", "TAB=a\tb", "NOTE=first\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"X\"=\"y\"",
+       {"NOTEPAD=C:\\WIN\\NOTEPAD.EXE", "NET=\\\\SERVER\\SHARE\\", "QUOTE=say \"hi\"", "EQUALS=a=b",
+        "TAB=a\tb", "NOTE=first\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"X\"=\"y\"",
         "LF=a\nME\"=v"}},
       {"western.reg",
        FileTextEncoding::Utf16LE,
-       {"\xC3\x9C" "BER=C:\\PROGRAMME\\Gr\xC3\xB6\xC3\x9F" "e.exe", "EURO=5 \xE2\x82\xAC",
-        "ZEILEN=erste\r\nzweite \xC3\xBC"}},
+       {"\xC3\x9C"
+        "BER=C:\\PROGRAMME\\Gr\xC3\xB6\xC3\x9F"
+        "e.exe",
+        "EURO=5 \xE2\x82\xAC", "ZEILEN=erste\r\nzweite \xC3\xBC"}},
       {"utf-16.reg",
        FileTextEncoding::Utf16LE,
        {"\xD0\x9F\xD0\xA0\xD0\x9E\xD0\x93=C:\\\xD1\x80\xD1\x83\xD1\x81.exe",
-        "\xE4\xB8\xAD\xE6\x96\x87=\xE6\xB5\x8B\xE8\xAF\x95", "\xC3\x9C" "BER=Gr\xC3\xB6\xC3\x9F" "e",
+        "\xE4\xB8\xAD\xE6\x96\x87=\xE6\xB5\x8B\xE8\xAF\x95",
+        "\xC3\x9C"
+        "BER=Gr\xC3\xB6\xC3\x9F"
+        "e",
         "ZEILEN=\xD0\x96\r\n\xC3\xBC"}},
   };
   return files;

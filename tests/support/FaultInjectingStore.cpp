@@ -45,8 +45,8 @@ struct FaultInjectingStore::State {
         fault = faults.erase(fault);
       }
     }
-    calls.push_back({op, std::move(argument), std::move(name), std::chrono::steady_clock::now(),
-                     fails});
+    calls.push_back(
+        {op, std::move(argument), std::move(name), std::chrono::steady_clock::now(), fails});
     if (fails && message) throw RegistryError(*message);
     return fails;
   }
@@ -92,8 +92,7 @@ class FaultInjectingAccessor final : public RegistryAccessor {
 
   std::string ReadData(std::string_view name) override {
     if (state_->Record(StoreOp::ReadData, std::string(name))) {
-      throw RegistryError("Injected failure: the value '" + std::string(name) +
-                          "' cannot be read");
+      throw RegistryError("Injected failure: the value '" + std::string(name) + "' cannot be read");
     }
     return inner_->ReadData(name);
   }

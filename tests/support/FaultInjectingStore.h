@@ -16,16 +16,16 @@ enum class StoreOp {
   OpenKeyReadOnly,  // argument: the path
   OpenKey,          // argument: the path
   GetValueNames,
-  GetDataInfo,      // argument: the value name
-  ReadData,         // argument: the value name
-  CreateKey,        // argument: the path
-  WriteString,      // argument: the path, name: the value name
-  WriteData,        // argument: the value name
-  DeleteKey,        // argument: the path
-  RenameKey,        // argument: the path, name: the new name
+  GetDataInfo,  // argument: the value name
+  ReadData,     // argument: the value name
+  CreateKey,    // argument: the path
+  WriteString,  // argument: the path, name: the value name
+  WriteData,    // argument: the value name
+  DeleteKey,    // argument: the path
+  RenameKey,    // argument: the path, name: the new name
   CloseKey,
   Commit,
-  Release,          // the accessor was destroyed
+  Release,  // the accessor was destroyed
 };
 
 const char* StoreOpName(StoreOp op);

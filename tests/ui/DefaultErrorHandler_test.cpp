@@ -34,7 +34,8 @@ TEST(DefaultErrorHandler, ShowsTheFailureInAnErrorBoxWithOk) {
         ASSERT_NE(box, nullptr);
         caption = box->windowTitle();
         text = box->TextLabel().text();
-        for (QPushButton* button : box->findChildren<QPushButton*>()) buttons.push_back(button->text());
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+          buttons.push_back(button->text());
         icon = box->findChild<QLabel*>(QStringLiteral("MessageIcon"))->pixmap().toImage();
         const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
         critical = box->style()

@@ -41,9 +41,9 @@ class EditRoundTrip : public ::testing::Test {
  protected:
   // Creates the main window, which loads what the store holds, and waits until it is active.
   TMainForm& Open() {
-    window_ = std::make_unique<TMainForm>(
-        MainEditorServices{registry.Store(), messages, errors, files, about, documents,
-                           programFolder, std::chrono::milliseconds(1)});
+    window_ = std::make_unique<TMainForm>(MainEditorServices{registry.Store(), messages, errors,
+                                                             files, about, documents, programFolder,
+                                                             std::chrono::milliseconds(1)});
     window_->show();
     window_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
@@ -89,8 +89,7 @@ TEST_F(EditRoundTrip, AddSaveExportClearAndMergeBackGiveTheSameLines) {
   ASSERT_TRUE(std::filesystem::exists(file));
 
   // Clear the list.
-  AnsweringModals({Press("&Yes")},
-                  [&] { window.findChild<QAction*>("MenuDataClear")->trigger(); });
+  AnsweringModals({Press("&Yes")}, [&] { window.findChild<QAction*>("MenuDataClear")->trigger(); });
   ASSERT_TRUE(window.Editor().Shown().Empty());
   EXPECT_TRUE(window.Editor().DataSets()[kApplicationsIndex].Modified);
 
@@ -118,7 +117,10 @@ TEST_F(EditRoundTrip, ExportClearAndMergeBackKeepEveryScriptLineBreakAndLongLine
   // Lines as a store that other programs wrote may hold them.
   const std::string longValue(1 << 20, 'L');
   const std::vector<StoredValue> stored = {
-      StringValue("\xC3\x9C" "BER", "C:\\PROGRAMME\\Gr\xC3\xB6\xC3\x9F" "e.exe"),
+      StringValue("\xC3\x9C"
+                  "BER",
+                  "C:\\PROGRAMME\\Gr\xC3\xB6\xC3\x9F"
+                  "e.exe"),
       StringValue("\xD0\x9F\xD0\xA0\xD0\x9E\xD0\x93", "\xD1\x80\xD1\x83\xD1\x81"),
       StringValue("\xE4\xB8\xAD\xE6\x96\x87", "\xE6\xB5\x8B"),
       StringValue("NOTE", "first\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"X\"=\"y\""),
@@ -142,8 +144,7 @@ TEST_F(EditRoundTrip, ExportClearAndMergeBackKeepEveryScriptLineBreakAndLongLine
     EXPECT_EQ(std::string(mark, 2), "\xFF\xFE");
   }
 
-  AnsweringModals({Press("&Yes")},
-                  [&] { window.findChild<QAction*>("MenuDataClear")->trigger(); });
+  AnsweringModals({Press("&Yes")}, [&] { window.findChild<QAction*>("MenuDataClear")->trigger(); });
   ASSERT_TRUE(window.Editor().Shown().Empty());
   AnsweringModals({Press("&Yes"), ChooseFile(file.string(), "Choose File to Open")},
                   [&] { window.findChild<QAction*>("MenuDataLoad")->trigger(); });

@@ -40,8 +40,7 @@ TEST_F(MainHandlers, EachControlRunsItsRule) {
          ASSERT_EQ(t.files.requests.size(), 1U);
          EXPECT_EQ(t.files.requests[0].title, "Select something");
        }},
-      {"MenuProgramHelp", false,
-       [](MainFormTest& t) { EXPECT_EQ(t.documents.opened.size(), 1U); }},
+      {"MenuProgramHelp", false, [](MainFormTest& t) { EXPECT_EQ(t.documents.opened.size(), 1U); }},
       {"MenuProgramAbout", false, [](MainFormTest& t) { EXPECT_EQ(t.about.shown.size(), 1U); }},
       {"MenuProgramExit", false,
        [](MainFormTest& t) {

@@ -52,7 +52,8 @@ TEST_F(MainKeyboard, EveryMenuItemHasItsOwnLetter) {
       const qsizetype amp = text.indexOf(QLatin1Char('&'));
       ASSERT_GE(amp, 0) << item->objectName().toStdString() << " has no access key";
       const QChar letter = text.at(amp + 1).toLower();
-      EXPECT_EQ(std::count(letters.begin(), letters.end(), letter), 0) << item->text().toStdString();
+      EXPECT_EQ(std::count(letters.begin(), letters.end(), letter), 0)
+          << item->text().toStdString();
       letters.push_back(letter);
     }
   }
@@ -107,8 +108,8 @@ TEST_F(MainKeyboard, AccessKeysReachFieldsButtonsAndTabs) {
   std::vector<QChar> letters = {QLatin1Char('p'), QLatin1Char('d'), QLatin1Char('t')};
   QStringList texts;
   for (const char* name : {"StaticText1", "StaticText2"}) texts << Find<QLabel>(name).text();
-  for (const char* name : {"AddButton", "DelButton", "LoadFromRegButton", "SaveRegButton",
-                           "BrowseButton"})
+  for (const char* name :
+       {"AddButton", "DelButton", "LoadFromRegButton", "SaveRegButton", "BrowseButton"})
     texts << Button(name).text();
   for (int tab = 0; tab < TabControl().count(); ++tab) texts << TabControl().tabText(tab);
   for (const QString& text : texts) {

@@ -88,8 +88,11 @@ TEST_F(MainListKeysTest, ScreenReadersReadTheLinesTheSelectionAndTheCount) {
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->rowCount(), 6);
   ASSERT_EQ(access->childCount(), 6);
-  const char* lines[] = {"Alpha=1", "alpine=2", "APP000000=C:\\APPS\\APP0.EXE",
-                         "APP000001=C:\\APPS\\APP1.EXE", "ZEBRA=C:\\Z\\ZEBRA.EXE",
+  const char* lines[] = {"Alpha=1",
+                         "alpine=2",
+                         "APP000000=C:\\APPS\\APP0.EXE",
+                         "APP000001=C:\\APPS\\APP1.EXE",
+                         "ZEBRA=C:\\Z\\ZEBRA.EXE",
                          "ZZZAPP=C:\\Z\\ZZZAPP.EXE"};
   for (int row = 0; row < 6; ++row) {
     SCOPED_TRACE(row);
@@ -115,8 +118,8 @@ TEST_F(MainFormTest, TheFieldsAreNamedByTheirLabels) {
     const char* label;
     const char* name;
   };
-  for (const Field& field : {Field{&NameEdit(), "StaticText1", "Name"},
-                             Field{&ValueEdit(), "StaticText2", "Value"}}) {
+  for (const Field& field :
+       {Field{&NameEdit(), "StaticText1", "Name"}, Field{&ValueEdit(), "StaticText2", "Value"}}) {
     SCOPED_TRACE(field.name);
     EXPECT_EQ(Find<QLabel>(field.label).buddy(), field.edit);
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(field.edit);
@@ -156,7 +159,7 @@ TEST_F(MainFormTest, TheWholeWindowIsInTheAccessibilityTree) {
       {QAccessible::PageTab, "Applications"},
       {QAccessible::PageTab, "Restrictions"},
       {QAccessible::Client, "Applications"},  // the page
-      {QAccessible::Table, "Applications"},  // the list
+      {QAccessible::Table, "Applications"},   // the list
       {QAccessible::StaticText, "Name"},
       {QAccessible::EditableText, "Name"},
       {QAccessible::StaticText, "Value"},

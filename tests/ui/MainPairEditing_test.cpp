@@ -30,9 +30,10 @@ TEST_F(MainPairEditing, AddToListTakesTheTypedFieldsAndEmptiesThem) {
     std::string value;
     Lines shown;
   } cases[] = {
-      {"typed keys", "notepad", "c:\\win\\notepad.exe",
-       {"A=1", "NOTEPAD=C:\\WIN\\NOTEPAD.EXE"}},
-      {"beyond ASCII", "caf\xc3\xa9", "\xc3\xa9t\xc3\xa9",
+      {"typed keys", "notepad", "c:\\win\\notepad.exe", {"A=1", "NOTEPAD=C:\\WIN\\NOTEPAD.EXE"}},
+      {"beyond ASCII",
+       "caf\xc3\xa9",
+       "\xc3\xa9t\xc3\xa9",
        {"A=1", "CAF\xc3\xa9=\xc3\xa9T\xc3\xa9"}},
   };
   for (const auto& c : cases) {
@@ -204,7 +205,8 @@ TEST_F(MainPairEditing, SaveShowsTheBusyButtonForTheWholeWriteAndStoresTheList) 
   EXPECT_EQ(save->text(), QStringLiteral("&Save to Registry"));
   EXPECT_TRUE(save->isEnabled());
   EXPECT_FALSE(window.Editor().DataSets()[kApplicationsIndex].Modified);
-  EXPECT_EQ(window.Editor().DataSets()[kApplicationsIndex].Lines, (Lines{"NOTEPAD=C:\\WIN\\NOTEPAD.EXE"}));
+  EXPECT_EQ(window.Editor().DataSets()[kApplicationsIndex].Lines,
+            (Lines{"NOTEPAD=C:\\WIN\\NOTEPAD.EXE"}));
   EXPECT_EQ(ReadValues(registry.Store(), kApplicationsKeyPath),
             (std::vector<StoredValue>{StringValue("NOTEPAD", "C:\\WIN\\NOTEPAD.EXE")}));
   EXPECT_TRUE(messages.shown.empty());

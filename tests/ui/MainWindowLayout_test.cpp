@@ -66,13 +66,22 @@ TEST_F(MainWindowLayout, PlacesEveryControlWithItsTextAndTooltip) {
       {"NameEdit", "QLineEdit", {46, 325, 85, 21}, "", {}},
       {"StaticText2", "QLabel", {7, 353, 31, 17}, "&Value", {}},
       {"ValueEdit", "QLineEdit", {46, 351, 442, 21}, "", {}},
-      {"AddButton", "QPushButton", {137, 325, 85, 20}, "&Add to List",
+      {"AddButton",
+       "QPushButton",
+       {137, 325, 85, 20},
+       "&Add to List",
        "Add this Name-Value pair to the list"},
-      {"DelButton", "QPushButton", {228, 325, 85, 20}, "De&lete from List",
+      {"DelButton",
+       "QPushButton",
+       {228, 325, 85, 20},
+       "De&lete from List",
        "Delete selected Name-Value pair from the list and put it into the editing mask."},
       {"LoadFromRegButton", "QPushButton", {332, 325, 104, 20}, "L&oad from Registry", {}},
       {"SaveRegButton", "QPushButton", {442, 325, 106, 20}, "&Save to Registry", {}},
-      {"BrowseButton", "QPushButton", {494, 351, 54, 20}, "&Browse",
+      {"BrowseButton",
+       "QPushButton",
+       {494, 351, 54, 20},
+       "&Browse",
        "Browse for Program to enter in Value field"},
   };
   auto& page = Find<QWidget>("TabPage");
@@ -112,8 +121,8 @@ TEST_F(MainWindowLayout, ListShowsWholeUniformLinesOneSelectable) {
 TEST_F(MainWindowLayout, TabKeyVisitsTheControlsInOrder) {
   Open();
   const std::vector<std::string> expected = {
-      "NameEdit", "ValueEdit", "AddButton", "BrowseButton", "ListBox",
-      "DelButton", "SaveRegButton", "LoadFromRegButton", "TabControl", "NameEdit"};
+      "NameEdit",  "ValueEdit",     "AddButton",         "BrowseButton", "ListBox",
+      "DelButton", "SaveRegButton", "LoadFromRegButton", "TabControl",   "NameEdit"};
   NameEdit().setFocus(Qt::TabFocusReason);
   std::vector<std::string> visited;
   for (std::size_t i = 0; i < expected.size(); ++i) {

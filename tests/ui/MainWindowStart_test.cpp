@@ -49,9 +49,7 @@ TEST_F(MainWindowStart, AnUnusableRegistryIsAReadFailureAndTheWindowStillOpens) 
 
 // Switching the tab by mouse and by keyboard keeps each data set's working copy.
 TEST_F(MainWindowStart, SwitchingTabsKeepsEachDataSetsUnsavedLines) {
-  const struct {
-    const char* how;
-  } ways[] = {{"mouse"}, {"keyboard"}};
+  const struct { const char* how; } ways[] = {{"mouse"}, {"keyboard"}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.how);
     TempSqliteStore fresh;
@@ -109,11 +107,13 @@ TEST_F(MainWindowStart, AsksBeforeClosingWithUnsavedChanges) {
   } ways[] = {
       {"Exit", [](MainFormTest& t) { t.Trigger("MenuProgramExit"); }},
       {"close box", [](MainFormTest& t) { t.Window().close(); }},
-      {"Ctrl+X in Name", [](MainFormTest& t) {
+      {"Ctrl+X in Name",
+       [](MainFormTest& t) {
          t.NameEdit().setFocus(Qt::OtherFocusReason);
          QTest::keyClick(&t.NameEdit(), Qt::Key_X, Qt::ControlModifier);
        }},
-      {"Ctrl+X in Value", [](MainFormTest& t) {
+      {"Ctrl+X in Value",
+       [](MainFormTest& t) {
          t.ValueEdit().setFocus(Qt::OtherFocusReason);
          QTest::keyClick(&t.ValueEdit(), Qt::Key_X, Qt::ControlModifier);
        }},

@@ -23,7 +23,8 @@ struct EntryCase {
 
 void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.name; }
 
-const std::string kNoDisplay = "ostrel-admin: cannot open a window: no display (DISPLAY is not set)\n";
+const std::string kNoDisplay =
+    "ostrel-admin: cannot open a window: no display (DISPLAY is not set)\n";
 
 class ProgramEntryRun : public ::testing::TestWithParam<EntryCase> {};
 

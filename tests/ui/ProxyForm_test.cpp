@@ -68,7 +68,9 @@ Act Click(const char* button) {
   return [button](QWidget& form) { QTest::mouseClick(&Button(form, button), Qt::LeftButton); };
 }
 // Waits until the dialog has closed (a button pressed by its shortcut clicks a moment later).
-void WaitClosed(QWidget& form) { EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); })); }
+void WaitClosed(QWidget& form) {
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }));
+}
 
 // The controls as the dialog shows them: kind, place, text and font.
 void CheckControls(QWidget& form) {
@@ -80,7 +82,9 @@ void CheckControls(QWidget& form) {
   } controls[] = {
       {"StaticText1", "QLabel", {7, 7, 30, 17}, "&Proxy"},
       {"ProxyEdit", "QLineEdit", {46, 5, 306, 21}, ""},
-      {"Explanation", "QLabel", {7, 33, 345, 59},
+      {"Explanation",
+       "QLabel",
+       {7, 33, 345, 59},
        "Enter proxy (example: proxy.example.com:8080).\nLeave blank to cause ostrel to try to "
        "automatically determine it's proxy settings from the Windows Internet Settings."},
       {"NoProxyButton", "QPushButton", {7, 104, 60, 20}, "&No Proxy"},
@@ -146,7 +150,8 @@ TEST_F(ProxyFormTest, SaveAndCloseStoresTheFieldAsItIs) {
     std::string stored;
   } cases[] = {
       {"empty field", {Click("SaveCLoseButton")}, ""},
-      {"host and port, Enter", {TypeText("proxy.example.com:3128"), Press(Qt::Key_Return)},
+      {"host and port, Enter",
+       {TypeText("proxy.example.com:3128"), Press(Qt::Key_Return)},
        "proxy.example.com:3128"},
       {"No Proxy, then Save", {Click("NoProxyButton"), Click("SaveCLoseButton")}, "noproxy"},
       {"No Proxy replaces what was typed",
@@ -192,7 +197,8 @@ TEST_F(ProxyFormTest, CancelWritesNothingAndKeepsTheTextForTheNextShowing) {
   } ways[] = {
       {"Cancel button", Click("Cancel")},
       {"Esc in the field", Press(Qt::Key_Escape)},
-      {"Esc on a button", [](QWidget& form) {
+      {"Esc on a button",
+       [](QWidget& form) {
          Button(form, "HelpButton").setFocus();
          QTest::keyClick(&Button(form, "HelpButton"), Qt::Key_Escape);
        }},
@@ -220,8 +226,9 @@ TEST_F(ProxyFormTest, FailedWriteShowsTheErrorAndStillCloses) {
   messages.answers = {MsgAnswer::Ok};
   EXPECT_EQ(ShowAndDo(form, {TypeText("new.example.com:8080"), Click("SaveCLoseButton")}),
             QDialog::Accepted);
-  EXPECT_EQ(messages.Texts(),
-            (std::vector<std::string>{"Error writing to registry:\rFailed to set data for 'proxy'"}));
+  EXPECT_EQ(
+      messages.Texts(),
+      (std::vector<std::string>{"Error writing to registry:\rFailed to set data for 'proxy'"}));
   EXPECT_EQ(StoredProxy(registry.Store()), StringValue("proxy", "stored.example.com:80"));
   EXPECT_EQ(Edit(form).text(), "new.example.com:8080") << "the field keeps the unsaved text";
   EXPECT_TRUE(errors.texts.empty());
@@ -259,7 +266,8 @@ TEST_F(ProxyFormTest, TabOrderAndPlaceOnTheScreen) {
   QWidget mainWindow;
   mainWindow.setGeometry(10, 10, 200, 150);
   mainWindow.show();
-  TProxyForm form(registry.Store(), messages, errors, [] {}, &mainWindow);
+  TProxyForm form(
+      registry.Store(), messages, errors, [] {}, &mainWindow);
   std::vector<std::string> order;
   QPoint centre;
   QRect area;

@@ -23,8 +23,8 @@ namespace {
 FileDialogRequest RegRequest(FileDialogRequest::Kind kind) {
   FileDialogRequest request;
   request.kind = kind;
-  request.title = kind == FileDialogRequest::Kind::Save ? "Choose File to Save As"
-                                                        : "Choose File to Open";
+  request.title =
+      kind == FileDialogRequest::Kind::Save ? "Choose File to Save As" : "Choose File to Open";
   request.filters = {{"Registry Files", {"*.reg"}}, {"All Files", {"*"}}};
   request.defaultExtension = "reg";
   return request;
@@ -51,13 +51,13 @@ class QtFileDialogsTest : public ::testing::Test {
 
 TEST_F(QtFileDialogsTest, SaveOffersTheFiltersAndAppendsTheDefaultExtension) {
   QStringList filters;
-  const auto chosen = Choose(RegRequest(FileDialogRequest::Kind::Save), {[&](QWidget& window) {
-                               auto& dialog = dynamic_cast<QFileDialog&>(window);
-                               filters = dialog.nameFilters();
-                               EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
-                               ChooseFile((folder / "apps").string(), "Choose File to Save As")(
-                                   window);
-                             }});
+  const auto chosen =
+      Choose(RegRequest(FileDialogRequest::Kind::Save), {[&](QWidget& window) {
+               auto& dialog = dynamic_cast<QFileDialog&>(window);
+               filters = dialog.nameFilters();
+               EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+               ChooseFile((folder / "apps").string(), "Choose File to Save As")(window);
+             }});
   EXPECT_EQ(filters, (QStringList{"Registry Files (*.reg)", "All Files (*)"}));
   EXPECT_EQ(chosen, (folder / "apps.reg").string());
 }
@@ -65,12 +65,13 @@ TEST_F(QtFileDialogsTest, SaveOffersTheFiltersAndAppendsTheDefaultExtension) {
 TEST_F(QtFileDialogsTest, SaveAsksBeforeReplacingAnExistingFile) {
   const std::filesystem::path existing = folder / "old.reg";
   std::ofstream(existing) << "REGEDIT4\r\n";
-  EXPECT_EQ(Choose(RegRequest(FileDialogRequest::Kind::Save), {ChooseFile(existing.string(), "Choose File to Save As"),
-                                      Press("&Yes")}),
+  EXPECT_EQ(Choose(RegRequest(FileDialogRequest::Kind::Save),
+                   {ChooseFile(existing.string(), "Choose File to Save As"), Press("&Yes")}),
             existing.string());
-  EXPECT_EQ(Choose(RegRequest(FileDialogRequest::Kind::Save), {ChooseFile(existing.string(), "Choose File to Save As"),
-                                      Press("&No"), Reject()}),
-            std::nullopt)
+  EXPECT_EQ(
+      Choose(RegRequest(FileDialogRequest::Kind::Save),
+             {ChooseFile(existing.string(), "Choose File to Save As"), Press("&No"), Reject()}),
+      std::nullopt)
       << "No goes back to the dialog, which then was cancelled";
 }
 
@@ -94,15 +95,14 @@ TEST_F(QtFileDialogsTest, OpenStartsWithTheInitialFileSelected) {
   request.filters = {{"Programs", {"*.exe", "*.com", "*.bat", "*.pif"}}, {"All files", {"*"}}};
   request.initialFileName = program.string();
   QStringList selected;
-  const auto chosen = Choose(request, {[&](QWidget& window) {
-                               auto& dialog = dynamic_cast<QFileDialog&>(window);
-                               selected = dialog.selectedFiles();
-                               EXPECT_EQ(dialog.nameFilters().front(),
-                                         QStringLiteral("Programs (*.exe *.com *.bat *.pif)"));
-                               QTimer::singleShot(0, &dialog, [&dialog] {
-                                 static_cast<QDialog&>(dialog).accept();
-                               });
-                             }});
+  const auto chosen = Choose(
+      request, {[&](QWidget& window) {
+        auto& dialog = dynamic_cast<QFileDialog&>(window);
+        selected = dialog.selectedFiles();
+        EXPECT_EQ(dialog.nameFilters().front(),
+                  QStringLiteral("Programs (*.exe *.com *.bat *.pif)"));
+        QTimer::singleShot(0, &dialog, [&dialog] { static_cast<QDialog&>(dialog).accept(); });
+      }});
   EXPECT_EQ(selected, QStringList{QString::fromStdString(program.string())});
   EXPECT_EQ(chosen, program.string());
 }

@@ -62,7 +62,8 @@ TEST_P(MessageDialogLook, CaptionAndIconFollowTheType) {
         ASSERT_NE(icon, nullptr);
         shownIcon = icon->pixmap().toImage();
         const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
-        expectedIcon = box.style()->standardIcon(c.icon, nullptr, &box).pixmap(size, size).toImage();
+        expectedIcon =
+            box.style()->standardIcon(c.icon, nullptr, &box).pixmap(size, size).toImage();
         box.reject();
       },
       [&] { return dialog.Show(c.type, "Some text", MsgButtons::OkCancel); });
@@ -77,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LookCase{MsgType::Warning, "Warning", QStyle::SP_MessageBoxWarning},
                       LookCase{MsgType::Error, "Error", QStyle::SP_MessageBoxCritical},
                       LookCase{MsgType::Confirm, "Confirm", QStyle::SP_MessageBoxQuestion}),
-    [](const ::testing::TestParamInfo<LookCase>& param) { return param.param.caption.toStdString(); });
+    [](const ::testing::TestParamInfo<LookCase>& param) {
+      return param.param.caption.toStdString();
+    });
 
 TEST(MessageDialogButtons, ComeInTheFixedOrderLeftToRight) {
   const struct {
@@ -153,8 +156,9 @@ TEST(MessageDialogAnswers, KeysCloseBoxAndButtons) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     QtMessageDialog dialog;
-    const MsgAnswer answer = WhileModal([&](QWidget& window) { c.act(Box(window)); },
-                                        [&] { return dialog.Show(MsgType::Confirm, "Sure ?", c.buttons); });
+    const MsgAnswer answer =
+        WhileModal([&](QWidget& window) { c.act(Box(window)); },
+                   [&] { return dialog.Show(MsgType::Confirm, "Sure ?", c.buttons); });
     EXPECT_EQ(answer, c.expected);
   }
 }

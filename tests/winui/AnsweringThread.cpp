@@ -19,7 +19,8 @@ BOOL CALLBACK FindOurs(HWND window, LPARAM lParam) {
   auto& search = *reinterpret_cast<Search*>(lParam);
   DWORD process = 0;
   ::GetWindowThreadProcessId(window, &process);
-  if (process == ::GetCurrentProcessId() && ::IsWindowVisible(window) && WindowText(window) == *search.caption) {
+  if (process == ::GetCurrentProcessId() && ::IsWindowVisible(window) &&
+      WindowText(window) == *search.caption) {
     search.found = window;
     return FALSE;
   }
@@ -51,23 +52,27 @@ AnsweringThread::~AnsweringThread() {
 
 std::vector<DialogButton> ButtonsOf(HWND dialog) {
   std::vector<std::pair<LONG, DialogButton>> found;
-  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
     const auto style = static_cast<DWORD>(::GetWindowLongPtrA(child, GWL_STYLE));
     const DWORD kind = style & BS_TYPEMASK;
-    if (WindowClass(child) != "Button" || !(style & WS_VISIBLE) || (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON))
+    if (WindowClass(child) != "Button" || !(style & WS_VISIBLE) ||
+        (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON))
       continue;
     RECT rect{};
     ::GetWindowRect(child, &rect);
     found.push_back({rect.left, {WindowText(child), child, kind == BS_DEFPUSHBUTTON}});
   }
-  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<DialogButton> buttons;
   for (auto& [left, button] : found) buttons.push_back(std::move(button));
   return buttons;
 }
 
 HICON IconOf(HWND dialog) {
-  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
     const auto style = static_cast<DWORD>(::GetWindowLongPtrA(child, GWL_STYLE));
     if (WindowClass(child) == "Static" && (style & SS_TYPEMASK) == SS_ICON)
       return reinterpret_cast<HICON>(::SendMessageA(child, STM_GETICON, 0, 0));
@@ -76,9 +81,11 @@ HICON IconOf(HWND dialog) {
 }
 
 std::string MessageOf(HWND dialog) {
-  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
     const auto style = static_cast<DWORD>(::GetWindowLongPtrA(child, GWL_STYLE));
-    if (WindowClass(child) == "Static" && (style & SS_TYPEMASK) != SS_ICON && !WindowText(child).empty())
+    if (WindowClass(child) == "Static" && (style & SS_TYPEMASK) != SS_ICON &&
+        !WindowText(child).empty())
       return WindowText(child);
   }
   return {};

@@ -18,15 +18,17 @@ std::string Output(const std::string& command) {
   FILE* pipe = ::_popen(command.c_str(), "r");
   if (pipe == nullptr) return output;
   char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, got);
   ::_pclose(pipe);
   return output;
 }
 
 TEST_F(MainFormTest, AddSaveQueryExportClearAndMergeBackGiveTheSameLines) {
   MakeWindows();
-  const std::pair<const char*, const char*> pairs[] = {
-      {"notepad", "c:\\win\\notepad.exe"}, {"Mail", "\\\\server\\apps\\mail.exe"}, {"calc", "calc.exe"}};
+  const std::pair<const char*, const char*> pairs[] = {{"notepad", "c:\\win\\notepad.exe"},
+                                                       {"Mail", "\\\\server\\apps\\mail.exe"},
+                                                       {"calc", "calc.exe"}};
   for (const auto& [name, value] : pairs) {
     SetText(IDC_NAMEEDIT, name);
     SetText(IDC_VALUEEDIT, value);
@@ -39,8 +41,9 @@ TEST_F(MainFormTest, AddSaveQueryExportClearAndMergeBackGiveTheSameLines) {
   EXPECT_FALSE(form->Editor().DataSets()[kApplicationsIndex].Modified);
 
   const std::string query = Output("reg query \"" + RegPath(kApplicationsKeyPath) + "\" /reg:32");
-  for (const char* expected : {"CALC    REG_SZ    CALC.EXE", "MAIL    REG_SZ    \\\\SERVER\\APPS\\MAIL.EXE",
-                               "NOTEPAD    REG_SZ    C:\\WIN\\NOTEPAD.EXE"})
+  for (const char* expected :
+       {"CALC    REG_SZ    CALC.EXE", "MAIL    REG_SZ    \\\\SERVER\\APPS\\MAIL.EXE",
+        "NOTEPAD    REG_SZ    C:\\WIN\\NOTEPAD.EXE"})
     EXPECT_NE(query.find(expected), std::string::npos) << expected << " in:\n" << query;
 
   TempDir folder;

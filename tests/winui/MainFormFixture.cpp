@@ -30,7 +30,8 @@ MainFormTest::~MainFormTest() {
 void MainFormTest::MakeWindows() {
   HINSTANCE module = ::GetModuleHandleA(nullptr);
   form = std::make_unique<winui::TMainForm>(
-      module, MainEditorServices{store, *messageDialog, errors, files, about, documents, programFolder, saveWait});
+      module, MainEditorServices{store, *messageDialog, errors, files, about, documents,
+                                 programFolder, saveWait});
   proxy = std::make_unique<winui::TProxyForm>(module, form->Handle(), store, *messageDialog, errors,
                                               [this] { form->Editor().MenuProgramHelpClick(); });
   form->SetProxyForm(proxy.get());
@@ -42,7 +43,8 @@ void MainFormTest::Pump() {
   MSG message{};
   while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) continue;
-    winui::DeliverMessage(message, form ? form->Handle() : nullptr, form ? form->Shortcuts() : nullptr);
+    winui::DeliverMessage(message, form ? form->Handle() : nullptr,
+                          form ? form->Shortcuts() : nullptr);
   }
 }
 
@@ -92,7 +94,8 @@ void MainFormTest::PressKey(UINT virtualKey, bool control, bool shift, bool alt)
   const UINT scan = ::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC);
   // With Alt held the keys come as system keys, marked by their context bit.
   const LPARAM context = alt ? (1u << 29) : 0;
-  ::PostMessageA(focus, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, static_cast<LPARAM>(1 | (scan << 16)) | context);
+  ::PostMessageA(focus, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey,
+                 static_cast<LPARAM>(1 | (scan << 16)) | context);
   Pump();
   ::PostMessageA(::GetFocus(), alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey,
                  static_cast<LPARAM>(1 | (scan << 16) | (3u << 30)) | context);

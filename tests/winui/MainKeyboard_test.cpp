@@ -18,8 +18,8 @@ TEST_F(MainFormTest, TabWalksTheControlsInTheirTabOrder) {
   Focus(IDC_NAMEEDIT);
   // The static texts take no focus; the tab control comes after the last button, as it holds
   // the others.
-  const int order[] = {IDC_VALUEEDIT,    IDC_ADDBUTTON,   IDC_BROWSEBUTTON,
-                       IDC_LISTBOX,      IDC_DELBUTTON,   IDC_SAVEREGBUTTON,
+  const int order[] = {IDC_VALUEEDIT,         IDC_ADDBUTTON,  IDC_BROWSEBUTTON,
+                       IDC_LISTBOX,           IDC_DELBUTTON,  IDC_SAVEREGBUTTON,
                        IDC_LOADFROMREGBUTTON, IDC_TABCONTROL, IDC_NAMEEDIT};
   for (int expected : order) {
     PressKey(VK_TAB);
@@ -41,7 +41,8 @@ TEST_F(MainFormTest, EnterInAFieldAddsThePair) {
     EXPECT_EQ(Text(IDC_VALUEEDIT), "");
     EXPECT_EQ(::GetFocus(), Item(IDC_NAMEEDIT));
   }
-  EXPECT_EQ(ListLines(), (std::vector<std::string>{"CALC=C:\\WIN\\X.EXE", "NOTEPAD=C:\\WIN\\X.EXE"}));
+  EXPECT_EQ(ListLines(),
+            (std::vector<std::string>{"CALC=C:\\WIN\\X.EXE", "NOTEPAD=C:\\WIN\\X.EXE"}));
 }
 
 TEST_F(MainFormTest, EnterOnAnotherButtonPressesThatButton) {
@@ -69,7 +70,8 @@ TEST_F(MainFormTest, CtrlXRunsExitInEveryFieldAndCutsNothing) {
     messages.shown.clear();
     messages.answers = {MsgAnswer::No};
     PressKey('X', true);
-    ASSERT_EQ(messages.Texts(), (std::vector<std::string>{"Not all data has been saved. Exit anyway ?"}));
+    ASSERT_EQ(messages.Texts(),
+              (std::vector<std::string>{"Not all data has been saved. Exit anyway ?"}));
     EXPECT_EQ(Text(IDC_NAMEEDIT), "keep") << "nothing was cut";
     EXPECT_EQ(Text(IDC_VALUEEDIT), "keep");
     EXPECT_FALSE(form->Closed());
@@ -134,8 +136,8 @@ TEST_F(MainFormTest, EveryMenuItemAndControlHasItsOwnAccessKey) {
     }
   }
   std::vector<std::string> texts;
-  for (int id : {IDC_STATICTEXT1, IDC_STATICTEXT2, IDC_ADDBUTTON, IDC_DELBUTTON, IDC_LOADFROMREGBUTTON,
-                 IDC_SAVEREGBUTTON, IDC_BROWSEBUTTON})
+  for (int id : {IDC_STATICTEXT1, IDC_STATICTEXT2, IDC_ADDBUTTON, IDC_DELBUTTON,
+                 IDC_LOADFROMREGBUTTON, IDC_SAVEREGBUTTON, IDC_BROWSEBUTTON})
     texts.push_back(Text(id));
   for (int tab = 0; tab < 2; ++tab) {
     wchar_t text[64] = {};
@@ -143,7 +145,8 @@ TEST_F(MainFormTest, EveryMenuItemAndControlHasItsOwnAccessKey) {
     item.mask = TCIF_TEXT;
     item.pszText = text;
     item.cchTextMax = 64;
-    ::SendMessageW(Item(IDC_TABCONTROL), TCM_GETITEMW, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&item));
+    ::SendMessageW(Item(IDC_TABCONTROL), TCM_GETITEMW, static_cast<WPARAM>(tab),
+                   reinterpret_cast<LPARAM>(&item));
     texts.push_back(win::Utf8FromWide(text));
   }
   for (const std::string& text : texts) {
@@ -207,7 +210,8 @@ TEST_F(MainFormTest, CtrlTabAndCtrlPageKeysSwitchTabs) {
       const int after = form->Editor().CurrentTab();
       EXPECT_EQ(after, 1 - before);
       EXPECT_EQ(::SendMessageW(Item(IDC_TABCONTROL), TCM_GETCURSEL, 0, 0), after);
-      EXPECT_EQ(ListLines(), (std::vector<std::string>{after == kApplicationsIndex ? "CALC=1" : "GAMES=NO"}));
+      EXPECT_EQ(ListLines(),
+                (std::vector<std::string>{after == kApplicationsIndex ? "CALC=1" : "GAMES=NO"}));
     }
   }
   EXPECT_TRUE(messages.shown.empty()) << "a tab change asks nothing";

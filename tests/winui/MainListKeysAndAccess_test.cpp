@@ -15,7 +15,8 @@ namespace ostrel::testing {
 namespace {
 
 // IAccessible's interface id, spelled out: the import library's IID_IAccessible is not it.
-constexpr GUID kIAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+constexpr GUID kIAccessible = {
+    0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
 std::string Narrow(const wchar_t* text) {
   std::string out;
@@ -37,7 +38,8 @@ class MainListKeysTest : public MainFormTest {
       PressKey(static_cast<UINT>(*k >= 'a' && *k <= 'z' ? *k - 'a' + 'A' : *k));
   }
   int SelectedRow() const {
-    return static_cast<int>(::SendMessageW(List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return static_cast<int>(
+        ::SendMessageW(List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
   }
   // The text of a line as the accessibility layer asks the list view for it.
   std::string ItemText(int row) const {
@@ -46,7 +48,8 @@ class MainListKeysTest : public MainFormTest {
     item.iSubItem = 0;
     item.pszText = text;
     item.cchTextMax = 512;
-    ::SendMessageW(List(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    ::SendMessageW(List(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&item));
     return Narrow(text);
   }
   std::string SelectedText() const {
@@ -64,7 +67,8 @@ TEST_F(MainListKeysTest, TypingSelectsTheFirstLineThatBeginsWithTheKeys) {
   const auto top = static_cast<int>(::SendMessageW(List(), LVM_GETTOPINDEX, 0, 0));
   EXPECT_LE(top, row);
   EXPECT_GT(top + 20, row) << "scrolled into view";
-  EXPECT_EQ(::SendMessageW(List(), LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_FOCUSED), LVIS_FOCUSED);
+  EXPECT_EQ(::SendMessageW(List(), LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_FOCUSED),
+            LVIS_FOCUSED);
 
   ::Sleep(1100);  // a pause starts a new search
   TypeKeys("alpi");
@@ -85,8 +89,12 @@ TEST_F(MainListKeysTest, TypingAnAccentedLetterReachesItsLinePastPlainOnes) {
 
 TEST_F(MainListKeysTest, OneLetterAgainAndAgainStepsThroughItsLines) {
   OpenWithLines(3);
-  const char* expected[] = {"Alpha=1", "alpine=2", "APP000000=C:\\APPS\\APP0.EXE",
-                            "APP000001=C:\\APPS\\APP1.EXE", "APP000002=C:\\APPS\\APP2.EXE", "Alpha=1"};
+  const char* expected[] = {"Alpha=1",
+                            "alpine=2",
+                            "APP000000=C:\\APPS\\APP0.EXE",
+                            "APP000001=C:\\APPS\\APP1.EXE",
+                            "APP000002=C:\\APPS\\APP2.EXE",
+                            "Alpha=1"};
   for (const char* line : expected) {
     TypeKeys("a");
     EXPECT_EQ(SelectedText(), line);
@@ -115,14 +123,15 @@ TEST_F(MainListKeysTest, TheArrowsPagesHomeAndEndMoveTheOneSelectedLine) {
   const struct {
     UINT key;
     int row;
-  } steps[] = {{VK_DOWN, 0},  {VK_DOWN, 1},  {VK_NEXT, 20}, {VK_END, 103}, {VK_DOWN, 103},
-               {VK_UP, 102},  {VK_PRIOR, 83}, {VK_HOME, 0},  {VK_UP, 0},    {VK_NEXT, 19}};
+  } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1},   {VK_NEXT, 20}, {VK_END, 103}, {VK_DOWN, 103},
+               {VK_UP, 102}, {VK_PRIOR, 83}, {VK_HOME, 0},  {VK_UP, 0},    {VK_NEXT, 19}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.key);
     PressKey(step.key);
     EXPECT_EQ(SelectedRow(), step.row);
     EXPECT_EQ(::SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
-    EXPECT_EQ(::SendMessageW(List(), LVM_GETITEMSTATE, static_cast<WPARAM>(step.row), LVIS_FOCUSED), LVIS_FOCUSED);
+    EXPECT_EQ(::SendMessageW(List(), LVM_GETITEMSTATE, static_cast<WPARAM>(step.row), LVIS_FOCUSED),
+              LVIS_FOCUSED);
     const auto top = static_cast<int>(::SendMessageW(List(), LVM_GETTOPINDEX, 0, 0));
     EXPECT_LE(top, step.row);
     EXPECT_GT(top + 20, step.row) << "in view";
@@ -132,7 +141,8 @@ TEST_F(MainListKeysTest, TheArrowsPagesHomeAndEndMoveTheOneSelectedLine) {
   ASSERT_NE(other, SelectedRow());
   RECT line{};
   line.left = LVIR_BOUNDS;
-  ::SendMessageW(List(), LVM_GETITEMRECT, static_cast<WPARAM>(other), reinterpret_cast<LPARAM>(&line));
+  ::SendMessageW(List(), LVM_GETITEMRECT, static_cast<WPARAM>(other),
+                 reinterpret_cast<LPARAM>(&line));
   const LPARAM at = MAKELPARAM(line.left + 5, line.top + 3);
   ::PostMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
   ::PostMessageW(List(), WM_LBUTTONUP, 0, at);
@@ -159,8 +169,12 @@ TEST_F(MainListKeysTest, ScreenReadersReadTheLinesTheSelectionAndTheCount) {
   OpenWithLines(2);
   TypeKeys("zz");
   EXPECT_EQ(::SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0), 6);
-  const char* lines[] = {"Alpha=1", "alpine=2", "APP000000=C:\\APPS\\APP0.EXE",
-                         "APP000001=C:\\APPS\\APP1.EXE", "ZEBRA=C:\\Z\\ZEBRA.EXE", "ZZZAPP=C:\\Z\\ZZZAPP.EXE"};
+  const char* lines[] = {"Alpha=1",
+                         "alpine=2",
+                         "APP000000=C:\\APPS\\APP0.EXE",
+                         "APP000001=C:\\APPS\\APP1.EXE",
+                         "ZEBRA=C:\\Z\\ZEBRA.EXE",
+                         "ZZZAPP=C:\\Z\\ZZZAPP.EXE"};
   for (int row = 0; row < 6; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(ItemText(row), lines[row]);
@@ -173,7 +187,9 @@ TEST_F(MainListKeysTest, ScreenReadersReadTheLinesTheSelectionAndTheCount) {
   LVFINDINFOW find{};
   find.flags = LVFI_PARTIAL | LVFI_STRING;
   find.psz = L"zeb";
-  EXPECT_EQ(::SendMessageW(List(), LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 4);
+  EXPECT_EQ(::SendMessageW(List(), LVM_FINDITEMW, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(&find)),
+            4);
 }
 
 TEST_F(MainFormTest, TheFieldsAreNamedByTheirLabels) {
@@ -184,13 +200,14 @@ TEST_F(MainFormTest, TheFieldsAreNamedByTheirLabels) {
     int label;
     const char* name;
   };
-  for (const Field& field : {Field{IDC_NAMEEDIT, IDC_STATICTEXT1, "Name"}, Field{IDC_VALUEEDIT, IDC_STATICTEXT2, "Value"}}) {
+  for (const Field& field : {Field{IDC_NAMEEDIT, IDC_STATICTEXT1, "Name"},
+                             Field{IDC_VALUEEDIT, IDC_STATICTEXT2, "Value"}}) {
     SCOPED_TRACE(field.name);
     // The label stands just before its field in the window order.
     EXPECT_EQ(::GetWindow(Item(field.id), GW_HWNDPREV), Item(field.label));
     IAccessible* access = nullptr;
-    ASSERT_EQ(::AccessibleObjectFromWindow(Item(field.id), static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
-                                           reinterpret_cast<void**>(&access)),
+    ASSERT_EQ(::AccessibleObjectFromWindow(Item(field.id), static_cast<DWORD>(OBJID_CLIENT),
+                                           kIAccessible, reinterpret_cast<void**>(&access)),
               S_OK);
     VARIANT self{};
     self.vt = VT_I4;

@@ -27,9 +27,11 @@ const std::vector<MenuCase>& MenuBar() {
         {IDM_PROGRAM_EXIT, "E&xit\tCtrl+X", "Quit Ostrel Configuration"}}},
       {{IDM_DATA, "&Data", "This menu applies to the currently visible data set"},
        {{IDM_DATA_CLEAR, "&Clear",
-         "Clear the data set (= your working area). The data in the registry is NOT cleared by this !"},
+         "Clear the data set (= your working area). The data in the registry is NOT cleared by "
+         "this !"},
         {IDM_DATA_LOAD, "&Load From",
-         "Load data from a registry file into the editor. The file must contain the appropriate section. "
+         "Load data from a registry file into the editor. The file must contain the appropriate "
+         "section. "
          "The new items are added to the existing list."},
         {IDM_DATA_SAVEAS, "&Save As",
          "Save editor content as registry file (including appropriate section) ready for import at "
@@ -39,7 +41,8 @@ const std::vector<MenuCase>& MenuBar() {
          "Clones the application list in the restrictions. Not too useful :-)"},
         {IDM_TOOLS_REMOVERESTRICTIONS1, "&Remove Restrictions",
          "Removes restrictions by removing the restrictions registry key (see Help)"},
-        {IDM_TOOLS_SETPROXYSERVER, "Set &Proxy Server", "Set the proxy server ostrel should use to download files."}}},
+        {IDM_TOOLS_SETPROXYSERVER, "Set &Proxy Server",
+         "Set the proxy server ostrel should use to download files."}}},
   };
   return bar;
 }

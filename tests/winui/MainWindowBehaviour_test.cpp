@@ -22,9 +22,13 @@ struct CloseWay {
 class MainFormCloseTest : public MainFormTest, public ::testing::WithParamInterface<CloseWay> {};
 
 const CloseWay kCloseWays[] = {
-    {"ExitMenu", [](MainFormTest&, HWND main) { ::SendMessageA(main, WM_COMMAND, MAKEWPARAM(IDM_PROGRAM_EXIT, 0), 0); }},
+    {"ExitMenu",
+     [](MainFormTest&, HWND main) {
+       ::SendMessageA(main, WM_COMMAND, MAKEWPARAM(IDM_PROGRAM_EXIT, 0), 0);
+     }},
     {"CloseBox", [](MainFormTest&, HWND main) { ::SendMessageA(main, WM_CLOSE, 0, 0); }},
-    {"SystemMenu", [](MainFormTest&, HWND main) { ::SendMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {"SystemMenu",
+     [](MainFormTest&, HWND main) { ::SendMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0); }},
 };
 
 TEST_P(MainFormCloseTest, AsksWithUnsavedChangesAndClosesOnlyOnYes) {
@@ -132,8 +136,8 @@ TEST_F(MainFormTest, AddWithoutANameWarnsAndKeepsTheFields) {
 TEST_F(MainFormTest, StartShowsTheApplicationsOfTheRegistry) {
   HKEY written = nullptr;
   const std::string path = key.Path() + "\\SOFTWARE\\Vantrel\\ostrel\\applications";
-  ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
-                              nullptr, &written, nullptr),
+  ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &written, nullptr),
             ERROR_SUCCESS);
   for (const char* name : {"zed", "Alpha"})
     ::RegSetValueExA(written, name, 0, REG_SZ, reinterpret_cast<const BYTE*>("c:\\x"), 5);
@@ -175,7 +179,8 @@ class MainFormSaveTest : public MainFormTest {
   void MakeWatchedWindows() {
     HINSTANCE module = ::GetModuleHandleA(nullptr);
     form = std::make_unique<winui::TMainForm>(
-        module, MainEditorServices{watched, messages, errors, files, about, documents, programFolder, saveWait});
+        module, MainEditorServices{watched, messages, errors, files, about, documents,
+                                   programFolder, saveWait});
     mainHandle = form->Handle();
     ::ShowWindow(mainHandle, SW_SHOW);
     Pump();
@@ -235,8 +240,9 @@ TEST_F(MainFormTest, AboutAndHelpGoToTheirDialogs) {
   documents.opens = false;
   Menu(IDM_PROGRAM_HELP);
   EXPECT_EQ(documents.opened, (std::vector<std::string>{"C:\\ostrel\\OSTREL.TXT"}));
-  EXPECT_EQ(messages.Texts(), (std::vector<std::string>{
-                                  "Could not display help file.\rTry to locate and read OSTREL.TXT by yourself."}));
+  EXPECT_EQ(messages.Texts(),
+            (std::vector<std::string>{
+                "Could not display help file.\rTry to locate and read OSTREL.TXT by yourself."}));
 }
 
 }  // namespace

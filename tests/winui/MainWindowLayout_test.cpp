@@ -20,21 +20,29 @@ struct ControlCase {
   DWORD exStyle;
 };
 
-constexpr RECT At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+constexpr RECT At(int left, int top, int width, int height) {
+  return {left, top, left + width, top + height};
+}
 
 const ControlCase kMainControls[] = {
     {IDC_LISTBOX, "ListBox", "SysListView32", At(7, 26, 540, 264), "",
-     LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
-         WS_TABSTOP,
+     LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA |
+         LVS_OWNERDRAWFIXED | WS_TABSTOP,
      WS_EX_CLIENTEDGE},
     {IDC_STATICTEXT1, "StaticText1", "Static", At(7, 327, 32, 17), "&Name", SS_LEFT, 0},
-    {IDC_NAMEEDIT, "NameEdit", "Edit", At(46, 325, 85, 21), "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {IDC_NAMEEDIT, "NameEdit", "Edit", At(46, 325, 85, 21), "", ES_AUTOHSCROLL | WS_TABSTOP,
+     WS_EX_CLIENTEDGE},
     {IDC_STATICTEXT2, "StaticText2", "Static", At(7, 353, 31, 17), "&Value", SS_LEFT, 0},
-    {IDC_VALUEEDIT, "ValueEdit", "Edit", At(46, 351, 442, 21), "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE},
-    {IDC_ADDBUTTON, "AddButton", "Button", At(137, 325, 85, 20), "&Add to List", BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
-    {IDC_DELBUTTON, "DelButton", "Button", At(228, 325, 85, 20), "De&lete from List", WS_TABSTOP, 0},
-    {IDC_LOADFROMREGBUTTON, "LoadFromRegButton", "Button", At(332, 325, 104, 20), "L&oad from Registry", WS_TABSTOP, 0},
-    {IDC_SAVEREGBUTTON, "SaveRegButton", "Button", At(442, 325, 106, 20), "&Save to Registry", WS_TABSTOP, 0},
+    {IDC_VALUEEDIT, "ValueEdit", "Edit", At(46, 351, 442, 21), "", ES_AUTOHSCROLL | WS_TABSTOP,
+     WS_EX_CLIENTEDGE},
+    {IDC_ADDBUTTON, "AddButton", "Button", At(137, 325, 85, 20), "&Add to List",
+     BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
+    {IDC_DELBUTTON, "DelButton", "Button", At(228, 325, 85, 20), "De&lete from List", WS_TABSTOP,
+     0},
+    {IDC_LOADFROMREGBUTTON, "LoadFromRegButton", "Button", At(332, 325, 104, 20),
+     "L&oad from Registry", WS_TABSTOP, 0},
+    {IDC_SAVEREGBUTTON, "SaveRegButton", "Button", At(442, 325, 106, 20), "&Save to Registry",
+     WS_TABSTOP, 0},
     {IDC_BROWSEBUTTON, "BrowseButton", "Button", At(494, 351, 54, 20), "&Browse", WS_TABSTOP, 0},
     {IDC_TABCONTROL, "TabControl", "SysTabControl32", At(0, 0, 554, 379), "",
      TCS_HOTTRACK | TCS_MULTILINE | WS_TABSTOP | WS_CLIPSIBLINGS, 0},
@@ -42,18 +50,19 @@ const ControlCase kMainControls[] = {
 
 const ControlCase kProxyControls[] = {
     {IDC_PROXY_STATICTEXT1, "StaticText1", "Static", At(7, 7, 30, 17), "&Proxy", SS_LEFT, 0},
-    {IDC_PROXY_PROXYEDIT, "ProxyEdit", "Edit", At(46, 5, 306, 21), "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {IDC_PROXY_PROXYEDIT, "ProxyEdit", "Edit", At(46, 5, 306, 21), "", ES_AUTOHSCROLL | WS_TABSTOP,
+     WS_EX_CLIENTEDGE},
     {IDC_PROXY_EXPLANATION, "Explanation", "Static", At(7, 33, 345, 59),
      "Enter proxy (example: proxy.example.com:8080).\rLeave blank to cause ostrel to try to "
      "automatically determine it's proxy settings from the Windows Internet Settings.",
      SS_LEFT, 0},
-    {IDC_PROXY_NOPROXYBUTTON, "NoProxyButton", "Button", At(7, 104, 60, 20), "&No Proxy", WS_TABSTOP, 0},
+    {IDC_PROXY_NOPROXYBUTTON, "NoProxyButton", "Button", At(7, 104, 60, 20), "&No Proxy",
+     WS_TABSTOP, 0},
     {IDC_PROXY_HELPBUTTON, "HelpButton", "Button", At(78, 104, 61, 20), "&Help", WS_TABSTOP, 0},
     {IDC_PROXY_SAVECLOSEBUTTON, "SaveCLoseButton", "Button", At(195, 104, 85, 20), "&Save && Close",
      BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
     {IDC_PROXY_CANCEL, "Cancel", "Button", At(293, 104, 60, 20), "&Cancel", WS_TABSTOP, 0},
 };
-
 
 template <std::size_t N>
 void ExpectControlsOf(HWND window, const ControlCase (&cases)[N]) {
@@ -102,7 +111,8 @@ TEST_F(MainFormTest, TheFormsFontIsTheRealMsSansSerif) {
 template <std::size_t N>
 int ControlsBeyond(HWND window, const ControlCase (&cases)[N]) {
   int beyond = 0;
-  for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+  for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
     bool listed = false;
     for (const ControlCase& c : cases) listed = listed || ::GetDlgCtrlID(child) == c.id;
     if (!listed) ++beyond;
@@ -206,7 +216,8 @@ TEST_F(MainFormTest, ListShowsWholeLinesOfThirteenPixels) {
     for (int row : {0, 1, 2}) {
       RECT line{};
       line.left = LVIR_BOUNDS;
-      ASSERT_TRUE(::SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&line)));
+      ASSERT_TRUE(::SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                                 reinterpret_cast<LPARAM>(&line)));
       EXPECT_EQ(line.bottom - line.top, 13);
       EXPECT_EQ(line.top, 13 * row);
       EXPECT_EQ(line.left, 0);
@@ -236,7 +247,8 @@ TEST_F(MainFormTest, ButtonsWithATooltipShowIt) {
   };
   const Tip tips[] = {
       {IDC_ADDBUTTON, "Add this Name-Value pair to the list"},
-      {IDC_DELBUTTON, "Delete selected Name-Value pair from the list and put it into the editing mask."},
+      {IDC_DELBUTTON,
+       "Delete selected Name-Value pair from the list and put it into the editing mask."},
       {IDC_BROWSEBUTTON, "Browse for Program to enter in Value field"},
   };
   HWND tooltips = nullptr;

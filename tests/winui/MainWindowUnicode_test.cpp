@@ -25,8 +25,8 @@ DWORD Reg(const std::wstring& arguments) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                        nullptr, nullptr, &startup, &process)) {
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &process)) {
     return static_cast<DWORD>(-1);
   }
   ::WaitForSingleObject(process.hProcess, INFINITE);
@@ -48,7 +48,9 @@ TEST_F(MainFormTest, TextBeyondAsciiSurvivesLoadAndSaveByteForByte) {
   const std::vector<WidePair> stored = {
       {L"\u041F\u0420\u041E\u0413", L"C:\\\u0440\u0443\u0441.EXE"},
       {L"\u4E2D\u6587", L"\u6D4B\u8BD5"},
-      {L"\xD83D\xDE00", L"A\xD83D\xDE00" L"B"},
+      {L"\xD83D\xDE00",
+       L"A\xD83D\xDE00"
+       L"B"},
   };
   RawKey expected;
   for (const WidePair& pair : stored) {
@@ -75,8 +77,10 @@ TEST_F(MainFormTest, TextBeyondAsciiSurvivesLoadAndSaveByteForByte) {
   SetWideText(IDC_NAMEEDIT, L"\u043D\u043E\u0432\u044B\u0439");
   SetWideText(IDC_VALUEEDIT, L"\u0417\u043D\u0430\u0447\u0435\u043D\u0438\u0435");
   Click(IDC_ADDBUTTON);
-  expected[L"\u043D\u043E\u0432\u044B\u0439"] = {REG_SZ, Utf16Data(L"\u0417\u043D\u0430\u0447\u0435\u043D\u0438\u0435")};
-  const auto row = std::find(lines.begin(), lines.end(), win::Utf8FromWide(L"\u4E2D\u6587=\u6D4B\u8BD5"));
+  expected[L"\u043D\u043E\u0432\u044B\u0439"] = {
+      REG_SZ, Utf16Data(L"\u0417\u043D\u0430\u0447\u0435\u043D\u0438\u0435")};
+  const auto row =
+      std::find(lines.begin(), lines.end(), win::Utf8FromWide(L"\u4E2D\u6587=\u6D4B\u8BD5"));
   const std::vector<std::string> now = ListLines();
   const int at = static_cast<int>(std::find(now.begin(), now.end(), *row) - now.begin());
   SelectRow(at);
@@ -165,8 +169,7 @@ TEST_F(MainFormTest, TheListDrawsEveryScriptWithGlyphsNotTheBoxOfAMissingOne) {
     const char* script;
     std::wstring character;
   } lines[] = {
-      {"missing", L"\u0378"},     {"Latin", L"A"},
-      {"Cyrillic", L"\u0416"},    {"CJK", L"\u4E2D"},
+      {"missing", L"\u0378"},     {"Latin", L"A"}, {"Cyrillic", L"\u0416"}, {"CJK", L"\u4E2D"},
       {"emoji", L"\xD83D\xDE00"},
   };
   for (const auto& line : lines) {

@@ -12,11 +12,14 @@ class ProxyFormTest : public MainFormTest {
   // Posts `clicks` to the proxy dialog, then chooses "Set Proxy Server": the dialog's loop
   // takes them in order.
   void ShowWith(const std::vector<std::pair<UINT, WPARAM>>& messagesToDialog) {
-    for (const auto& [message, wParam] : messagesToDialog) ::PostMessageA(proxy->Handle(), message, wParam, 0);
+    for (const auto& [message, wParam] : messagesToDialog)
+      ::PostMessageA(proxy->Handle(), message, wParam, 0);
     Menu(IDM_TOOLS_SETPROXYSERVER);
   }
 
-  std::string Field() const { return WindowText(::GetDlgItem(proxy->Handle(), IDC_PROXY_PROXYEDIT)); }
+  std::string Field() const {
+    return WindowText(::GetDlgItem(proxy->Handle(), IDC_PROXY_PROXYEDIT));
+  }
 };
 
 WPARAM Clicked(int id) { return MAKEWPARAM(id, BN_CLICKED); }
@@ -33,7 +36,8 @@ TEST_F(ProxyFormTest, StartsWithTheStoredValueOrEmpty) {
 
 TEST_F(ProxyFormTest, NoProxyThenSaveAndCloseStoresNoproxyAndCloses) {
   MakeWindows();
-  ShowWith({{WM_COMMAND, Clicked(IDC_PROXY_NOPROXYBUTTON)}, {WM_COMMAND, Clicked(IDC_PROXY_SAVECLOSEBUTTON)}});
+  ShowWith({{WM_COMMAND, Clicked(IDC_PROXY_NOPROXYBUTTON)},
+            {WM_COMMAND, Clicked(IDC_PROXY_SAVECLOSEBUTTON)}});
   EXPECT_EQ(ReadProxySetting(store), "noproxy");
   EXPECT_FALSE(::IsWindowVisible(proxy->Handle()));
   EXPECT_TRUE(::IsWindowEnabled(Main()));

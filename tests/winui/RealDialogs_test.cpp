@@ -39,7 +39,8 @@ void AnswerWith(HWND dialog, Answer answer) {
 struct OwnerWindow {
   OwnerWindow()
       : window(::CreateWindowExW(0, L"STATIC", L"Asking", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                 200, 100, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr)) {
+                                 200, 100, nullptr, nullptr, ::GetModuleHandleW(nullptr),
+                                 nullptr)) {
     ::SetForegroundWindow(window);
   }
   ~OwnerWindow() { ::DestroyWindow(window); }
@@ -62,18 +63,54 @@ struct BoxCase {
 class RealMessageBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
 const BoxCase kBoxCases[] = {
-    {"ConfirmEnterIsYes", MsgType::Confirm, MsgButtons::YesNoCancel, Answer::Enter, MsgAnswer::Yes, "Confirm",
-     IDI_QUESTION, {"&Yes", "&No", "Cancel"}},
-    {"ConfirmSecondIsNo", MsgType::Confirm, MsgButtons::YesNoCancel, Answer::ClickSecond, MsgAnswer::No, "Confirm",
-     IDI_QUESTION, {"&Yes", "&No", "Cancel"}},
-    {"ConfirmEscIsCancel", MsgType::Confirm, MsgButtons::YesNoCancel, Answer::Esc, MsgAnswer::Cancel, "Confirm",
-     IDI_QUESTION, {"&Yes", "&No", "Cancel"}},
-    {"ConfirmCloseBoxIsCancel", MsgType::Confirm, MsgButtons::OkCancel, Answer::CloseBox, MsgAnswer::Cancel,
-     "Confirm", IDI_QUESTION, {"OK", "Cancel"}},
-    {"WarningEnterIsOk", MsgType::Warning, MsgButtons::OkCancel, Answer::Enter, MsgAnswer::Ok, "Warning",
-     IDI_WARNING, {"OK", "Cancel"}},
-    {"ErrorSecondIsCancel", MsgType::Error, MsgButtons::OkCancel, Answer::ClickSecond, MsgAnswer::Cancel, "Error",
-     IDI_ERROR, {"OK", "Cancel"}},
+    {"ConfirmEnterIsYes",
+     MsgType::Confirm,
+     MsgButtons::YesNoCancel,
+     Answer::Enter,
+     MsgAnswer::Yes,
+     "Confirm",
+     IDI_QUESTION,
+     {"&Yes", "&No", "Cancel"}},
+    {"ConfirmSecondIsNo",
+     MsgType::Confirm,
+     MsgButtons::YesNoCancel,
+     Answer::ClickSecond,
+     MsgAnswer::No,
+     "Confirm",
+     IDI_QUESTION,
+     {"&Yes", "&No", "Cancel"}},
+    {"ConfirmEscIsCancel",
+     MsgType::Confirm,
+     MsgButtons::YesNoCancel,
+     Answer::Esc,
+     MsgAnswer::Cancel,
+     "Confirm",
+     IDI_QUESTION,
+     {"&Yes", "&No", "Cancel"}},
+    {"ConfirmCloseBoxIsCancel",
+     MsgType::Confirm,
+     MsgButtons::OkCancel,
+     Answer::CloseBox,
+     MsgAnswer::Cancel,
+     "Confirm",
+     IDI_QUESTION,
+     {"OK", "Cancel"}},
+    {"WarningEnterIsOk",
+     MsgType::Warning,
+     MsgButtons::OkCancel,
+     Answer::Enter,
+     MsgAnswer::Ok,
+     "Warning",
+     IDI_WARNING,
+     {"OK", "Cancel"}},
+    {"ErrorSecondIsCancel",
+     MsgType::Error,
+     MsgButtons::OkCancel,
+     Answer::ClickSecond,
+     MsgAnswer::Cancel,
+     "Error",
+     IDI_ERROR,
+     {"OK", "Cancel"}},
 };
 
 TEST_P(RealMessageBoxTest, ShowsItsCaptionIconAndButtonsAndReturnsTheAnswer) {
@@ -112,8 +149,10 @@ TEST_P(RealMessageBoxTest, ShowsItsCaptionIconAndButtonsAndReturnsTheAnswer) {
   EXPECT_EQ(owner, asking.window) << "owned by the window that asks";
   RECT screen{};
   ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
-  EXPECT_NEAR((place.left + place.right) / 2, (screen.left + screen.right) / 2, 1) << "centred on the screen";
-  EXPECT_NEAR((place.top + place.bottom) / 2, (screen.top + screen.bottom) / 2, 1) << "centred on the screen";
+  EXPECT_NEAR((place.left + place.right) / 2, (screen.left + screen.right) / 2, 1)
+      << "centred on the screen";
+  EXPECT_NEAR((place.top + place.bottom) / 2, (screen.top + screen.bottom) / 2, 1)
+      << "centred on the screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RealMessageBoxTest, ::testing::ValuesIn(kBoxCases),
@@ -226,8 +265,9 @@ TEST(RealFileDialogs, OpenReturnsTheChosenFileAndCancelReturnsNothing) {
   EXPECT_EQ(choices, (std::vector<std::string>{"Programs", "All files"}));
   EXPECT_EQ(chosen, file);
   {
-    AnsweringThread user("Choose File to Open",
-                         [](HWND dialog) { ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+    AnsweringThread user("Choose File to Open", [](HWND dialog) {
+      ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
     chosen = winui::WinFileDialogs().Choose(RegFileRequest(FileDialogRequest::Kind::Open));
     ASSERT_TRUE(user.Found());
   }
@@ -236,11 +276,14 @@ TEST(RealFileDialogs, OpenReturnsTheChosenFileAndCancelReturnsNothing) {
 
 TEST(FileDialogOptions, FlagsAndFilterMatchTheRequestOneToOne) {
   EXPECT_EQ(winui::FileDialogFlags(BrowseRequest("")),
-            static_cast<DWORD>(OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_SHAREAWARE | OFN_ENABLESIZING));
+            static_cast<DWORD>(OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
+                               OFN_SHAREAWARE | OFN_ENABLESIZING));
   EXPECT_EQ(winui::FileDialogFlags(RegFileRequest(FileDialogRequest::Kind::Open)),
-            static_cast<DWORD>(OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING));
+            static_cast<DWORD>(OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
+                               OFN_ENABLESIZING));
   EXPECT_EQ(winui::FileDialogFlags(RegFileRequest(FileDialogRequest::Kind::Save)),
-            static_cast<DWORD>(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING));
+            static_cast<DWORD>(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+                               OFN_ENABLESIZING));
   EXPECT_EQ(winui::FileFilterString(BrowseRequest("").filters),
             std::string("Programs\0*.exe;*.com;*.bat;*.pif\0All files\0*.*\0\0", 48));
 }

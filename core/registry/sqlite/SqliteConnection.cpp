@@ -123,8 +123,7 @@ std::string SqliteConnection::ErrorMessage() const {
   std::filesystem::path journal = file;
   journal += "-journal";
   switch (code & 0xff) {
-    case SQLITE_FULL:
-      return FileFailureText("write the registry file", file, ENOSPC);
+    case SQLITE_FULL: return FileFailureText("write the registry file", file, ENOSPC);
     case SQLITE_READONLY:
       if (code == SQLITE_READONLY_ROLLBACK) {
         return "The registry file " + file_ + " holds a change that was interrupted; it is " +
@@ -133,11 +132,9 @@ std::string SqliteConnection::ErrorMessage() const {
       }
       return StoreNotWritableError(file).what();
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-      return StoreNotWritableError(file).what();
+    case SQLITE_AUTH: return StoreNotWritableError(file).what();
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-      return UnusableStoreError(file, sqlite3_errmsg(db_)).what();
+    case SQLITE_CORRUPT: return UnusableStoreError(file, sqlite3_errmsg(db_)).what();
     case SQLITE_CANTOPEN:
       if (error == EACCES || error == EPERM) return StoreNotWritableError(file).what();
       break;
@@ -154,8 +151,7 @@ std::string SqliteConnection::ErrorMessage() const {
                std::generic_category().message(error) + ")";
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return sqlite3_errmsg(db_);
 }

@@ -16,7 +16,8 @@ constexpr const char* kName = "ostrel-kept-journal";
 sqlite3_vfs* Base() { return sqlite3_vfs_find("unix"); }
 
 int EmptyJournal(sqlite3_vfs* vfs, const char* name, int syncFolder) {
-  if (!std::string_view(name).ends_with("-journal")) return Base()->xDelete(Base(), name, syncFolder);
+  if (!std::string_view(name).ends_with("-journal"))
+    return Base()->xDelete(Base(), name, syncFolder);
   static_cast<void>(vfs);
   const int fd = ::open(name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? SQLITE_IOERR_DELETE_NOENT : SQLITE_IOERR_DELETE;

@@ -30,9 +30,10 @@ std::string Text(std::string_view view) { return std::string(view); }
 
 // Keeps the store in rollback-journal mode (see docs/registry-store.md): the journal is kept
 // beside the store and emptied when a change ends (as KeptJournalVfs also does where SQLite
-// would remove it), and a reader needs nothing beside the file. A store that another program switched to write-ahead logging is switched
-// back; that needs the file to itself, and when another program holds it the store goes on in
-// its current mode (as safe), and the next writer tries again.
+// would remove it), and a reader needs nothing beside the file. A store that another program
+// switched to write-ahead logging is switched back; that needs the file to itself, and when another
+// program holds it the store goes on in its current mode (as safe), and the next writer tries
+// again.
 void UseKeptJournal(SqliteConnection& connection) noexcept {
   sqlite3_exec(connection.Handle(), "PRAGMA journal_mode = TRUNCATE", nullptr, nullptr, nullptr);
 }
@@ -62,7 +63,8 @@ bool FileWasReplaced(SqliteConnection& connection) {
 // Whether `file` exists in any form, a link to nothing included.
 bool Exists(const std::filesystem::path& file) {
   std::error_code error;
-  return std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found;
+  return std::filesystem::symlink_status(file, error).type() !=
+         std::filesystem::file_type::not_found;
 }
 
 // Runs `look`, a look at the store's schema, and says what makes `file` no store of ours: a
@@ -109,8 +111,9 @@ struct SqliteRegistryAccessor::Session {
     readValues.emplace(connection,
                        "SELECT name, type, CAST(data AS BLOB) FROM reg_values "
                        "WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
-    lastValue.emplace(connection,
-                      "SELECT id FROM reg_values WHERE id BETWEEN ?1 AND ?2 ORDER BY id DESC LIMIT 1");
+    lastValue.emplace(
+        connection,
+        "SELECT id FROM reg_values WHERE id BETWEEN ?1 AND ?2 ORDER BY id DESC LIMIT 1");
   }
 
   void PrepareWrites() {
@@ -122,8 +125,9 @@ struct SqliteRegistryAccessor::Session {
     deleteTreeValues.emplace(connection, std::string(kTreeCte) +
                                              "DELETE FROM reg_values WHERE key IN "
                                              "(SELECT id FROM tree)");
-    deleteTreeKeys.emplace(connection, std::string(kTreeCte) +
-                                           "DELETE FROM reg_keys WHERE id IN (SELECT id FROM tree)");
+    deleteTreeKeys.emplace(
+        connection,
+        std::string(kTreeCte) + "DELETE FROM reg_keys WHERE id IN (SELECT id FROM tree)");
   }
 
   SqliteConnection connection;
@@ -246,8 +250,7 @@ void SqliteRegistryAccessor::BeginWriting(Session& session) {
   session.connection.Execute("PRAGMA secure_delete = OFF");
   // Large pages keep a key of many values in few pages. Only a file without any content yet
   // takes the size; for any other file this changes nothing.
-  sqlite3_exec(session.connection.Handle(), "PRAGMA page_size = 16384", nullptr, nullptr,
-               nullptr);
+  sqlite3_exec(session.connection.Handle(), "PRAGMA page_size = 16384", nullptr, nullptr, nullptr);
   session.transaction.emplace(session.connection, SqliteTransaction::Kind::Write);
   if (FileWasReplaced(session.connection)) {
     throw StoreReplacedError("The registry file " + file_.string() + " was made anew again and " +
@@ -275,8 +278,7 @@ SqliteRegistryAccessor::Session& SqliteRegistryAccessor::Writable() {
   Session* session = Use(true);
   // SQLite ends a transaction on its own after some failures (a full disk, for one); later
   // changes would then be committed one by one, so none may be made.
-  if (session->transaction->Active() &&
-      sqlite3_get_autocommit(session->connection.Handle()) != 0) {
+  if (session->transaction->Active() && sqlite3_get_autocommit(session->connection.Handle()) != 0) {
     failed_ = true;
     throw RegistryError("The registry transaction was ended by an earlier failure");
   }
@@ -399,7 +401,8 @@ std::optional<ValueInfo> SqliteRegistryAccessor::GetDataInfo(std::string_view na
 
 std::string SqliteRegistryAccessor::ReadData(std::string_view name) {
   const SqliteKeyValues::Value* value = CurrentValues().Find(name);
-  if (value == nullptr) throw RegistryError("Invalid registry value '" + QuotedInMessage(name) + "'");
+  if (value == nullptr)
+    throw RegistryError("Invalid registry value '" + QuotedInMessage(name) + "'");
   return value->data;
 }
 
@@ -439,7 +442,8 @@ void SqliteRegistryAccessor::WriteString(std::string_view path, std::string_view
   try {
     StoreValue(*session, key, name, RegType::String, stringData_);
   } catch (const RegistryError& failure) {
-    throw RegistryError(WithReason("Failed to set data for '" + QuotedInMessage(name) + "'", failure));
+    throw RegistryError(
+        WithReason("Failed to set data for '" + QuotedInMessage(name) + "'", failure));
   }
 }
 
@@ -450,7 +454,8 @@ void SqliteRegistryAccessor::WriteData(std::string_view name, std::uint32_t type
     if (!current_) throw RegistryError("No registry key is open");
     StoreValue(session, *current_, name, type, data);
   } catch (const RegistryError& failure) {
-    throw RegistryError(WithReason("Failed to set data for '" + QuotedInMessage(name) + "'", failure));
+    throw RegistryError(
+        WithReason("Failed to set data for '" + QuotedInMessage(name) + "'", failure));
   }
 }
 

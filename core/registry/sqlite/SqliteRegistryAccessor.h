@@ -82,17 +82,17 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   std::chrono::milliseconds busyTimeout_;
   StoreFolders folders_;
   std::shared_ptr<Session> session_;
-  bool held_ = false;         // works inside a hold's transaction
-  std::string savepoint_;     // inside a hold: the savepoint of this Write accessor's changes
-  bool noStore_ = false;  // a reader found no store: a registry without keys
+  bool held_ = false;        // works inside a hold's transaction
+  std::string savepoint_;    // inside a hold: the savepoint of this Write accessor's changes
+  bool noStore_ = false;     // a reader found no store: a registry without keys
   bool sawNoStore_ = false;  // an operation found no store file
-  bool failed_ = false;   // the transaction was lost; nothing more may be changed
+  bool failed_ = false;      // the transaction was lost; nothing more may be changed
   std::optional<std::int64_t> current_;
   std::optional<SqliteKeyValues> values_;  // of the current key, until something changes
-  std::string lastMadePath_;  // as passed in, of the key MakeKey() found or made last
+  std::string lastMadePath_;               // as passed in, of the key MakeKey() found or made last
   std::optional<std::int64_t> lastMadeKey_;
-  std::string stringData_;  // WriteString's text with its zero byte
-  std::string foldedName_;  // the folded name of the value being stored
+  std::string stringData_;         // WriteString's text with its zero byte
+  std::string foldedName_;         // the folded name of the value being stored
   std::int64_t nextValueKey_ = 0;  // the key whose next value id is nextValueId_, 0 for none
   std::int64_t nextValueId_ = 0;
 };

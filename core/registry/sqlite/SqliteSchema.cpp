@@ -35,12 +35,13 @@ SchemaState CheckRegistrySchema(SqliteConnection& connection) {
   if (version != kRegistrySchemaVersion) {
     throw RegistryError("The file is a database but not a registry store");
   }
-  const std::int64_t tables = QueryInt(
-      connection,
-      "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('reg_keys', "
-      "'reg_values')");
+  const std::int64_t tables =
+      QueryInt(connection,
+               "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('reg_keys', "
+               "'reg_values')");
   if (tables != 2) throw RegistryError("The registry store lacks its tables");
-  SqliteStatement root(connection, "SELECT count(*) FROM reg_keys WHERE id = ?1 AND parent IS NULL");
+  SqliteStatement root(connection,
+                       "SELECT count(*) FROM reg_keys WHERE id = ?1 AND parent IS NULL");
   root.BindInt(1, kLocalMachineKeyId);
   if (!root.Step() || root.ColumnInt(0) != 1) {
     throw RegistryError("The registry store lacks its root key");

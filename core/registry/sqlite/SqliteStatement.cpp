@@ -8,8 +8,8 @@ namespace ostrel {
 
 SqliteStatement::SqliteStatement(SqliteConnection& connection, std::string_view sql)
     : connection_(connection) {
-  if (sqlite3_prepare_v2(connection.Handle(), sql.data(), static_cast<int>(sql.size()),
-                         &statement_, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(connection.Handle(), sql.data(), static_cast<int>(sql.size()), &statement_,
+                         nullptr) != SQLITE_OK) {
     sqlite3_finalize(statement_);
     statement_ = nullptr;
     ThrowSqliteError(connection, "Registry store query failed");
@@ -25,8 +25,7 @@ void SqliteStatement::CheckBind(int rc) {
 SqliteStatement& SqliteStatement::BindText(int index, std::string_view text) {
   // A zero-length text is still text, not NULL: give SQLite a valid pointer.
   const char* data = text.empty() ? "" : text.data();
-  CheckBind(sqlite3_bind_text64(statement_, index, data, text.size(), SQLITE_STATIC,
-                                SQLITE_UTF8));
+  CheckBind(sqlite3_bind_text64(statement_, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8));
   return *this;
 }
 
@@ -62,7 +61,9 @@ std::int64_t SqliteStatement::ColumnInt(int column) const {
   return sqlite3_column_int64(statement_, column);
 }
 
-std::string SqliteStatement::ColumnBytes(int column) const { return std::string(ColumnView(column)); }
+std::string SqliteStatement::ColumnBytes(int column) const {
+  return std::string(ColumnView(column));
+}
 
 std::string_view SqliteStatement::ColumnView(int column) const {
   const void* data = sqlite3_column_blob(statement_, column);

@@ -104,8 +104,8 @@ std::string FileFailureText(const std::string& doing, const std::filesystem::pat
 }
 
 UnusableStoreFailure UnusableStoreError(const std::filesystem::path& file, const std::string& why) {
-  return UnusableStoreFailure("The registry file " + file.string() + " is not a usable registry store: " +
-                       why);
+  return UnusableStoreFailure("The registry file " + file.string() +
+                              " is not a usable registry store: " + why);
 }
 
 RegistryError NewerStoreError(const std::filesystem::path& file, long long version) {
@@ -236,8 +236,8 @@ bool CreateEmptyFile(const std::filesystem::path& path, gid_t gid, mode_t mode, 
   // Owner and mode through the file opened, so that no other file can be slipped in between;
   // open() applies the umask, and the product must be able to read the file.
   if (::fchown(fd.Get(), ::geteuid(), gid) != 0 || ::fchmod(fd.Get(), mode) != 0) {
-    throw RegistryError(FileFailureText(std::string("set the owner and mode of ") + what, path,
-                                        errno));
+    throw RegistryError(
+        FileFailureText(std::string("set the owner and mode of ") + what, path, errno));
   }
   return true;
 }
@@ -254,11 +254,11 @@ void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders) {
   }
   if (folders == StoreFolders::Make) {
     MakeFolder(folder);
-  } else if (struct stat info {}; !folder.empty() && ::stat(folder.c_str(), &info) != 0) {
+  } else if (struct stat info{}; !folder.empty() && ::stat(folder.c_str(), &info) != 0) {
     const int error = errno;
-    throw RegistryError("Cannot create the registry file " + file.string() + ": " +
-                        (error == ENOENT ? "its folder " + folder.string() + " does not exist"
-                                         : ErrnoText(error)));
+    throw RegistryError(
+        "Cannot create the registry file " + file.string() + ": " +
+        (error == ENOENT ? "its folder " + folder.string() + " does not exist" : ErrnoText(error)));
   }
   struct stat folderInfo {};
   if (::stat(folder.empty() ? "." : folder.c_str(), &folderInfo) != 0) {
@@ -270,7 +270,8 @@ void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders) {
     if (::lstat(file.c_str(), &fileInfo) == 0) return;
     throw RegistryError("The registry file " + file.string() +
                         " does not exist; in a folder that others may write, only its owner "
-                        "makes it (" + kMakeStoreCommand + ", run by root)");
+                        "makes it (" +
+                        kMakeStoreCommand + ", run by root)");
   }
   // The administrators' layout: a folder of root's that only root may write.
   if (folderInfo.st_uid == 0 && ::geteuid() != 0 &&

@@ -48,8 +48,7 @@ RegistryError StoreNotWritableError(const std::filesystem::path& file);
 
 // The text of a failed file operation on `path` with errno `error`, as "Cannot <doing> <path>:
 // <cause>"; missing rights also say what would give them, a full disk says so.
-std::string FileFailureText(const std::string& doing, const std::filesystem::path& path,
-                            int error);
+std::string FileFailureText(const std::string& doing, const std::filesystem::path& path, int error);
 
 // `file` with its folder's path resolved (symbolic links and "..": the folder is the
 // administrator's, its owner chose where it lies), its own name kept as it is, so that a link in
@@ -92,8 +91,8 @@ enum class StoreFolders { Make, MustExist, Package };
 void CreateStoreFile(const std::filesystem::path& file, StoreFolders folders = StoreFolders::Make);
 
 // Creates `path` empty, never through a link nor over an existing file, owned by this user and
-// the group `gid` (-1: the one the system gives it) with `mode` whatever the umask. False when something of that name exists.
-// Throws RegistryError naming the file and the cause.
+// the group `gid` (-1: the one the system gives it) with `mode` whatever the umask. False when
+// something of that name exists. Throws RegistryError naming the file and the cause.
 bool CreateEmptyFile(const std::filesystem::path& path, gid_t gid, mode_t mode, const char* what);
 
 }  // namespace ostrel

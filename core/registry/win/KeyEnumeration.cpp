@@ -30,9 +30,9 @@ KeyCounts QueryCounts(HKEY key, Listed what) {
   DWORD longestSubKey = 0;
   DWORD values = 0;
   DWORD longestValueName = 0;
-  const LONG result = ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, &longestSubKey,
-                                         nullptr, &values, &longestValueName, nullptr, nullptr,
-                                         nullptr);
+  const LONG result =
+      ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, &longestSubKey, nullptr, &values,
+                         &longestValueName, nullptr, nullptr, nullptr);
   if (result != ERROR_SUCCESS) ThrowListFailed(what, result);
   return what == Listed::SubKeys ? KeyCounts{subKeys, longestSubKey}
                                  : KeyCounts{values, longestValueName};
@@ -41,11 +41,10 @@ KeyCounts QueryCounts(HKEY key, Listed what) {
 // Calls RegEnumKeyExW or RegEnumValueW for entry `index` into `buffer`; `length` is the
 // buffer's size in characters on the way in and the name's length on the way out.
 LONG EnumerateEntry(HKEY key, Listed what, DWORD index, std::wstring& buffer, DWORD& length) {
-  return what == Listed::SubKeys
-             ? ::RegEnumKeyExW(key, index, buffer.data(), &length, nullptr, nullptr, nullptr,
-                               nullptr)
-             : ::RegEnumValueW(key, index, buffer.data(), &length, nullptr, nullptr, nullptr,
-                               nullptr);
+  return what == Listed::SubKeys ? ::RegEnumKeyExW(key, index, buffer.data(), &length, nullptr,
+                                                   nullptr, nullptr, nullptr)
+                                 : ::RegEnumValueW(key, index, buffer.data(), &length, nullptr,
+                                                   nullptr, nullptr, nullptr);
 }
 
 std::vector<std::string> ListNames(HKEY key, Listed what) {

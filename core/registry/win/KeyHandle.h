@@ -36,8 +36,8 @@ class KeyHandle {
     }
   }
 
-  // Opens `subKey` (the program's UTF-8 text) below `parent` with `access`. Returns the registry's result code; on success
-  // this handle holds the key, otherwise it holds nothing.
+  // Opens `subKey` (the program's UTF-8 text) below `parent` with `access`. Returns the registry's
+  // result code; on success this handle holds the key, otherwise it holds nothing.
   LONG Open(HKEY parent, const std::string& subKey, REGSAM access) {
     Reset();
     HKEY key = nullptr;
@@ -51,9 +51,9 @@ class KeyHandle {
     Reset();
     HKEY key = nullptr;
     DWORD disposition = 0;
-    const LONG result = ::RegCreateKeyExW(parent, WideFromUtf8(subKey).c_str(), 0, nullptr,
-                                          REG_OPTION_NON_VOLATILE, access, nullptr, &key,
-                                          &disposition);
+    const LONG result =
+        ::RegCreateKeyExW(parent, WideFromUtf8(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          access, nullptr, &key, &disposition);
     if (result == ERROR_SUCCESS) key_ = key;
     return result;
   }

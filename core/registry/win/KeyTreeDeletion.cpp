@@ -12,7 +12,8 @@ namespace ostrel::win {
 LONG DeleteKeyTree(HKEY parent, const std::string& name, REGSAM view) {
   {
     KeyHandle key;
-    if (const LONG opened = key.Open(parent, name, KEY_ALL_ACCESS | view); opened != ERROR_SUCCESS) {
+    if (const LONG opened = key.Open(parent, name, KEY_ALL_ACCESS | view);
+        opened != ERROR_SUCCESS) {
       return opened;
     }
     std::vector<std::string> children;

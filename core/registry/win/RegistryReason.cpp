@@ -23,8 +23,9 @@ bool RunsElevated() {
 std::string RegistryReason(LONG code) {
   std::string reason = SystemReason(static_cast<unsigned long>(code));
   if (code == ERROR_ACCESS_DENIED && !RunsElevated()) {
-    reason += " The machine's configuration is changed from an elevated prompt or program "
-              "(Run as administrator).";
+    reason +=
+        " The machine's configuration is changed from an elevated prompt or program "
+        "(Run as administrator).";
   }
   return reason;
 }

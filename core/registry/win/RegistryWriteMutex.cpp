@@ -122,16 +122,18 @@ RegistryWriteMutex::RegistryWriteMutex(const std::string& baseKeyPath,
       }
     }
     if (!namespace_) {
-      Fail("Cannot open the namespace of the registry's write lock, which only administrators "
-           "may use",
-           ::GetLastError());
+      Fail(
+          "Cannot open the namespace of the registry's write lock, which only administrators "
+          "may use",
+          ::GetLastError());
     }
   }
   const std::string name = Name(baseKeyPath);
   const std::wstring wide = WideFromUtf8(name);
   mutex_.reset(::CreateMutexW(administratorsOnly.Get(), FALSE, wide.c_str()));
   if (!mutex_ && ::GetLastError() == ERROR_ACCESS_DENIED) {
-    mutex_.reset(::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE | READ_CONTROL, FALSE, wide.c_str()));
+    mutex_.reset(
+        ::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE | READ_CONTROL, FALSE, wide.c_str()));
   }
   if (!mutex_) {
     const DWORD error = ::GetLastError();
@@ -151,9 +153,9 @@ RegistryWriteMutex::RegistryWriteMutex(const std::string& baseKeyPath,
       return;
     case WAIT_TIMEOUT:
       throw RegistryError("Another program is changing the registry and held its write lock " +
-                          name + " for " + Seconds(wait) + " of waiting; try again when it is done");
-    default:
-      Fail("Cannot take the registry's write lock " + name, ::GetLastError());
+                          name + " for " + Seconds(wait) +
+                          " of waiting; try again when it is done");
+    default: Fail("Cannot take the registry's write lock " + name, ::GetLastError());
   }
 }
 

@@ -38,7 +38,8 @@ bool HasZeroByte(std::string_view text) { return text.find('\0') != std::string_
 }
 
 [[noreturn]] void ThrowCreateKeyFailed(std::string_view path, LONG code) {
-  throw RegistryError(WithReason("Failed to create key " + std::string(path), RegistryReason(code)));
+  throw RegistryError(
+      WithReason("Failed to create key " + std::string(path), RegistryReason(code)));
 }
 
 [[noreturn]] void ThrowValuesNotListed(LONG code) {
@@ -181,9 +182,9 @@ void WinRegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueV
   DWORD values = 0;
   DWORD longestName = 0;
   DWORD longestData = 0;
-  if (const LONG result = ::RegQueryInfoKeyW(current_.Get(), nullptr, nullptr, nullptr, nullptr,
-                                             nullptr, nullptr, &values, &longestName,
-                                             &longestData, nullptr, nullptr);
+  if (const LONG result =
+          ::RegQueryInfoKeyW(current_.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             &values, &longestName, &longestData, nullptr, nullptr);
       result != ERROR_SUCCESS) {
     ThrowValuesNotListed(result);
   }
@@ -200,9 +201,8 @@ void WinRegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueV
       DWORD nameLength = static_cast<DWORD>(name.size());
       DWORD dataSize = static_cast<DWORD>(data.size());
       DWORD type = 0;
-      const LONG result =
-          ::RegEnumValueW(current_.Get(), index, name.data(), &nameLength, nullptr, &type,
-                          reinterpret_cast<BYTE*>(data.data()), &dataSize);
+      const LONG result = ::RegEnumValueW(current_.Get(), index, name.data(), &nameLength, nullptr,
+                                          &type, reinterpret_cast<BYTE*>(data.data()), &dataSize);
       if (result == ERROR_SUCCESS) {
         if (wanted(type)) {
           nameText.clear();

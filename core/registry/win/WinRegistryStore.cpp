@@ -22,11 +22,11 @@ WinRegistryStore::WinRegistryStore(std::string baseKeyPath)
 
 std::unique_ptr<RegistryAccessor> WinRegistryStore::Open(RegistryRoot root, AccessMode mode) {
   switch (root) {
-    case RegistryRoot::LocalMachine:
-      break;
+    case RegistryRoot::LocalMachine: break;
   }
   std::unique_ptr<win::RegistryWriteMutex> writeLock;
-  if (mode == AccessMode::Write) writeLock = std::make_unique<win::RegistryWriteMutex>(baseKeyPath_);
+  if (mode == AccessMode::Write)
+    writeLock = std::make_unique<win::RegistryWriteMutex>(baseKeyPath_);
   RestoreCutOffSaves();
   return std::make_unique<win::WinRegistryAccessor>(HKEY_LOCAL_MACHINE, baseKeyPath_, mode,
                                                     std::move(writeLock));

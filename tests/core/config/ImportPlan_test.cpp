@@ -54,10 +54,13 @@ TEST_F(ImportPlanTest, MergesTheApplicationsSectionByImportsOwnPolicy) {
     std::string section;
     StringList after;
   } cases[] = {
-      {"an empty string is set as the empty value it is", {"A=1", "B=2"}, "\"A\"=\"\"\r\n",
+      {"an empty string is set as the empty value it is",
+       {"A=1", "B=2"},
+       "\"A\"=\"\"\r\n",
        {"A=", "B=2"}},
       {"only a removal removes a line", {"A=1", "B=2"}, "\"A\"=-\r\n", {"B=2"}},
-      {"[-KEY] empties the data set before the entries after it", {"A=1"},
+      {"[-KEY] empties the data set before the entries after it",
+       {"A=1"},
        "\r\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n\r\n" +
            kApplications + "\"B\"=\"2\"\r\n",
        {"B=2"}},
@@ -77,7 +80,8 @@ TEST_F(ImportPlanTest, MergesTheApplicationsSectionByImportsOwnPolicy) {
 
 TEST_F(ImportPlanTest, NotesAKeyOutsideTheConfigurationAndChangesNothing) {
   Store({"A=1"});
-  const ImportPlan plan = Plan(kHeader + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"X\"=\"1\"\r\n");
+  const ImportPlan plan =
+      Plan(kHeader + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"X\"=\"1\"\r\n");
   EXPECT_TRUE(plan.dataSets.empty());
   EXPECT_FALSE(plan.Changed());
   EXPECT_EQ(notes, (std::vector<std::string>{
@@ -89,8 +93,8 @@ TEST_F(ImportPlanTest, NotesAKeyOutsideTheConfigurationAndChangesNothing) {
 // and all; the lines it names take the file's spelling.
 TEST_F(ImportPlanTest, OnlyTheLinesTheFileNamesChange) {
   Store({"lower=c:\\lower.exe", "Mixed=Value"});
-  CarryOutImport(registry.Store(), Plan(kHeader + kApplications + "\"OTHER\"=\"X\"\r\n" +
-                                         "\"mixed\"=\"new\"\r\n"));
+  CarryOutImport(registry.Store(),
+                 Plan(kHeader + kApplications + "\"OTHER\"=\"X\"\r\n" + "\"mixed\"=\"new\"\r\n"));
   StringList stored;
   ReadRegistryList(registry.Store(), RegistryRoot::LocalMachine, kApplicationsKeyPath, stored,
                    LineCase::AsStored);

@@ -31,9 +31,11 @@ TEST(HelpFile, BesideTheProgramFirstThenThePackagesDataFolder) {
       {"installed", {"share/ostrel-admin/OSTREL.TXT"}, "share/ostrel-admin/OSTREL.TXT"},
       {"both: beside wins", {"bin/OSTREL.TXT", "share/ostrel-admin/OSTREL.TXT"}, "bin/OSTREL.TXT"},
       {"neither: beside, to fail there", {}, "bin/OSTREL.TXT"},
-      {"a folder of that name is no help file", {"share/ostrel-admin/OSTREL.TXT/x"},
+      {"a folder of that name is no help file",
+       {"share/ostrel-admin/OSTREL.TXT/x"},
        "bin/OSTREL.TXT"},
-      {"another package's data folder does not count", {"share/ostrel/OSTREL.TXT"},
+      {"another package's data folder does not count",
+       {"share/ostrel/OSTREL.TXT"},
        "bin/OSTREL.TXT"},
   };
   for (const auto& c : cases) {

@@ -241,9 +241,10 @@ TEST_F(MainEditorDataMenu, LoadFromAsksFirstWhenModified) {
 
 TEST_F(MainEditorDataMenu, LoadFromKeepsTypedPairsUnsavedSoThatClosingStillAsks) {
   const std::filesystem::path withSection = folder / "in.reg";
-  WriteBytes(withSection, "REGEDIT4\r\n\r\n"
-                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
-                          "\"calc\"=\"calc.exe\"\r\n");
+  WriteBytes(withSection,
+             "REGEDIT4\r\n\r\n"
+             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
+             "\"calc\"=\"calc.exe\"\r\n");
   const std::filesystem::path other = folder / "other.reg";
   WriteBytes(other, "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"X\"=\"1\"\r\n");
   const struct {

@@ -22,14 +22,22 @@ TEST_F(MainEditorPairEditing, AddToListUpperCasesAndSetsThePairInItsSortedPlace)
     std::string value;
     Lines shown;
   } cases[] = {
-      {"new pair sorts in", {StringValue("A", "1"), StringValue("Z", "2")}, "notepad",
-       "c:\\win\\notepad.exe", {"A=1", "NOTEPAD=C:\\WIN\\NOTEPAD.EXE", "Z=2"}},
-      {"other letter case replaces", {StringValue("Notepad", "old")}, "notePAD", "new",
+      {"new pair sorts in",
+       {StringValue("A", "1"), StringValue("Z", "2")},
+       "notepad",
+       "c:\\win\\notepad.exe",
+       {"A=1", "NOTEPAD=C:\\WIN\\NOTEPAD.EXE", "Z=2"}},
+      {"other letter case replaces",
+       {StringValue("Notepad", "old")},
+       "notePAD",
+       "new",
        {"NOTEPAD=NEW"}},
       {"empty value removes", {StringValue("A", "1"), StringValue("B", "2")}, "b", "", {"A=1"}},
       {"empty value for a missing name", {StringValue("A", "1")}, "x", "", {"A=1"}},
       {"blank name kept with its blanks", {}, "  ", "x", {"  =X"}},
-      {"only ASCII letters change", {}, "caf\xc3\xa9",
+      {"only ASCII letters change",
+       {},
+       "caf\xc3\xa9",
        "\xc3\xa9t\xc3\xa9",
        {"CAF\xc3\xa9=\xc3\xa9T\xc3\xa9"}},
       {"a name with '=' makes a longer value", {}, "a=b", "z", {"A=B=Z"}},
@@ -62,8 +70,7 @@ TEST_F(MainEditorPairEditing, DeleteTakesTheSelectedPairBackIntoTheFields) {
   PutValues(registry.Store(), kApplicationsKeyPath,
             {StringValue("calc", "calc.exe"), StringValue("edit", "a=b=c")});
   Open();
-  EXPECT_EQ(Editor().DelButtonClick(RowOf("EDIT=A=B=C")),
-            (FieldUpdate{"EDIT", "A=B=C", false}))
+  EXPECT_EQ(Editor().DelButtonClick(RowOf("EDIT=A=B=C")), (FieldUpdate{"EDIT", "A=B=C", false}))
       << "the value keeps its own '='";
   EXPECT_EQ(Shown(), (Lines{"CALC=CALC.EXE"}));
   EXPECT_TRUE(Applications().Modified);
@@ -150,7 +157,10 @@ TEST_F(MainEditorPairEditing, LoadFromRegistryAsksOnlyWhenModified) {
   } cases[] = {
       {"not modified: reloads silently", false, std::nullopt, {"FRESH=1", "SAVED=1"}, false},
       {"modified, OK: drops the edits", true, MsgAnswer::Ok, {"FRESH=1", "SAVED=1"}, false},
-      {"modified, Cancel: keeps everything", true, MsgAnswer::Cancel, {"EDITED=1", "SAVED=1"},
+      {"modified, Cancel: keeps everything",
+       true,
+       MsgAnswer::Cancel,
+       {"EDITED=1", "SAVED=1"},
        true},
   };
   for (const auto& c : cases) {
@@ -237,13 +247,15 @@ TEST_F(MainEditorPairEditing, AFailedSaveKeepsTheDataSetModifiedAndEndsTheBusyWi
        "Error writing to registry:\rFailed to set data for 'A'"},
       {"the old key cannot be deleted", movesAside ? StoreOp::RenameKey : StoreOp::DeleteKey,
        std::nullopt, false,
-       movesAside ? "Could not delete old registry settings.\rThe key "
-                    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications could not be "
-                    "moved to HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\-applications.before-save"
-                  : "Could not delete old registry settings.\rThe key "
-                    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications was not deleted"},
+       movesAside
+           ? "Could not delete old registry settings.\rThe key "
+             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications could not be "
+             "moved to HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\-applications.before-save"
+           : "Could not delete old registry settings.\rThe key "
+             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications was not deleted"},
       {"the key cannot be created", StoreOp::CreateKey, std::nullopt, false,
-       "Could not create registry key.\rThe key HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications "
+       "Could not create registry key.\rThe key "
+       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications "
        "was not created"},
       {"the store cannot be used", StoreOp::Open,
        std::string("The registry store lacks its tables"), true,
@@ -266,8 +278,7 @@ TEST_F(MainEditorPairEditing, AFailedSaveKeepsTheDataSetModifiedAndEndsTheBusyWi
     EXPECT_EQ(window.savesEnded, 1);
     EXPECT_TRUE(errors.texts.empty());
     EXPECT_EQ(store.LiveAccessors(), 0);
-    EXPECT_EQ(ReadValues(registry.Store(), kApplicationsKeyPath), before)
-        << "the old lines, whole";
+    EXPECT_EQ(ReadValues(registry.Store(), kApplicationsKeyPath), before) << "the old lines, whole";
 
     store.ClearFaults();
     Editor().SaveRegButtonClick();  // the fault is gone: this one goes through

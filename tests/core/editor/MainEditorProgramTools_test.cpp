@@ -195,7 +195,8 @@ TEST_F(MainEditorToolsMenu, AFailedRemovalReportsTheReasonAndChangesNothing) {
   EXPECT_EQ(messages.shown[0].type, MsgType::Error);
   EXPECT_EQ(messages.shown[0].buttons, MsgButtons::OkCancel);
   EXPECT_EQ(messages.shown[0].text,
-            "Error writing to registry:\rThe registry key HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\restrictions "
+            "Error writing to registry:\rThe registry key "
+            "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\restrictions "
             "could not be removed");
   EXPECT_TRUE(KeyExists(registry.Store(), kRestrictionsKeyPath));
   EXPECT_EQ(Restrictions().Lines, (Lines{"RULE=1"}));
@@ -203,7 +204,8 @@ TEST_F(MainEditorToolsMenu, AFailedRemovalReportsTheReasonAndChangesNothing) {
   EXPECT_TRUE(errors.texts.empty());
 }
 
-TEST_F(MainEditorToolsMenu, MenuRestrictionsClearEmptiesTheRestrictionsAndMarksThemWhenTheyHeldLines) {
+TEST_F(MainEditorToolsMenu,
+       MenuRestrictionsClearEmptiesTheRestrictionsAndMarksThemWhenTheyHeldLines) {
   const struct {
     const char* what;
     std::vector<StoredValue> stored;

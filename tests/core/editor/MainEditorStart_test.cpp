@@ -35,7 +35,8 @@ TEST_F(MainEditorStart, LoadsBothDataSetsAndShowsTheApplicationsSorted) {
   PutValues(registry.Store(), kApplicationsKeyPath,
             {StringValue("Notepad", "c:\\windows\\notepad.exe"),
              {"Count", RegType::Dword, std::string("\x01\x00\x00\x00", 4)},
-             StringValue("", "x"), StringValue("calc", "calc.exe")});
+             StringValue("", "x"),
+             StringValue("calc", "calc.exe")});
   PutValues(registry.Store(), kRestrictionsKeyPath, {StringValue("Games", "no")});
   Open();
   if (TestRegistryStore::KeepsCreationOrder()) {
@@ -60,7 +61,8 @@ TEST_F(MainEditorStart, ReportsAReadFailureOnceForEachDataSet) {
   } cases[] = {
       {"values cannot be listed", StoreOp::GetValueNames, std::nullopt,
        "Error reading from registry\rInjected failure: the value names cannot be listed"},
-      {"the store cannot be used", StoreOp::Open, std::string("The registry store lacks its tables"),
+      {"the store cannot be used", StoreOp::Open,
+       std::string("The registry store lacks its tables"),
        "Error reading from registry\rThe registry store lacks its tables"},
   };
   for (const auto& c : cases) {
@@ -136,8 +138,8 @@ TEST_F(MainEditorStart, LinesTakenAtASwitchStayAsTakenThroughLaterEdits) {
        }},
   };
   for (const auto& c : cases) {
-    StoreKey(kApplicationsKeyPath, {StringValue("B", "2"), StringValue("A", "1"),
-                                    StringValue("A2", "1")});
+    StoreKey(kApplicationsKeyPath,
+             {StringValue("B", "2"), StringValue("A", "1"), StringValue("A2", "1")});
     Open();
     AddPair("c", "3");
     SwitchTab(kRestrictionsIndex);

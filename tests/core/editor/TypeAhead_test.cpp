@@ -19,9 +19,17 @@ using std::chrono::milliseconds;
 
 // Shown: "", "=X", "ALPHA=1", "alpine=2", "BETA=3", "beta=4", "Ärger=5", "Straße=6", "ZEBRA=7",
 // "ZZZAPP=8" (Ä after A and before B, ß as ss).
-const StringList kLines = {"ZZZAPP=8", "beta=4", "ALPHA=1", "\xC3\x84rger=5",
-                           "", "alpine=2", "BETA=3", "=X", "ZEBRA=7",
-                           "Stra\xC3\x9F" "e=6"};
+const StringList kLines = {"ZZZAPP=8",
+                           "beta=4",
+                           "ALPHA=1",
+                           "\xC3\x84rger=5",
+                           "",
+                           "alpine=2",
+                           "BETA=3",
+                           "=X",
+                           "ZEBRA=7",
+                           "Stra\xC3\x9F"
+                           "e=6"};
 
 struct PrefixCase {
   const char* name;
@@ -50,10 +58,8 @@ TEST(ShownListFindPrefix, FindsTheFirstLineThatBeginsWithTheText) {
       {"past the last line", "zzzz", 0, "-"},
       {"longer than every line it shares its start with", "ZZZAPP=8 and more", 0, "-"},
       {"the separator", "=", 0, "=X"},
-      {"non-ASCII, other case", "\xC3\xA4r", 0,
-       "\xC3\x84rger=5"},
-      {"non-ASCII letter is not its base letter", "\xC3\xA4", 0,
-       "\xC3\x84rger=5"},
+      {"non-ASCII, other case", "\xC3\xA4r", 0, "\xC3\x84rger=5"},
+      {"non-ASCII letter is not its base letter", "\xC3\xA4", 0, "\xC3\x84rger=5"},
       {"a base letter does not match its accented letter", "ar", 0, "-"},
       {"ZZ", "zz", 0, "ZZZAPP=8"},
   };
@@ -83,7 +89,9 @@ TEST(ShownListFindPrefix, LetterCaseMayChangeTheLength) {
     SCOPED_TRACE(prefix);
     const int row = list.FindPrefix(prefix);
     ASSERT_GE(row, 0);
-    EXPECT_EQ(list.Line(row), "Stra\xC3\x9F" "e=6");
+    EXPECT_EQ(list.Line(row),
+              "Stra\xC3\x9F"
+              "e=6");
   }
 }
 
@@ -118,13 +126,27 @@ TEST(ShownListFindPrefix, FindsEveryLineHoweverManyLieBetween) {
   const ListCase lists[] = {
       {"accented line behind 100 plain ones", many("EA", 100, {"\xC3\x89Z=1"})},
       {"accented line behind 3000 plain ones", many("EA", 3000, {"\xC3\x89Z=1"})},
-      {"accented lines on both sides of plain ones",
-       many("EM", 500, {"\xC3\x89" "A=1", "\xC3\xA9z=2", "\xC3\x89ZZ=3", "EZ=4"})},
-      {"plain line behind accented ones", many("\xC3\x89" "A", 700, {"EZ=1", "eb=2"})},
+      {"accented lines on both sides of plain ones", many("EM", 500,
+                                                          {"\xC3\x89"
+                                                           "A=1",
+                                                           "\xC3\xA9z=2", "\xC3\x89ZZ=3", "EZ=4"})},
+      {"plain line behind accented ones", many("\xC3\x89"
+                                               "A",
+                                               700, {"EZ=1", "eb=2"})},
       {"second letter accented", many("EA", 400, {"E\xC3\x81Z=1", "e\xC3\xA1=2"})},
   };
-  const std::string prefixes[] = {"\xC3\xA9", "\xC3\x89z", "e", "ez", "ea1", "ea1399",
-                                  "e\xC3\xA1", "\xC3\xA9" "a", "em", "f", "d"};
+  const std::string prefixes[] = {"\xC3\xA9",
+                                  "\xC3\x89z",
+                                  "e",
+                                  "ez",
+                                  "ea1",
+                                  "ea1399",
+                                  "e\xC3\xA1",
+                                  "\xC3\xA9"
+                                  "a",
+                                  "em",
+                                  "f",
+                                  "d"};
   for (const ListCase& c : lists) {
     SCOPED_TRACE(c.name);
     ShownList list;
@@ -154,20 +176,26 @@ TEST(TypeAhead, SelectsAsAStandardListDoes) {
   ShownList list;
   list.Assign(kLines);
   const Keys cases[] = {
-      {"letters in quick succession", {{"a", 0}, {"l", 100}, {"p", 200}, {"i", 300}},
+      {"letters in quick succession",
+       {{"a", 0}, {"l", 100}, {"p", 200}, {"i", 300}},
        {"ALPHA=1", "ALPHA=1", "ALPHA=1", "alpine=2"}},
       {"case ignored", {{"B", 0}, {"E", 10}}, {"BETA=3", "BETA=3"}},
       {"a pause starts a new search", {{"a", 0}, {"b", 1000}}, {"ALPHA=1", "BETA=3"}},
-      {"no pause: the search goes on and finds nothing", {{"a", 0}, {"b", 999}}, {"ALPHA=1", "ALPHA=1"}},
+      {"no pause: the search goes on and finds nothing",
+       {{"a", 0}, {"b", 999}},
+       {"ALPHA=1", "ALPHA=1"}},
       {"one letter again and again steps, round to the first",
        {{"b", 0}, {"b", 100}, {"B", 200}, {"b", 300}},
        {"BETA=3", "beta=4", "BETA=3", "beta=4"}},
       {"one letter after a pause steps too", {{"a", 0}, {"a", 5000}}, {"ALPHA=1", "alpine=2"}},
       {"zz", {{"z", 0}, {"z", 50}}, {"ZEBRA=7", "ZZZAPP=8"}},
       {"zzz goes round", {{"z", 0}, {"z", 50}, {"z", 100}}, {"ZEBRA=7", "ZZZAPP=8", "ZEBRA=7"}},
-      {"a letter that begins no line keeps the selection", {{"a", 0}, {"q", 2000}},
+      {"a letter that begins no line keeps the selection",
+       {{"a", 0}, {"q", 2000}},
        {"ALPHA=1", "ALPHA=1"}},
-      {"a clock that went back starts a new search", {{"a", 5000}, {"b", 100}}, {"ALPHA=1", "BETA=3"}},
+      {"a clock that went back starts a new search",
+       {{"a", 5000}, {"b", 100}},
+       {"ALPHA=1", "BETA=3"}},
       {"non-ASCII", {{"\xC3\xA4", 0}}, {"\xC3\x84rger=5"}},
   };
   for (const Keys& c : cases) {
@@ -176,7 +204,8 @@ TEST(TypeAhead, SelectsAsAStandardListDoes) {
     int selected = -1;
     ASSERT_EQ(c.keys.size(), c.selected.size());
     for (std::size_t i = 0; i < c.keys.size(); ++i) {
-      const int row = typeAhead.Type(list, c.keys[i].first, selected, milliseconds(c.keys[i].second));
+      const int row =
+          typeAhead.Type(list, c.keys[i].first, selected, milliseconds(c.keys[i].second));
       if (row >= 0) selected = row;
       ASSERT_GE(selected, 0) << "key " << i;
       EXPECT_EQ(list.Line(selected), c.selected[i]) << "key " << i;

@@ -18,7 +18,7 @@ TEST(DefaultErrorText, AppendsAFullStopAfterCharactersAboveIt) {
       {"Failed to create key \\SOFTWARE\\Vantrel", "Failed to create key \\SOFTWARE\\Vantrel."},
       {"Disk full", "Disk full."},
       {"Already a sentence.", "Already a sentence."},
-      {"Continue ?", "Continue ?."},     // '?' is above '.'
+      {"Continue ?", "Continue ?."},  // '?' is above '.'
       {"Ends in a slash /", "Ends in a slash /."},
       {"Ends in a bracket (x)", "Ends in a bracket (x)"},  // ')' is below '.'
       {"Ends in a hyphen -", "Ends in a hyphen -"},

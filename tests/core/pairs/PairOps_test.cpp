@@ -16,8 +16,8 @@ TEST(PairName, IsTheTextBeforeTheFirstEquals) {
     const char* line;
     const char* name;
   } cases[] = {
-      {"NAME=VALUE", "NAME"}, {"A=B=C", "A"}, {"=X", ""}, {"NOEQUALS", ""}, {"", ""},
-      {" SPACED =  ", " SPACED "},
+      {"NAME=VALUE", "NAME"}, {"A=B=C", "A"}, {"=X", ""},
+      {"NOEQUALS", ""},       {"", ""},       {" SPACED =  ", " SPACED "},
   };
   for (const auto& c : cases) EXPECT_EQ(PairName(c.line), c.name) << c.line;
 }

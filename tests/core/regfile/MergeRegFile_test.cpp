@@ -35,7 +35,9 @@ StringList Shown(const StringList& lines) {
 
 // Letters beyond ASCII in the program's own text (UTF-8).
 constexpr const char* kNonAsciiLine =
-    "Gr\xC3\xBC\xC3\x9F" "e=Stra\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80";
+    "Gr\xC3\xBC\xC3\x9F"
+    "e=Stra\xC3\x9F"
+    "e \xE2\x82\xAC \xF0\x9F\x98\x80";
 
 class MergeRegFileTest : public ::testing::Test {
  protected:
@@ -85,13 +87,19 @@ TEST_F(MergeRegFileTest, ExportThenMergeGivesBackEveryLine) {
       {"=NO NAME", {}},
       {kNonAsciiLine, {}},
       {"lower=case kept", {}},
-      {"\xC3\x9C" "BER=C:\\PROGRAMME\\Gr\xC3\xB6\xC3\x9F" "e.exe", {}},
+      {"\xC3\x9C"
+       "BER=C:\\PROGRAMME\\Gr\xC3\xB6\xC3\x9F"
+       "e.exe",
+       {}},
       {"\xD0\x9F\xD0\xA0\xD0\x9E\xD0\x93=\xD1\x80\xD1\x83\xD1\x81", {}},  // Cyrillic
-      {"\xE4\xB8\xAD\xE6\x96\x87=\xE6\xB5\x8B\xE8\xAF\x95", {}},           // CJK
+      {"\xE4\xB8\xAD\xE6\x96\x87=\xE6\xB5\x8B\xE8\xAF\x95", {}},          // CJK
       {"MOJIBAKE=\xC3\x83\xC2\xA9", {}},  // Windows-1252 bytes that would read as UTF-8
       {"\xC3\x83\xC2\xA9=\xFF\n", "\xC3\x83\xC2\xA9=\xC3\xBF\n"},  // so would its name alone
       // A byte that is no UTF-8 comes back as the Windows-1252 character of that byte.
-      {"STRAY=a\xFC" "b", "STRAY=a\xC3\xBC" "b"},
+      {"STRAY=a\xFC"
+       "b",
+       "STRAY=a\xC3\xBC"
+       "b"},
       {"CRLF=first\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"ME\"=\"v\"", {}},
       {"LF=a\nME\"=v", {}},
       {"CR=a\rb", {}},
@@ -119,8 +127,14 @@ TEST_F(MergeRegFileTest, AFileNamedBeyondAsciiIsWrittenAndMerged) {
 
 TEST_F(MergeRegFileTest, EntriesSetTheirNamesAndLeaveEveryOtherLineAsItWas) {
   const StringList before = {
-      "KEEP=\\\\SERVER\\SHARE", "QUOTE=a \"b\"", "name=old", "GONE=x", "ALSO=y", "PLAIN",
-      "DUP=1", "dup=2",
+      "KEEP=\\\\SERVER\\SHARE",
+      "QUOTE=a \"b\"",
+      "name=old",
+      "GONE=x",
+      "ALSO=y",
+      "PLAIN",
+      "DUP=1",
+      "dup=2",
   };
   const std::string file =
       "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
@@ -129,17 +143,23 @@ TEST_F(MergeRegFileTest, EntriesSetTheirNamesAndLeaveEveryOtherLineAsItWas) {
       "\"ALSO\"=\"\"\r\n"     // an empty value removes too
       "\"dup\"=\"3\"\r\n"     // the first line of a name in shown order
       "\"ADDED\"=\"C:\\\\X\"\r\n"
-      "\"MISSING\"=-\r\n";    // removing what is not there changes nothing
+      "\"MISSING\"=-\r\n";  // removing what is not there changes nothing
   const StringList after = MergeInto(before, file);
   // "DUP=1" is shown before "dup=2", so it is the line that became "dup=3".
-  const StringList expected = {"KEEP=\\\\SERVER\\SHARE", "QUOTE=a \"b\"", "NAME=new", "PLAIN",
-                               "ADDED=C:\\X", "dup=2", "dup=3"};
+  const StringList expected = {"KEEP=\\\\SERVER\\SHARE",
+                               "QUOTE=a \"b\"",
+                               "NAME=new",
+                               "PLAIN",
+                               "ADDED=C:\\X",
+                               "dup=2",
+                               "dup=3"};
   EXPECT_EQ(after, Shown(expected));
 }
 
 TEST_F(MergeRegFileTest, LaterEntriesOfANameWin) {
-  EXPECT_EQ(MergeInto({}, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n"
-                          "\"A\"=\"1\"\n\"a\"=\"2\"\n\"B\"=\"1\"\n\"B\"=-\n"),
+  EXPECT_EQ(MergeInto({},
+                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n"
+                      "\"A\"=\"1\"\n\"a\"=\"2\"\n\"B\"=\"1\"\n\"B\"=-\n"),
             StringList{"a=2"});
 }
 
@@ -147,19 +167,21 @@ TEST_F(MergeRegFileTest, LaterEntriesOfANameWin) {
 // (its key's removal [-KEY], then the section) still only sets what its section names.
 TEST_F(MergeRegFileTest, AKeysRemovalInTheFileRemovesNoLine) {
   const StringList before = {"KEEP=1", "A=old"};
-  EXPECT_EQ(MergeInto(before, "REGEDIT4\r\n\r\n"
-                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
-                              "\"B\"=\"2\"\r\n"
-                              "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
-                              "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel]\r\n"
-                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
-                              "\"A\"=\"new\"\r\n"),
+  EXPECT_EQ(MergeInto(before,
+                      "REGEDIT4\r\n\r\n"
+                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
+                      "\"B\"=\"2\"\r\n"
+                      "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
+                      "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel]\r\n"
+                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\r\n"
+                      "\"A\"=\"new\"\r\n"),
             Shown({"KEEP=1", "A=new", "B=2"}));
 }
 TEST_F(MergeRegFileTest, AFileWithoutTheSectionOrUnreadableChangesNothing) {
   const StringList before = {"NET=\\\\SERVER\\SHARE", "Q=\"x\""};
-  EXPECT_EQ(MergeInto(before, "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n"
-                              "\"NET\"=\"changed\"\r\n"),
+  EXPECT_EQ(MergeInto(before,
+                      "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n"
+                      "\"NET\"=\"changed\"\r\n"),
             Shown(before));
   EXPECT_EQ(MergeInto(before, ""), Shown(before));
 
@@ -197,9 +219,8 @@ TEST_F(MergeRegFileTest, MergesAFileOfTheRegistryEditor) {
     utf16.push_back(c);
     utf16.push_back('\0');
   }
-  EXPECT_EQ(MergeInto({}, utf16),
-            Shown({"WORD=C:\\Program Files\\Word\\WINWORD.EXE", "COUNT=dword:00000002",
-                   "EXPAND=%S", "=default"}));
+  EXPECT_EQ(MergeInto({}, utf16), Shown({"WORD=C:\\Program Files\\Word\\WINWORD.EXE",
+                                         "COUNT=dword:00000002", "EXPAND=%S", "=default"}));
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ namespace {
 TEST(BuildRegFile, EmptyListGivesTheThreeHeaderLines) {
   ShownList list;
   const RegFile file = BuildRegFile(kApplicationsKeyPath, list);
-  EXPECT_EQ(file.lines, (StringList{"REGEDIT4", "",
-                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]"}));
+  EXPECT_EQ(file.lines,
+            (StringList{"REGEDIT4", "",
+                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]"}));
   EXPECT_TRUE(file.malformed.empty());
 }
 
@@ -54,12 +55,14 @@ TEST(BuildRegFile, NamesEveryLineWithoutANameAndStillWritesIt) {
   list.Assign({"B=2", "=X\\Y", "A=1", "PLAIN"});
   const RegFile built = BuildRegFile(kRestrictionsKeyPath, list);
   const StringList& file = built.lines;
-  const std::map<std::string, std::string> entryOf = {
-      {"B=2", R"("B"="2")"}, {"=X\\Y", R"(""="X\\Y")"}, {"A=1", R"("A"="1")"},
-      {"PLAIN", R"("""PLAIN")"}};
+  const std::map<std::string, std::string> entryOf = {{"B=2", R"("B"="2")"},
+                                                      {"=X\\Y", R"(""="X\\Y")"},
+                                                      {"A=1", R"("A"="1")"},
+                                                      {"PLAIN", R"("""PLAIN")"}};
   StringList expected = {"REGEDIT4", "",
                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\restrictions]"};
-  for (int row = 0; row < list.Count(); ++row) expected.push_back(entryOf.at(std::string(list.Line(row))));
+  for (int row = 0; row < list.Count(); ++row)
+    expected.push_back(entryOf.at(std::string(list.Line(row))));
   EXPECT_EQ(file, expected);  // in the order shown
   // The escaped text follows the warning's colon directly, in the order shown.
   std::vector<std::string> warnings;
@@ -80,7 +83,11 @@ TEST(BuildRegFile, WritesRegedit4WhenAllIsAsciiElseUtf16) {
       {"ASCII control characters, written as hex(1)", {"A=a\r\nb"}, FileTextEncoding::Ansi},
       // Any character beyond ASCII, even one that Windows-1252 has, would be read in the code
       // page of the machine that imports an 8-bit file.
-      {"Western letters", {"A=1", "\xC3\x9C" "BER=Gr\xC3\xB6\xC3\x9F" "e"},
+      {"Western letters",
+       {"A=1",
+        "\xC3\x9C"
+        "BER=Gr\xC3\xB6\xC3\x9F"
+        "e"},
        FileTextEncoding::Utf16LE},
       {"one Cyrillic line", {"A=1", "B=\xD0\x96"}, FileTextEncoding::Utf16LE},
       {"a name in CJK", {"\xE4\xB8\xAD=1"}, FileTextEncoding::Utf16LE},
@@ -106,25 +113,26 @@ TEST(BuildRegFile, WritesControlCharactersOfValuesAsHexAndLeavesOutNamesHoldingT
   ShownList list;
   list.Assign({"A=x\r\ny", "B=tab\tstays", "BAD\nNAME=1", "C=2", "NO\rNAME", "=\n"});
   const RegFile file = BuildRegFile(kApplicationsKeyPath, list);
-  EXPECT_EQ(file.lines,
-            (StringList{"REGEDIT4", "", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]",
-                        R"(""=hex(1):0a,00)", R"("A"=hex(1):78,0d,0a,79,00)", R"("B"="tab	stays")",
-                        R"("C"="2")"}));
-  EXPECT_EQ(file.malformed, (StringList{"Malformatted String:=\n", "Malformatted String:BAD\nNAME=1",
-                                        "Malformatted String:NO\rNAME"}));
+  EXPECT_EQ(file.lines, (StringList{"REGEDIT4", "",
+                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]",
+                                    R"(""=hex(1):0a,00)", R"("A"=hex(1):78,0d,0a,79,00)",
+                                    R"("B"="tab	stays")", R"("C"="2")"}));
+  EXPECT_EQ(file.malformed,
+            (StringList{"Malformatted String:=\n", "Malformatted String:BAD\nNAME=1",
+                        "Malformatted String:NO\rNAME"}));
 }
 
 TEST(BuildRegFile, WritesSeveralSectionsInOneFile) {
   const StringList applications = {"B=2", "A=C:\\A.EXE"};
   const StringList product = {"proxy=http://proxy:8080"};
-  const RegFile file = BuildRegFile(
-      {SectionOf(kApplicationsKeyPath, applications), SectionOf(kRestrictionsKeyPath, StringList{}),
-       SectionOf("\\SOFTWARE\\Vantrel\\ostrel", product)});
+  const RegFile file = BuildRegFile({SectionOf(kApplicationsKeyPath, applications),
+                                     SectionOf(kRestrictionsKeyPath, StringList{}),
+                                     SectionOf("\\SOFTWARE\\Vantrel\\ostrel", product)});
   EXPECT_EQ(file.lines, (StringList{"REGEDIT4", "",
                                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]",
                                     R"("B"="2")", R"("A"="C:\\A.EXE")", "",
-                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\restrictions]", "",
-                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel]",
+                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\restrictions]",
+                                    "", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel]",
                                     R"("proxy"="http://proxy:8080")"}));
 }
 

@@ -43,7 +43,10 @@ TEST(RegFileHeader, TakesEitherHeaderInEveryEncodingAndNothingElse) {
       {"longer", "REGEDIT45\r\n", false},
       {"shorter", "REGEDIT\r\n", false},
       {"a section first", section.substr(4), false},
-      {"the mark of one encoding, the text of the other", "\xff\xfe" "REGEDIT4\r\n", false},
+      {"the mark of one encoding, the text of the other",
+       "\xff\xfe"
+       "REGEDIT4\r\n",
+       false},
       {"cut off where the bytes end, as a longer line would be",
        std::string(kRegFileHeaderBytes - 8, ' ') + "REGEDIT4" + "-and-more\r\n", false},
       {"NULs past the bytes looked at", "REGEDIT4" + std::string(200, '\0') + "X\r\n", false},

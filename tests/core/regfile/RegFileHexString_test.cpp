@@ -37,8 +37,10 @@ TEST(RegFileHexString, WritesTheRegistryEditorsLayout) {
        "\n" + std::string(28, 'a'),
        FileTextEncoding::Ansi,
        {"\"N\"=hex(1):0a," + Repeat("61,", 21) + "\\", "  " + Repeat("61,", 7) + "00"}},
-      {"22 bytes in 76 characters: one line", "\n" + std::string(20, 'a'),
-       FileTextEncoding::Ansi, {"\"N\"=hex(1):0a," + Repeat("61,", 20) + "00"}},
+      {"22 bytes in 76 characters: one line",
+       "\n" + std::string(20, 'a'),
+       FileTextEncoding::Ansi,
+       {"\"N\"=hex(1):0a," + Repeat("61,", 20) + "00"}},
   };
   for (const auto& c : cases) {
     StringList lines = {"before"};

@@ -17,9 +17,8 @@ constexpr const char* kSection = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\
 
 Entries Read(const std::string& bytes, const std::string& section = kSection) {
   Entries entries;
-  ReadRegFileSection(bytes, section, [&](const RegFileEntry& e) {
-    entries.emplace_back(e.name, e.value);
-  });
+  ReadRegFileSection(bytes, section,
+                     [&](const RegFileEntry& e) { entries.emplace_back(e.name, e.value); });
   return entries;
 }
 
@@ -67,7 +66,8 @@ TEST(RegFileReader, ReadsOnlyTheNamedSectionInFileOrder) {
        "  [hkey_local_machine\\software\\VANTREL\\ostrel\\Applications ]  \n\"A\"=\"1\"\n",
        {{"A", "1"}}},
       {"a blank after the \"[\" names no key, as the registry editor reads it",
-       "[ HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n\"A\"=\"1\"\n", {}},
+       "[ HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n\"A\"=\"1\"\n",
+       {}},
       {"every section of the name is read",
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n\"A\"=\"1\"\n"
        "[OTHER]\n\"X\"=\"x\"\n"
@@ -141,8 +141,10 @@ TEST(RegFileReader, DamagedFilesGiveWhatTheyHold) {
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 7919) & 0xFF));
   const std::string longValue(1 << 20, 'v');
-  const std::string file = binary + "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n"
-                           "\"LONG\"=\"" + longValue + "\"\n" + binary;
+  const std::string file = binary +
+                           "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n"
+                           "\"LONG\"=\"" +
+                           longValue + "\"\n" + binary;
   const Entries entries = Read(file);
   ASSERT_FALSE(entries.empty());
   EXPECT_EQ(entries.front(), (std::pair<std::string, std::string>{"LONG", longValue}));
@@ -185,10 +187,10 @@ TEST(RegFileReader, TellsTheSinkOfEverySectionAndTheEntriesOfThoseItWants) {
                                "[-HKEY_LOCAL_MACHINE\\C]\r\n\"3\"=\"c\"\r\n"
                                "[HKEY_LOCAL_MACHINE\\C] after\r\n\"4\"=hex(1):78,0a,00\r\n"),
               sink);
-  EXPECT_EQ(sink.told, (std::vector<std::string>{"[HKEY_LOCAL_MACHINE\\A]@3", "1=a@4", "5=-@5",
-                                                 "6=@6", "[HKEY_LOCAL_MACHINE\\B]@8",
-                                                 "[-HKEY_LOCAL_MACHINE\\C]@10",
-                                                 "[HKEY_LOCAL_MACHINE\\C]@12", "4=x\n@13"}));
+  EXPECT_EQ(sink.told,
+            (std::vector<std::string>{"[HKEY_LOCAL_MACHINE\\A]@3", "1=a@4", "5=-@5", "6=@6",
+                                      "[HKEY_LOCAL_MACHINE\\B]@8", "[-HKEY_LOCAL_MACHINE\\C]@10",
+                                      "[HKEY_LOCAL_MACHINE\\C]@12", "4=x\n@13"}));
 }
 
 // Lines as the registry editor reads them: a section line that it reads no key in leaves the
@@ -198,33 +200,33 @@ TEST(RegFileReader, ReadsSectionLinesAndEntriesAsTheRegistryEditorDoes) {
   RecordingSink sink({"HKEY_LOCAL_MACHINE\\A"});
   ReadRegFile(std::string_view("REGEDIT4\n"
                                "[HKEY_LOCAL_MACHINE\\A]\n"
-                               "[HKEY_LOCAL_MACHINE\\B\n"             // 3: no "]"
+                               "[HKEY_LOCAL_MACHINE\\B\n"  // 3: no "]"
                                "\"1\"=\"a\"\n"
-                               "[ HKEY_LOCAL_MACHINE\\B]\n"           // 5: a blank after "["
-                               "garbage line here\n"                  // 6: no entry
-                               "\"2\"=\"unterminated\n"               // 7
-                               "\"3\"=dword:00000001\n"               // 8: read, not a string
-                               "NAME=VALUE\n"                         // 9: name not quoted
-                               "\"4\"=\"v\" ; comment\n"              // 10: read
-                               "\"5\"=\"v\" junk\n"                   // 11
-                               "\"6\"=\"C:\\WINDOWS\"\n"              // 12: \W escapes nothing
-                               "\"7\"=- ; comment\n"                  // 13: read as a removal
+                               "[ HKEY_LOCAL_MACHINE\\B]\n"  // 5: a blank after "["
+                               "garbage line here\n"         // 6: no entry
+                               "\"2\"=\"unterminated\n"      // 7
+                               "\"3\"=dword:00000001\n"      // 8: read, not a string
+                               "NAME=VALUE\n"                // 9: name not quoted
+                               "\"4\"=\"v\" ; comment\n"     // 10: read
+                               "\"5\"=\"v\" junk\n"          // 11
+                               "\"6\"=\"C:\\WINDOWS\"\n"     // 12: \W escapes nothing
+                               "\"7\"=- ; comment\n"         // 13: read as a removal
                                "; comment\n"
-                               "[- HKEY_LOCAL_MACHINE\\A]\n"          // 15
-                               "[HKEY_LOCAL_MACHINE\\A ]\n"),         // 16
+                               "[- HKEY_LOCAL_MACHINE\\A]\n"   // 15
+                               "[HKEY_LOCAL_MACHINE\\A ]\n"),  // 16
               sink);
-  EXPECT_EQ(sink.told,
-            (std::vector<std::string>{
-                "[HKEY_LOCAL_MACHINE\\A]@2", "line 3", "1=a@4", "line 5", "line 6",
-                "2=unterminated@7 unread", "3=dword:00000001@8", "NAME=VALUE@9 unread", "4=v@10",
-                "5=v@11 unread", "6=C:\\WINDOWS@12 unread", "7=-@13",
-                "[- HKEY_LOCAL_MACHINE\\A]@15", "[HKEY_LOCAL_MACHINE\\A ]@16"}));
+  EXPECT_EQ(sink.told, (std::vector<std::string>{
+                           "[HKEY_LOCAL_MACHINE\\A]@2", "line 3", "1=a@4", "line 5", "line 6",
+                           "2=unterminated@7 unread", "3=dword:00000001@8", "NAME=VALUE@9 unread",
+                           "4=v@10", "5=v@11 unread", "6=C:\\WINDOWS@12 unread", "7=-@13",
+                           "[- HKEY_LOCAL_MACHINE\\A]@15", "[HKEY_LOCAL_MACHINE\\A ]@16"}));
 }
 
 TEST(RegFileReader, ReadsTheSameWhateverPiecesTheFileComesIn) {
   const std::string section = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]";
   const std::string files[] = {
-      "REGEDIT4\r\n\r\n" + section + "\r\n\"A\"=\"1\"\r\n\"B\"=hex(1):41,\\\r\n  42,00\r\n\"C\"=\"3\"",
+      "REGEDIT4\r\n\r\n" + section +
+          "\r\n\"A\"=\"1\"\r\n\"B\"=hex(1):41,\\\r\n  42,00\r\n\"C\"=\"3\"",
       section + "\r\"A\"=\"1\"\r\r\n\n\"B\"=\"2\"\n\r",
       Utf16LE(section + "\r\n\"A\"=\"1\"\r\n\"B\"=hex(1):41,00,\\\r\n  42,00,00,00\r\n"),
       std::string(40, '\0') + "\n" + section + "\n  \t\"A\"=\"\xFC\"\n",
@@ -253,9 +255,15 @@ TEST(RegFileReader, ReadsEachLineOfEightBitTextInItsOwnEncoding) {
   // One line of Windows-1252 among lines of UTF-8 changes how no other line reads.
   const std::string file =
       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]\n"
-      "\"UTF8\"=\"Gr\xC3\xB6\xC3\x9F" "e\"\n\"CP1252\"=\"Gr\xF6\xDF" "e\"\n\"AGAIN\"=\"\xC3\xBC\"\n";
-  EXPECT_EQ(Read(file), (Entries{{"UTF8", "Gr\xC3\xB6\xC3\x9F" "e"},
-                                 {"CP1252", "Gr\xC3\xB6\xC3\x9F" "e"},
+      "\"UTF8\"=\"Gr\xC3\xB6\xC3\x9F"
+      "e\"\n\"CP1252\"=\"Gr\xF6\xDF"
+      "e\"\n\"AGAIN\"=\"\xC3\xBC\"\n";
+  EXPECT_EQ(Read(file), (Entries{{"UTF8",
+                                  "Gr\xC3\xB6\xC3\x9F"
+                                  "e"},
+                                 {"CP1252",
+                                  "Gr\xC3\xB6\xC3\x9F"
+                                  "e"},
                                  {"AGAIN", "\xC3\xBC"}}));
 }
 

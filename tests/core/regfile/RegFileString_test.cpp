@@ -93,8 +93,8 @@ TEST(RegFileEntry, ParsesTheFormsOfAValueLine) {
 }
 
 TEST(RegFileEntry, LinesWithoutEqualsAfterTheNameAreNoEntries) {
-  for (const char* line : {"", "PLAIN", R"("NAME")", R"("NAME" "VALUE")", R"("""LINE")", "@",
-                           R"("A" x = "b")"}) {
+  for (const char* line :
+       {"", "PLAIN", R"("NAME")", R"("NAME" "VALUE")", R"("""LINE")", "@", R"("A" x = "b")"}) {
     EXPECT_FALSE(ParseRegFileEntry(line).has_value()) << line;
   }
 }

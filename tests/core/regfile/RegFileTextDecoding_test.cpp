@@ -21,11 +21,15 @@ TEST(TextDecoding, DetectsTheEncodingFromMarkOrContent) {
   } cases[] = {
       {"", TextEncoding::Utf8, 0},
       {"REGEDIT4\r\n", TextEncoding::Utf8, 0},
-      {"gr\xC3\xBC\xC3\x9F" "e", TextEncoding::Utf8, 0},
+      {"gr\xC3\xBC\xC3\x9F"
+       "e",
+       TextEncoding::Utf8, 0},
       {"\xEF\xBB\xBFREGEDIT4", TextEncoding::Utf8, 3},
       {"\xFF\xFEW\0", TextEncoding::Utf16LE, 2},
       {"\xFE\xFF\0W", TextEncoding::Utf16BE, 2},
-      {"gr\xFC\xDF" "e", TextEncoding::Windows1252, 0},
+      {"gr\xFC\xDF"
+       "e",
+       TextEncoding::Windows1252, 0},
       {"\xC3", TextEncoding::Windows1252, 0},              // cut sequence
       {"\xC0\xAF", TextEncoding::Windows1252, 0},          // overlong "/"
       {"\xED\xA0\x80", TextEncoding::Windows1252, 0},      // a surrogate
@@ -46,9 +50,16 @@ TEST(TextDecoding, DecodesEachEncodingToUtf8) {
   } cases[] = {
       {"plain", TextEncoding::Utf8, "plain"},
       {"\xE2\x82\xAC \xF0\x9F\x98\x80", TextEncoding::Utf8, "\xE2\x82\xAC \xF0\x9F\x98\x80"},
-      {"a\xFF" "b", TextEncoding::Utf8, "a\xEF\xBF\xBD" "b"},  // bad byte after a UTF-8 mark
-      {"gr\xFC\xDF" "e \x80 \x9F \x81", TextEncoding::Windows1252,
-       "gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xC5\xB8 \xC2\x81"},
+      {"a\xFF"
+       "b",
+       TextEncoding::Utf8,
+       "a\xEF\xBF\xBD"
+       "b"},  // bad byte after a UTF-8 mark
+      {"gr\xFC\xDF"
+       "e \x80 \x9F \x81",
+       TextEncoding::Windows1252,
+       "gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC \xC5\xB8 \xC2\x81"},
       {Bytes({'A', 0, 0xFC, 0, 0xAC, 0x20}), TextEncoding::Utf16LE, "A\xC3\xBC\xE2\x82\xAC"},
       {Bytes({0, 'A', 0, 0xFC}), TextEncoding::Utf16BE, "A\xC3\xBC"},
       {Bytes({0x3D, 0xD8, 0x00, 0xDE}), TextEncoding::Utf16LE, "\xF0\x9F\x98\x80"},  // pair

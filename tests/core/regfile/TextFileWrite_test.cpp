@@ -52,8 +52,12 @@ TEST(WriteTextFileLines, EndsEveryLineInCrLf) {
       {{}, ""},
       {{""}, "\r\n"},
       {{"REGEDIT4", "", "[X]"}, "REGEDIT4\r\n\r\n[X]\r\n"},
-      {{"gr\xC3\xBC\xC3\x9F" "e", std::string("a\0b", 3)},
-       "gr\xC3\xBC\xC3\x9F" "e\r\n" + std::string("a\0b", 3) + "\r\n"},
+      {{"gr\xC3\xBC\xC3\x9F"
+        "e",
+        std::string("a\0b", 3)},
+       "gr\xC3\xBC\xC3\x9F"
+       "e\r\n" +
+           std::string("a\0b", 3) + "\r\n"},
   };
   for (const auto& c : cases) {
     const fs::path path = dir / "out.reg";

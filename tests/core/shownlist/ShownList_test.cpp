@@ -61,10 +61,10 @@ TEST(ShownList, FindsTheFirstLineOfANameInShownOrder) {
     std::string name;
     std::string line;  // empty: not found
   } cases[] = {
-      {"b", "B=1"},       {"B", "B=1"}, {"a", "a=0"}, {"ärger", "ÄRGER=3"},
-      {"", "="},          // the first line beginning with "=" in shown order
-      {"PLAIN", ""},      // a line without "=" is never found
-      {"c", ""},          {"b=2", ""},
+      {"b", "B=1"},  {"B", "B=1"}, {"a", "a=0"}, {"ärger", "ÄRGER=3"},
+      {"", "="},      // the first line beginning with "=" in shown order
+      {"PLAIN", ""},  // a line without "=" is never found
+      {"c", ""},     {"b=2", ""},
   };
   for (const auto& c : cases) {
     const int row = list.FindPairName(c.name);
@@ -181,13 +181,18 @@ TEST(ShownList, TellsTheObserverBeforeAndAfterEveryChange) {
     void (*change)(ShownList&);
     std::vector<std::string> events;
   } cases[] = {
-      {"assign", [](ShownList& l) { l.Assign({"C=3", "A=1"}); },
+      {"assign",
+       [](ShownList& l) {
+         l.Assign({"C=3", "A=1"});
+       },
        {"about to reset of 0", "reset of 2"}},
       {"add", [](ShownList& l) { l.Add("B=2"); }, {"about to insert 1 of 2", "inserted 1 of 3"}},
       {"remove", [](ShownList& l) { l.Remove(0); }, {"about to remove 0 of 3", "removed 0 of 2"}},
-      {"replace", [](ShownList& l) { l.Replace(0, "Z=9"); },
+      {"replace",
+       [](ShownList& l) { l.Replace(0, "Z=9"); },
        {"about to remove 0 of 2", "removed 0 of 1", "about to insert 1 of 1", "inserted 1 of 2"}},
-      {"set pair", [](ShownList& l) { SetPairValue(l, "a", "0"); },
+      {"set pair",
+       [](ShownList& l) { SetPairValue(l, "a", "0"); },
        {"about to insert 0 of 2", "inserted 0 of 3"}},
       {"clear", [](ShownList& l) { l.Clear(); }, {"about to reset of 3", "reset of 0"}},
   };
@@ -236,10 +241,24 @@ TEST(ShownList, SwapContentExchangesLinesAndKeepsEachObserver) {
 // "=", empty names, duplicates and long common beginnings.
 TEST(ShownList, MatchesTheReferenceUnderRandomChanges) {
   const std::vector<std::string> pieces = {
-      "a", "A", "b", "B", "z", "0", "7", " ", "-", "\\",
-      "é", "É", "ß", "ss", "SS",
+      "a",
+      "A",
+      "b",
+      "B",
+      "z",
+      "0",
+      "7",
+      " ",
+      "-",
+      "\\",
+      "é",
+      "É",
+      "ß",
+      "ss",
+      "SS",
 #ifndef _WIN32
-      "\xFF", "\xC3",
+      "\xFF",
+      "\xC3",
 #endif
       "C:\\PROGRAM FILES\\VENDOR\\APPLICATION",
   };
@@ -252,12 +271,9 @@ TEST(ShownList, MatchesTheReferenceUnderRandomChanges) {
   };
   auto line = [&] {
     switch (pick(10)) {
-      case 0:
-        return name();  // no "="
-      case 1:
-        return "=" + name();  // empty name
-      default:
-        return name() + "=" + name();
+      case 0: return name();        // no "="
+      case 1: return "=" + name();  // empty name
+      default: return name() + "=" + name();
     }
   };
 
@@ -359,25 +375,36 @@ TEST(ShownListSetPairValues, GivesTheLinesOfSettingEachPairInTurn) {
     std::vector<Setting> settings;
     StringList expected;
   } cases[] = {
-      {"into an empty list, later settings win", {},
-       {{"B", "1"}, {"a", "1"}, {"A", "2"}, {"B", ""}, {"C", "3"}}, {"A=2", "C=3"}},
+      {"into an empty list, later settings win",
+       {},
+       {{"B", "1"}, {"a", "1"}, {"A", "2"}, {"B", ""}, {"C", "3"}},
+       {"A=2", "C=3"}},
       {"replaces, removes, adds, leaves other lines alone",
        {"KEEP=1", "name=old", "GONE=x", "PLAIN"},
        {{"NAME", "new"}, {"gone", ""}, {"MISSING", ""}, {"ADDED", "y"}},
        {"ADDED=y", "KEEP=1", "NAME=new", "PLAIN"}},
       // "DUP=1" is first; its replacement "DUP=9" then sorts after "dup=2", which the next
       // setting of the name therefore finds.
-      {"a replaced line moves past its twin", {"DUP=1", "dup=2"},
-       {{"DUP", "9"}, {"Dup", "0"}}, {"Dup=0", "DUP=9"}},
-      {"removals take the first line of a name each", {"X=1", "x=2", "X=3"},
-       {{"x", ""}, {"X", ""}}, {"X=3"}},
+      {"a replaced line moves past its twin",
+       {"DUP=1", "dup=2"},
+       {{"DUP", "9"}, {"Dup", "0"}},
+       {"Dup=0", "DUP=9"}},
+      {"removals take the first line of a name each",
+       {"X=1", "x=2", "X=3"},
+       {{"x", ""}, {"X", ""}},
+       {"X=3"}},
       // A name with "=" never finds a line but adds one, which its own name then finds.
-      {"a name with an equals sign", {"A=0"},
-       {{"A=B", "Z"}, {"A", ""}, {"A", ""}, {"A=C", ""}}, {}},
-      {"the empty name and lines without equals", {"=X", "PLAIN", ""},
-       {{"", "Y"}, {"PLAIN", "1"}}, {"", "=Y", "PLAIN", "PLAIN=1"}},
+      {"a name with an equals sign",
+       {"A=0"},
+       {{"A=B", "Z"}, {"A", ""}, {"A", ""}, {"A=C", ""}},
+       {}},
+      {"the empty name and lines without equals",
+       {"=X", "PLAIN", ""},
+       {{"", "Y"}, {"PLAIN", "1"}},
+       {"", "=Y", "PLAIN", "PLAIN=1"}},
       {"the same line twice", {"A=1"}, {{"A", "1"}, {"a", "1"}}, {"a=1"}},
-      {"kept empty values set lines, removals still remove", {"A=1", "a=2", "GONE=x"},
+      {"kept empty values set lines, removals still remove",
+       {"A=1", "a=2", "GONE=x"},
        {{"a", "", PairSettings::Empty::Kept},
         {"NEW", "", PairSettings::Empty::Kept},
         {"gone", ""},
@@ -395,8 +422,18 @@ TEST(ShownListSetPairValues, GivesTheLinesOfSettingEachPairInTurn) {
 // hold "=" or nothing, and share long beginnings; large enough to span many blocks.
 TEST(ShownListSetPairValues, MatchesSettingOneByOneUnderRandomSettings) {
   const std::vector<std::string> pieces = {
-      "a", "A", "b", "=", "0", " ", "\\", "é", "É",
-      "ß", "ss", "SS",
+      "a",
+      "A",
+      "b",
+      "=",
+      "0",
+      " ",
+      "\\",
+      "é",
+      "É",
+      "ß",
+      "ss",
+      "SS",
 #ifndef _WIN32
       "\xFF",
 #endif
@@ -418,8 +455,8 @@ TEST(ShownListSetPairValues, MatchesSettingOneByOneUnderRandomSettings) {
     std::vector<Setting> settings;
     for (std::size_t i = 0, n = lines / 2 + pick(40); i < n; ++i) {
       // Names of lines in the list, now and then in other letter case, or new ones.
-      std::string name = !start.empty() && pick(2) == 0 ? PairName(start[pick(start.size())])
-                                                        : text(3);
+      std::string name =
+          !start.empty() && pick(2) == 0 ? PairName(start[pick(start.size())]) : text(3);
       if (!name.empty() && pick(3) == 0) name[0] = static_cast<char>(std::toupper(name[0]));
       const bool empty = pick(4) == 0;
       settings.push_back({name, empty ? std::string() : text(2),
@@ -459,7 +496,9 @@ TEST(ShownListSetPairValues, IsToldAsOneReset) {
 // removals give the rows a sorted copy gives. A list of some blocks, with adds into one place,
 // so that they split blocks, and removals in two, so that they merge blocks.
 TEST(ShownListFailedAllocation, LeavesTheListWhole) {
-  auto line = [](int i) { return "N" + std::to_string(10000 + (i * 7919) % 90000) + "=" + std::to_string(i); };
+  auto line = [](int i) {
+    return "N" + std::to_string(10000 + (i * 7919) % 90000) + "=" + std::to_string(i);
+  };
   auto before = [](const std::string& a, const std::string& b) {
     const int c = CompareTextIgnoreCase(a, b);
     return c != 0 ? c < 0 : a < b;

@@ -31,8 +31,14 @@ TEST(FileTextEncoding, WritesUtf8TextAsWindows1252OrUtf16) {
     std::string utf16;
   } cases[] = {
       {"ASCII", "A=C:\\X", true, "A=C:\\X", Utf16LE({'A', '=', 'C', ':', '\\', 'X'})},
-      {"Western letters and the euro sign", "\xC3\x9C" "=Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC",
-       true, "\xDC=Gr\xF6\xDF" "e \x80", Utf16LE({0xDC, '=', 'G', 'r', 0xF6, 0xDF, 'e', ' ', 0x20AC})},
+      {"Western letters and the euro sign",
+       "\xC3\x9C"
+       "=Gr\xC3\xB6\xC3\x9F"
+       "e \xE2\x82\xAC",
+       true,
+       "\xDC=Gr\xF6\xDF"
+       "e \x80",
+       Utf16LE({0xDC, '=', 'G', 'r', 0xF6, 0xDF, 'e', ' ', 0x20AC})},
       {"an undefined byte's control character", "\xC2\x81", true, "\x81", Utf16LE({0x81})},
       {"Cyrillic", "\xD0\x96", false, "", Utf16LE({0x416})},
       {"a C1 control without a byte", "\xC2\x80", false, "", Utf16LE({0x80})},
@@ -40,7 +46,13 @@ TEST(FileTextEncoding, WritesUtf8TextAsWindows1252OrUtf16) {
       // Its Windows-1252 bytes C3 A9 would read back as UTF-8 "é".
       {"bytes that would read as UTF-8", "\xC3\x83\xC2\xA9", false, "", Utf16LE({0xC3, 0xA9})},
       // Bytes that are no UTF-8 are the Windows-1252 characters of those bytes.
-      {"stray bytes", "a\xFC" "b\x80", true, "a\xFC" "b\x80", Utf16LE({'a', 0xFC, 'b', 0x20AC})},
+      {"stray bytes",
+       "a\xFC"
+       "b\x80",
+       true,
+       "a\xFC"
+       "b\x80",
+       Utf16LE({'a', 0xFC, 'b', 0x20AC})},
       {"a cut sequence", "\xE2\x82", true, "\xE2\x82", Utf16LE({0xE2, 0x201A})},
       // A UTF-16 unit without its pair, as Windows may keep it, is that unit again.
       {"a lone surrogate", "a\xED\xA0\xBD", false, "", Utf16LE({'a', 0xD83D})},

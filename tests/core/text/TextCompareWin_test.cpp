@@ -32,14 +32,15 @@ TEST_P(TextCompareWinSame, MatchesIgnoringLetterCaseBeyondAscii) {
   EXPECT_EQ(FoldCase(p.a) == FoldCase(p.b), p.same);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, TextCompareWinSame,
-    ::testing::Values(SamePair{"notepad", "NotePad", true}, SamePair{"", "", true},
-                      SamePair{"été", "ÉTÉ", true}, SamePair{"Müller", "MÜLLER", true},
-                      SamePair{"жук", "ЖУК", true}, SamePair{"中文", "中文", true},
-                      SamePair{"a", "b", false}, SamePair{"a", "ab", false},
-                      SamePair{"e", "é", false}, SamePair{"ж", "з", false},
-                      SamePair{"A=B", "a=b", true}, SamePair{"x", "", false}));
+INSTANTIATE_TEST_SUITE_P(Pairs, TextCompareWinSame,
+                         ::testing::Values(SamePair{"notepad", "NotePad", true},
+                                           SamePair{"", "", true}, SamePair{"été", "ÉTÉ", true},
+                                           SamePair{"Müller", "MÜLLER", true},
+                                           SamePair{"жук", "ЖУК", true},
+                                           SamePair{"中文", "中文", true},
+                                           SamePair{"a", "b", false}, SamePair{"a", "ab", false},
+                                           SamePair{"e", "é", false}, SamePair{"ж", "з", false},
+                                           SamePair{"A=B", "a=b", true}, SamePair{"x", "", false}));
 
 TEST(TextCompareWin, OrdersByTheLocaleNotByBytes) {
   // By bytes "Banana" < "apple" and "Zeta" < "été"; the locale puts them the other way.
@@ -53,8 +54,8 @@ TEST(TextCompareWin, OrdersByTheLocaleNotByBytes) {
 // are subtle: letter case, accents, the hyphen and apostrophe of word sorting, the soft hyphen,
 // "=", a space, a control byte and the zero byte.
 std::vector<std::string> Corpus() {
-  const std::vector<std::string> alphabet = {"a", "A", "b", "B", "é", "É", "-", "'", "\xC2\xAD",
-                                             "=", " ", "\x01", "\0"s};
+  const std::vector<std::string> alphabet = {"a", "A",        "b", "B", "é",    "É",  "-",
+                                             "'", "\xC2\xAD", "=", " ", "\x01", "\0"s};
   std::vector<std::string> texts{""};
   for (const std::string& c : alphabet) texts.push_back(c);
   for (const std::string& c : alphabet) {
@@ -102,9 +103,9 @@ TEST(TextCompareWin, LongTextsOfExpandingLettersKeepWholeKeys) {
   EXPECT_LT(CompareTextIgnoreCase(sharp, differsAtTheEnd), 0);
   EXPECT_LT(CollationKey(sharp), CollationKey(differsAtTheEnd));
   // The whole key, as the locale makes it when asked for its size first.
-  const int size = ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
-                                   wideSharp.data(), static_cast<int>(wideSharp.size()), nullptr, 0,
-                                   nullptr, nullptr, 0);
+  const int size =
+      ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, wideSharp.data(),
+                      static_cast<int>(wideSharp.size()), nullptr, 0, nullptr, nullptr, 0);
   ASSERT_GT(size, 0);
   std::string whole(static_cast<std::size_t>(size), '\0');
   ASSERT_EQ(::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,

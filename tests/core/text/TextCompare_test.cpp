@@ -49,11 +49,9 @@ TEST(FoldCase, FoldsFullyBeyondAscii) {
     const char* text;
     const char* folded;
   } cases[] = {
-      {"STRASSE", "strasse"},
-      {"Straße", "strasse"},  // one letter folds to two
-      {"\xEF\xAC\x80", "ff"},  // the ligature ff, three bytes, folds to two
-      {"ΣΊΣΥΦΟΣ", "σίσυφοσ"},
-      {"ПРИВЕТ", "привет"},
+      {"STRASSE", "strasse"}, {"Straße", "strasse"},  // one letter folds to two
+      {"\xEF\xAC\x80", "ff"},                         // the ligature ff, three bytes, folds to two
+      {"ΣΊΣΥΦΟΣ", "σίσυφοσ"}, {"ПРИВЕТ", "привет"},
   };
   for (const auto& c : cases) EXPECT_EQ(FoldCase(c.text), c.folded) << c.text;
 }
@@ -67,12 +65,12 @@ TEST(FoldCase, KeepsBytesOfNoWellFormedSequence) {
   } cases[] = {
       {"ABC\xFF", "abc\xFF"},
       {"\xFF\xFE", "\xFF\xFE"},
-      {"\xC3", "\xC3"},                    // a lead byte at the end
-      {"\xC3X", "\xC3x"},                  // a lead byte before an ASCII letter
-      {"\x80\xC3\x84", "\x80\xC3\xA4"},    // a stray continuation byte before Ä
-      {"\xE2\x82", "\xE2\x82"},            // a sequence cut short
-      {"\xED\xA0\x80", "\xED\xA0\x80"},    // an encoded surrogate
-      {"\xC0\x81Q", "\xC0\x81q"},          // an overlong encoding
+      {"\xC3", "\xC3"},                  // a lead byte at the end
+      {"\xC3X", "\xC3x"},                // a lead byte before an ASCII letter
+      {"\x80\xC3\x84", "\x80\xC3\xA4"},  // a stray continuation byte before Ä
+      {"\xE2\x82", "\xE2\x82"},          // a sequence cut short
+      {"\xED\xA0\x80", "\xED\xA0\x80"},  // an encoded surrogate
+      {"\xC0\x81Q", "\xC0\x81q"},        // an overlong encoding
       {"Ä\xFFÖ", "ä\xFFö"},
   };
   for (const auto& c : cases) EXPECT_EQ(FoldCase(c.text), c.folded) << c.text;
@@ -117,11 +115,35 @@ TEST(CompareTextIgnoreCase, OrdersLettersIgnoringCase) {
 // ASCII and (on Linux) bytes of no well-formed sequence included.
 TEST(CollationKey, AgreesWithTheComparison) {
   const std::vector<std::string> pieces = {
-      "a", "A", "b", "Z", "0", "9", "=", "-", " ", "\\", ".", "_",
-      "ä", "Ä", "é", "ß",
-      "ñ", "Ø",
+      "a",
+      "A",
+      "b",
+      "Z",
+      "0",
+      "9",
+      "=",
+      "-",
+      " ",
+      "\\",
+      ".",
+      "_",
+      "ä",
+      "Ä",
+      "é",
+      "ß",
+      "ñ",
+      "Ø",
 #ifndef _WIN32
-      "ı", "İ", "Ω", "ж", "中", "😀", "\xFF", "\xC3", "\x80", "\xE9",
+      "ı",
+      "İ",
+      "Ω",
+      "ж",
+      "中",
+      "😀",
+      "\xFF",
+      "\xC3",
+      "\x80",
+      "\xE9",
 #endif
       "PROGRAM FILES\\VENDOR\\",
   };
@@ -149,8 +171,7 @@ TEST(CollationKey, AgreesWithTheComparison) {
 // key: every printable character, at every place, with a letter beyond ASCII now and then
 // (after a character that could begin a contraction with it, too).
 TEST(CollationKey, PrefixOfAsciiTextMatchesTheWholeKey) {
-  const std::string beyond[] = {"\xC2\xB7", "é",
-                                "\xCC\x81"};  // middle dot, é, an accent
+  const std::string beyond[] = {"\xC2\xB7", "é", "\xCC\x81"};  // middle dot, é, an accent
   auto check = [](const std::string& text, std::size_t longest) {
     const std::string key = CollationKey(text);
     for (std::size_t length = 1; length <= longest; ++length) {

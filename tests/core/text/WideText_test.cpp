@@ -29,7 +29,11 @@ TEST(WideText, ConvertsCharactersAndKeepsLoneSurrogatesInTheirThreeByteForm) {
       {"Cyrillic", "\xD0\x96", L"\u0416"},
       {"CJK", "\xE4\xB8\xAD", L"\u4E2D"},
       {"an emoji", "\xF0\x9F\x98\x80", L"\xD83D\xDE00"},
-      {"a lone high surrogate", "a\xED\xA0\xBD" "b", L"a\xD83D" L"b"},
+      {"a lone high surrogate",
+       "a\xED\xA0\xBD"
+       "b",
+       L"a\xD83D"
+       L"b"},
       {"a lone low surrogate", "\xED\xB8\x80", L"\xDE00"},
   };
   for (const auto& c : cases) {
@@ -39,7 +43,10 @@ TEST(WideText, ConvertsCharactersAndKeepsLoneSurrogatesInTheirThreeByteForm) {
 }
 
 TEST(WideText, BytesThatFormNoCharacterAreTheirWindows1252Characters) {
-  EXPECT_EQ(WideFromUtf8("a\xFC" "b\x80"), L"a\u00FC" L"b\u20AC");
+  EXPECT_EQ(WideFromUtf8("a\xFC"
+                         "b\x80"),
+            L"a\u00FC"
+            L"b\u20AC");
   EXPECT_EQ(WideFromUtf8("\xE2\x82"), L"\u00E2\u201A");  // a cut sequence
   EXPECT_EQ(WideFromUtf8("\xC0\xAF"), L"\u00C0\u00AF");  // an overlong form
 }

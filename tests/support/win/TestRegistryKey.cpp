@@ -33,8 +33,8 @@ TestRegistryKey::TestRegistryKey() : path_(std::string(kParent) + "\\" + UniqueL
 
 TestRegistryKey::~TestRegistryKey() {
   HKEY parent = nullptr;
-  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kParent, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
-                      &parent) != ERROR_SUCCESS) {
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kParent, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &parent) !=
+      ERROR_SUCCESS) {
     return;
   }
   const std::string leaf = path_.substr(path_.rfind('\\') + 1);

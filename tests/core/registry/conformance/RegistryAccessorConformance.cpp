@@ -70,7 +70,8 @@ TEST_P(RegistryAccessorConformance, CreatingAKeyThatExistsSucceedsAndKeepsItsCon
     EXPECT_TRUE(writer->CreateKey(Key("KEPT")));
     writer->Commit();
   }
-  EXPECT_EQ(ReadValues(Store(), Key("Kept")), std::vector<StoredValue>{StringValue("Name", "value")});
+  EXPECT_EQ(ReadValues(Store(), Key("Kept")),
+            std::vector<StoredValue>{StringValue("Name", "value")});
 }
 
 TEST_P(RegistryAccessorConformance, ValuesKeepTheirTypeAndRawBytes) {

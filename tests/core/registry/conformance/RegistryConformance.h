@@ -104,12 +104,12 @@ class RegistryKeyAndProxyConformance : public RegistryConformanceTest {};
 
 // Instantiates every conformance suite for the backends `generator` yields, e.g.
 // ::testing::Values(MyBackend()). Use it inside namespace ostrel::testing.
-#define OSTREL_INSTANTIATE_REGISTRY_CONFORMANCE(prefix, generator)                             \
-  INSTANTIATE_TEST_SUITE_P(prefix, RegistryAccessorConformance, generator,                    \
-                           ::ostrel::testing::BackendTestName);                               \
-  INSTANTIATE_TEST_SUITE_P(prefix, RegistryListConformance, generator,                        \
-                           ::ostrel::testing::BackendTestName);                               \
-  INSTANTIATE_TEST_SUITE_P(prefix, RegistryListFailureConformance, generator,                 \
-                           ::ostrel::testing::BackendTestName);                               \
-  INSTANTIATE_TEST_SUITE_P(prefix, RegistryKeyAndProxyConformance, generator,                 \
+#define OSTREL_INSTANTIATE_REGISTRY_CONFORMANCE(prefix, generator)            \
+  INSTANTIATE_TEST_SUITE_P(prefix, RegistryAccessorConformance, generator,    \
+                           ::ostrel::testing::BackendTestName);               \
+  INSTANTIATE_TEST_SUITE_P(prefix, RegistryListConformance, generator,        \
+                           ::ostrel::testing::BackendTestName);               \
+  INSTANTIATE_TEST_SUITE_P(prefix, RegistryListFailureConformance, generator, \
+                           ::ostrel::testing::BackendTestName);               \
+  INSTANTIATE_TEST_SUITE_P(prefix, RegistryKeyAndProxyConformance, generator, \
                            ::ostrel::testing::BackendTestName)

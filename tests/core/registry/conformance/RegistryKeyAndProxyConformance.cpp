@@ -75,7 +75,8 @@ TEST_P(RegistryKeyAndProxyConformance, ProxyWriteLeavesTheRestOfTheProductKeyAlo
   PutValues(Store(), kApplicationsKeyPath, {StringValue("A", "1")});
   PutValues(Store(), kProductKey, {StringValue("Other", "x")});
   WriteProxySetting(Store(), "host:1");
-  EXPECT_EQ(ReadValues(Store(), kApplicationsKeyPath), std::vector<StoredValue>{StringValue("A", "1")});
+  EXPECT_EQ(ReadValues(Store(), kApplicationsKeyPath),
+            std::vector<StoredValue>{StringValue("A", "1")});
   auto values = ReadValues(Store(), kProductKey);
   ASSERT_TRUE(values.has_value());
   EXPECT_THAT(*values, ::testing::UnorderedElementsAre(StringValue("Other", "x"),
@@ -110,8 +111,8 @@ TEST_P(RegistryKeyAndProxyConformance, OnlyAStringProxyValueIsRead) {
 TEST_P(RegistryKeyAndProxyConformance, ProxyReadNeverFails) {
   if (!Backend().mayUseProductKey) GTEST_SKIP() << "the product key is not to be touched";
   PutValues(Store(), kProductKey, {StringValue("proxy", "h:1")});
-  for (const StoreOp op : {StoreOp::Open, StoreOp::OpenKeyReadOnly, StoreOp::GetDataInfo,
-                           StoreOp::ReadData}) {
+  for (const StoreOp op :
+       {StoreOp::Open, StoreOp::OpenKeyReadOnly, StoreOp::GetDataInfo, StoreOp::ReadData}) {
     SCOPED_TRACE(StoreOpName(op));
     FaultInjectingStore store(Store());
     store.FailOn(op, 1, "injected");

@@ -40,19 +40,20 @@ TEST_P(RegistryListConformance, LoadingAMissingKeyLeavesTheLinesAloneAndShowsNot
 TEST_P(RegistryListConformance, LoadingTurnsStringValuesIntoUpperCasedLinesAndDropsTheRest) {
   const RegistryBackend& backend = Backend();
   // Names in creation order are also in name order, so any backend enumerates them alike.
-  PutValues(Store(), Key(kListKey),
-            {
-                {"a_Count", RegType::Dword, std::string("\x03\x00\x00\x00", 4)},
-                StringValue("b_Notepad", "c:\\windows\\notepad.exe"),
-                {"c_Expand", RegType::ExpandString, std::string("%SystemRoot%\\x.exe\0", 19)},
-                {"d_Binary", RegType::Binary, "data"},
-                StringValue("e_Empty", ""),
-                {"f_NoData", RegType::String, ""},
-                {"g_Inner", RegType::String, std::string("ab\0cd\0", 6)},
-                StringValue("h_Accent" + backend.smallBeyondAscii, "caf" + backend.smallBeyondAscii),
-                {"i_Multi", RegType::MultiString, std::string("x\0y\0\0", 5)},
-                StringValue("j_Eq", "a=b"),
-            });
+  PutValues(
+      Store(), Key(kListKey),
+      {
+          {"a_Count", RegType::Dword, std::string("\x03\x00\x00\x00", 4)},
+          StringValue("b_Notepad", "c:\\windows\\notepad.exe"),
+          {"c_Expand", RegType::ExpandString, std::string("%SystemRoot%\\x.exe\0", 19)},
+          {"d_Binary", RegType::Binary, "data"},
+          StringValue("e_Empty", ""),
+          {"f_NoData", RegType::String, ""},
+          {"g_Inner", RegType::String, std::string("ab\0cd\0", 6)},
+          StringValue("h_Accent" + backend.smallBeyondAscii, "caf" + backend.smallBeyondAscii),
+          {"i_Multi", RegType::MultiString, std::string("x\0y\0\0", 5)},
+          StringValue("j_Eq", "a=b"),
+      });
   RecordingMessageDialog dialog;
   StringList lines = {"OLD=1"};
   LoadRegistryList(Store(), dialog, kRoot, Key(kListKey), lines);
@@ -70,9 +71,10 @@ TEST_P(RegistryListConformance, LoadingTurnsStringValuesIntoUpperCasedLinesAndDr
 }
 
 TEST_P(RegistryListConformance, LoadingKeepsTheRegistryOrderWithTheDefaultValue) {
-  PutValues(Store(), Key(kListKey), {StringValue("Notepad", "c:\\windows\\notepad.exe"),
-                                     {"Count", RegType::Dword, std::string(4, '\0')},
-                                     StringValue("", "x")});
+  PutValues(Store(), Key(kListKey),
+            {StringValue("Notepad", "c:\\windows\\notepad.exe"),
+             {"Count", RegType::Dword, std::string(4, '\0')},
+             StringValue("", "x")});
   RecordingMessageDialog dialog;
   StringList lines;
   LoadRegistryList(Store(), dialog, kRoot, Key(kListKey), lines);
@@ -103,11 +105,13 @@ TEST_P(RegistryListConformance, SavingWritesEveryPairAsAStringValue) {
   const std::string capital = Backend().capitalBeyondAscii;
   const std::string small = Backend().smallBeyondAscii;
   const std::vector<SaveCase> cases = {
-      {"pairs in list order", {"B=2", "A=1", "C=c:\\x.exe"},
+      {"pairs in list order",
+       {"B=2", "A=1", "C=c:\\x.exe"},
        {StringValue("B", "2"), StringValue("A", "1"), StringValue("C", "c:\\x.exe")}},
       // The second line writes the first line's value under its own name, which is the same value.
       {"names differing in case", {"A=1", "a=2"}, {StringValue("A", "1")}},
-      {"names differing in case beyond ASCII", {"X" + capital + "=1", "x" + small + "=2"},
+      {"names differing in case beyond ASCII",
+       {"X" + capital + "=1", "x" + small + "=2"},
        {StringValue("X" + capital, "1")}},
       // A line without "=" and one beginning with "=" both name the default value; it takes the
       // value of the first line that begins with "=".
@@ -167,11 +171,11 @@ TEST_P(RegistryListConformance, SaveWaitsBetweenDeletingAndCreatingInOneAccessor
 
   const auto& calls = store.Calls();
   if (store.ChangesShowAtCommit()) {
-    EXPECT_THAT(store.Ops(),
-                ElementsAreArray({StoreOp::Open, StoreOp::OpenKey, StoreOp::CloseKey,
-                                  StoreOp::DeleteKey, StoreOp::CreateKey, StoreOp::WriteString,
-                                  StoreOp::WriteString, StoreOp::CloseKey, StoreOp::Commit,
-                                  StoreOp::Release}));
+    EXPECT_THAT(
+        store.Ops(),
+        ElementsAreArray({StoreOp::Open, StoreOp::OpenKey, StoreOp::CloseKey, StoreOp::DeleteKey,
+                          StoreOp::CreateKey, StoreOp::WriteString, StoreOp::WriteString,
+                          StoreOp::CloseKey, StoreOp::Commit, StoreOp::Release}));
     EXPECT_GE(calls[0].at - start, wait) << "the wait comes before the lock is taken";
     EXPECT_EQ(calls[5].name, "A");
     EXPECT_EQ(calls[5].argument, Key(kListKey));

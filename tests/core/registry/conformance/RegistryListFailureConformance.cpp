@@ -44,15 +44,16 @@ struct SaveFailure {
 // `text` with "<key>" standing for `key`, and "<aside>" for the key that keeps its old content
 // during a save.
 std::string WithKey(std::string text, const std::string& key) {
-  for (const auto& [mark, path] : {std::pair<std::string, std::string>{"<key>", key},
-                                   {"<aside>", AsidePath(key)}}) {
+  for (const auto& [mark, path] :
+       {std::pair<std::string, std::string>{"<key>", key}, {"<aside>", AsidePath(key)}}) {
     const auto at = text.find(mark);
     if (at != std::string::npos) text.replace(at, mark.size(), path);
   }
   return text;
 }
 
-void ExpectValues(const RegistryBackend& backend, const std::optional<std::vector<StoredValue>>& stored,
+void ExpectValues(const RegistryBackend& backend,
+                  const std::optional<std::vector<StoredValue>>& stored,
                   const std::vector<StoredValue>& expected) {
   ASSERT_TRUE(stored.has_value()) << "the key is missing";
   if (backend.keepsCreationOrder) {
@@ -64,7 +65,8 @@ void ExpectValues(const RegistryBackend& backend, const std::optional<std::vecto
 
 }  // namespace
 
-TEST_P(RegistryListFailureConformance, FailedSaveShowsItsMessageReturnsFalseAndReleasesTheAccessor) {
+TEST_P(RegistryListFailureConformance,
+       FailedSaveShowsItsMessageReturnsFalseAndReleasesTheAccessor) {
   const std::vector<SaveFailure> cases = {
       // The reason follows the message's own line: the store's, or which key was refused.
       {"registry cannot be opened", StoreOp::Open, 1, std::nullopt,
@@ -83,8 +85,8 @@ TEST_P(RegistryListFailureConformance, FailedSaveShowsItsMessageReturnsFalseAndR
        "Could not create registry key.\rPermission denied"},
       {"second value not written", StoreOp::WriteString, 2, std::nullopt,
        "Error writing to registry:\rFailed to set data for 'B'"},
-      {"key not opened for the second value", StoreOp::WriteString, 2,
-       "Failed to create key <key>", "Error writing to registry:\rFailed to create key <key>"},
+      {"key not opened for the second value", StoreOp::WriteString, 2, "Failed to create key <key>",
+       "Error writing to registry:\rFailed to create key <key>"},
       {"first value not written", StoreOp::WriteString, 1, std::nullopt,
        "Error writing to registry:\rFailed to set data for 'A'"},
       {"changes not committed", StoreOp::Commit, 1, "commit refused",
@@ -133,9 +135,8 @@ TEST_P(RegistryListFailureConformance, EveryFailureOfASaveLeavesTheOldContentOrT
                                                StringValue("C", "3")};
   const StringList lines = {"A=1", "B=2", "C=3"};
   const std::string key = Key(kListKey);
-  for (const StoreOp op : {StoreOp::Open, StoreOp::OpenKey, StoreOp::RenameKey,
-                           StoreOp::DeleteKey, StoreOp::CreateKey, StoreOp::WriteString,
-                           StoreOp::Commit}) {
+  for (const StoreOp op : {StoreOp::Open, StoreOp::OpenKey, StoreOp::RenameKey, StoreOp::DeleteKey,
+                           StoreOp::CreateKey, StoreOp::WriteString, StoreOp::Commit}) {
     for (const bool throws : {false, true}) {
       for (int nth = 1;; ++nth) {
         SCOPED_TRACE(std::string(StoreOpName(op)) + " call " + std::to_string(nth) +
@@ -176,9 +177,11 @@ struct LoadFailure {
 
 TEST_P(RegistryListFailureConformance, LoadFailureShowsItsWarningAndKeepsWhatWasDone) {
   // Creation order and name order agree, so the n-th read hits the same value everywhere.
-  PutValues(Store(), Key(kListKey), {StringValue("A", "1"),
-                                     {"B", RegType::Dword, std::string(4, '\0')},
-                                     StringValue("C", "3"), StringValue("D", "4")});
+  PutValues(Store(), Key(kListKey),
+            {StringValue("A", "1"),
+             {"B", RegType::Dword, std::string(4, '\0')},
+             StringValue("C", "3"),
+             StringValue("D", "4")});
   const StringList before = {"OLD=1"};
   const std::vector<LoadFailure> cases = {
       {"registry cannot be opened", StoreOp::Open, 1, std::nullopt,
@@ -187,11 +190,18 @@ TEST_P(RegistryListFailureConformance, LoadFailureShowsItsWarningAndKeepsWhatWas
       {"names cannot be listed", StoreOp::GetValueNames, 1, std::nullopt,
        "Error reading from registry\rInjected failure: the value names cannot be listed", before},
       // The lines walked so far are done, the rest are still bare value names.
-      {"second read fails", StoreOp::ReadData, 2, std::nullopt,
+      {"second read fails",
+       StoreOp::ReadData,
+       2,
+       std::nullopt,
        "Error reading from registry\rInjected failure: the value 'C' cannot be read",
        {"A=1", "C", "D"}},
-      {"type query throws", StoreOp::GetDataInfo, 3, "query failed",
-       "Error reading from registry\rquery failed", {"A=1", "C", "D"}},
+      {"type query throws",
+       StoreOp::GetDataInfo,
+       3,
+       "query failed",
+       "Error reading from registry\rquery failed",
+       {"A=1", "C", "D"}},
       // A value that cannot be queried counts as none of string type.
       {"type unknown", StoreOp::GetDataInfo, 1, std::nullopt, std::nullopt, {"C=3", "D=4"}},
   };

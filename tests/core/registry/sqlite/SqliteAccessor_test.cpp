@@ -76,7 +76,9 @@ TEST(SqliteAccessor, SecondWriterWaitsThenGivesUpWhileReadersSeeTheLastCommit) {
   EXPECT_FALSE(SaveRegistryList(impatient, dialog, kRoot, kApplicationsKeyPath, {"X=1"}, 0ms));
   // The store is sound, only in use: the message says so, and for which file.
   EXPECT_THAT(dialog.Texts(), ElementsAre("Could not delete old registry settings.\rThe registry "
-                                          "file " + file.string() + " is locked by another "
+                                          "file " +
+                                          file.string() +
+                                          " is locked by another "
                                           "program, which finished no change in 0.1 seconds "
                                           "of waiting; try again when it is done"));
 

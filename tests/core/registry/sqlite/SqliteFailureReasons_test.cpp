@@ -95,7 +95,8 @@ std::string SaveInChild(const Cause& cause, const fs::path& file) {
   ::close(pipeEnds[1]);
   std::string shown;
   char buffer[512];
-  for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) shown.append(buffer, got);
+  for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    shown.append(buffer, got);
   ::close(pipeEnds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -123,7 +124,8 @@ TEST(SqliteFailureReasons, AFailedSaveNamesItsCauseAfterItsOwnLine) {
        },
        true, false,
        std::string("Could not create registry key.\rCannot create the registry folder FOLDER: "
-                   "Permission denied") + kRightsHint},
+                   "Permission denied") +
+           kRightsHint},
       {"a read-only file",
        [](const fs::path& folder) {
          const fs::path file = MakeStore(folder / "registry.db");
@@ -132,7 +134,8 @@ TEST(SqliteFailureReasons, AFailedSaveNamesItsCauseAfterItsOwnLine) {
        },
        true, false,
        std::string("Could not delete old registry settings.\rCannot write the registry file "
-                   "FILE: Permission denied") + kRightsHint},
+                   "FILE: Permission denied") +
+           kRightsHint},
       {"a garbage file",
        [](const fs::path& folder) {
          std::ofstream(folder / "registry.db", std::ios::binary) << std::string(4096, 'x');
@@ -222,7 +225,8 @@ TEST(SqliteFailureReasons, AFullDiskIsNamedAndLeavesNothingBehind) {
   const auto sizeBefore = fs::file_size(file);
 
   StringList many;
-  for (int i = 0; i < 4000; ++i) many.push_back("NAME" + std::to_string(i) + "=" + std::string(80, 'v'));
+  for (int i = 0; i < 4000; ++i)
+    many.push_back("NAME" + std::to_string(i) + "=" + std::string(80, 'v'));
   RecordingMessageDialog dialog;
   EXPECT_FALSE(SaveRegistryList(store, dialog, kRoot, kApplicationsKeyPath, many, 0ms));
   ASSERT_EQ(dialog.shown.size(), 1u);

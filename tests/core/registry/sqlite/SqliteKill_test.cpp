@@ -72,7 +72,7 @@ TEST(SqliteKill, KilledSaveLeavesTheOldOrTheNewKeyWhole) {
     const auto start = std::chrono::steady_clock::now();
     for (const char which : {'B', 'A'}) {
       ASSERT_TRUE(SaveRegistryList(store, dialog, RegistryRoot::LocalMachine, kKey,
-                                    Generation(which), 1ms));
+                                   Generation(which), 1ms));
     }
     saveTime = (std::chrono::steady_clock::now() - start) / 2;
   }

@@ -188,7 +188,8 @@ TEST(SqliteStoreFile, TheMachinesStoreIsMadeByRootAloneAsThePackageMakesIt) {
   EXPECT_EQ(info.st_mode & 07777, 0755u);
   EXPECT_EQ(info.st_uid, 0u);
   const mode_t mode = info.st_gid != 0 ? 0664 : 0644;  // 0644 without the group
-  for (const std::filesystem::path& made : {file, std::filesystem::path(file.string() + "-journal")}) {
+  for (const std::filesystem::path& made :
+       {file, std::filesystem::path(file.string() + "-journal")}) {
     struct stat madeInfo {};
     ASSERT_EQ(::stat(made.c_str(), &madeInfo), 0) << made;
     EXPECT_EQ(madeInfo.st_mode & 07777, mode) << made;
@@ -205,10 +206,11 @@ TEST(SqliteStoreFile, AStoreThatMustHaveItsFolderMakesNoFolder) {
     WriteProxySetting(missing, "host:1");
     ADD_FAILURE() << "the write made a folder";
   } catch (const RegistryError& failure) {
-    EXPECT_EQ(std::string(failure.what()),
-              "Failed to create key \\SOFTWARE\\Vantrel\\ostrel\\\rCannot create the registry file " +
-                  (temp / "var" / "registry.db").string() + ": its folder " +
-                  (temp / "var").string() + " does not exist");
+    EXPECT_EQ(
+        std::string(failure.what()),
+        "Failed to create key \\SOFTWARE\\Vantrel\\ostrel\\\rCannot create the registry file " +
+            (temp / "var" / "registry.db").string() + ": its folder " + (temp / "var").string() +
+            " does not exist");
   }
   EXPECT_FALSE(std::filesystem::exists(temp / "var"));
 
@@ -314,7 +316,7 @@ TEST(SqliteStoreFile, EmptyFileIsARegistryWithoutKeys) {
 struct Unusable {
   const char* title;
   std::function<void(const std::filesystem::path&)> make;
-  const char* reason;  // part of the failure's text
+  const char* reason;                                       // part of the failure's text
   const char* cause = " is not a usable registry store: ";  // what follows the file's name
 };
 
@@ -344,12 +346,14 @@ TEST(SqliteStoreFile, FileThatIsNoUsableStoreIsReportedAndNeverChanged) {
          MakeStore(file);
          RunSql(file, "PRAGMA user_version = 2");
        },
-       "newer schema version 2", " has the newer schema version 2 of a later version of the "
+       "newer schema version 2",
+       " has the newer schema version 2 of a later version of the "
        "program; it is left as it is"},
       {"another program's database",
        [](const auto& file) { RunSql(file, "CREATE TABLE settings(k TEXT, v TEXT)"); },
        "not a registry store"},
-      {"tables missing", [](const auto& file) {
+      {"tables missing",
+       [](const auto& file) {
          MakeStore(file);
          RunSql(file, "DROP TABLE reg_values");
        },
@@ -401,8 +405,8 @@ TEST(SqliteStoreFile, NamesAreBoundNeverSpliced) {
   TempDir temp;
   SqliteRegistryStore store(temp / "registry.db");
   const std::vector<std::string> names = {
-      "it's", "say \"x\"", "a'); DROP TABLE reg_values; --", "%_*", "\xff\xfe not UTF-8",
-      "back\\slash",
+      "it's", "say \"x\"",          "a'); DROP TABLE reg_values; --",
+      "%_*",  "\xff\xfe not UTF-8", "back\\slash",
   };
   std::vector<StoredValue> values;
   for (const auto& name : names) values.push_back(StringValue(name, name));
@@ -421,8 +425,7 @@ TEST(SqliteStoreFile, EmptyPathNamesMakeNoNamelessKeys) {
   PutValues(store, "\\\\SOFTWARE\\\\Vantrel\\ostrel\\\\applications\\", {StringValue("A", "1")});
   EXPECT_EQ(ReadValues(store, kApplicationsKeyPath),
             std::vector<StoredValue>{StringValue("A", "1")});
-  EXPECT_THAT(QueryColumn(file, "SELECT count(*) FROM reg_keys WHERE name = ''"),
-              ElementsAre("0"));
+  EXPECT_THAT(QueryColumn(file, "SELECT count(*) FROM reg_keys WHERE name = ''"), ElementsAre("0"));
   auto writer = store.Open(kRoot, AccessMode::Write);
   EXPECT_FALSE(writer->DeleteKey("\\")) << "the root stays";
   EXPECT_FALSE(writer->DeleteKey(""));
@@ -455,13 +458,14 @@ TEST(SqliteStoreFile, ProductFindsItsValuesByTheDocumentedQueries) {
               {{"OLD", RegType::Dword, std::string(4, '\0')}});
     RecordingMessageDialog dialog;
     ASSERT_TRUE(SaveRegistryList(store, dialog, kRoot, kApplicationsKeyPath,
-                                  {"NOTEPAD=C:\\NOTEPAD.EXE", "CALC=CALC.EXE"}, 0ms));
+                                 {"NOTEPAD=C:\\NOTEPAD.EXE", "CALC=CALC.EXE"}, 0ms));
     PutValues(store, kApplicationsKeyPath, {{"RAW", RegType::String, "NO ZERO"}});
     WriteProxySetting(store, "host:8080");
   }
   const char* applications =
       "SELECT v.name || '=' || CAST(CASE instr(v.data, x'00') WHEN 0 THEN v.data\n"
-      "                                ELSE substr(v.data, 1, instr(v.data, x'00') - 1) END AS TEXT)\n"
+      "                                ELSE substr(v.data, 1, instr(v.data, x'00') - 1) END AS "
+      "TEXT)\n"
       "FROM reg_values v\n"
       "JOIN reg_keys a ON v.key = a.id AND a.folded = 'applications'\n"
       "JOIN reg_keys o ON a.parent = o.id AND o.folded = 'ostrel'\n"

@@ -40,8 +40,8 @@ int OpenHandleCount() {
   std::vector<unsigned char> buffer(1 << 20);
   for (;;) {
     ULONG needed = 0;
-    const LONG status = query(kSystemHandleInformation, buffer.data(),
-                              static_cast<ULONG>(buffer.size()), &needed);
+    const LONG status =
+        query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
     if (status == kInfoLengthMismatch && buffer.size() < (1u << 28)) {
       buffer.resize(buffer.size() * 2);
       continue;

@@ -146,11 +146,12 @@ TEST(RegeditImport, AKeysRemovalBeforeItsSectionLeavesExactlyTheFilesLines) {
     std::ofstream(file, std::ios::binary) << text;
     return ImportWithRegedit(file);
   };
-  ASSERT_EQ(import("merged.reg", "REGEDIT4\r\n\r\n[" + section + "]\r\n\"OLD\"=\"1\"\r\n"
-                                 "\"A\"=\"0\"\r\n"),
+  ASSERT_EQ(import("merged.reg", "REGEDIT4\r\n\r\n[" + section +
+                                     "]\r\n\"OLD\"=\"1\"\r\n"
+                                     "\"A\"=\"0\"\r\n"),
             0u);
-  ASSERT_EQ(import("exact.reg", "REGEDIT4\r\n\r\n[-" + section + "]\r\n[" + section +
-                                    "]\r\n\"A\"=\"1\"\r\n"),
+  ASSERT_EQ(import("exact.reg",
+                   "REGEDIT4\r\n\r\n[-" + section + "]\r\n[" + section + "]\r\n\"A\"=\"1\"\r\n"),
             0u);
   EXPECT_TRUE(WideValues() == (std::vector<std::pair<std::wstring, std::wstring>>{{L"A", L"1"}}));
   RawDeleteTree("SOFTWARE\\Vantrel\\ostrel", /*view32=*/true);

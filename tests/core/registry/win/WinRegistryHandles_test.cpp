@@ -94,14 +94,13 @@ TEST(WinRegistryHandles, EveryOpenedKeyIsClosedOnEveryPath) {
       {"save, load and remove a data set, write and read the proxy",
        [&](RegistryAccessor&, RegistryAccessor&) {
          SaveRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Set", {"A=1", "B=2"},
-                           std::chrono::milliseconds(0));
+                          std::chrono::milliseconds(0));
          StringList lines;
          LoadRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Set", lines);
          LoadRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Missing", lines);
          // A name with a zero byte fails its write, and the save stops there.
          SaveRegistryList(store, dialog, RegistryRoot::LocalMachine, "\\Set",
-                           {"OK=1", std::string("A\0B=1", 5), "C=3"},
-                           std::chrono::milliseconds(0));
+                          {"OK=1", std::string("A\0B=1", 5), "C=3"}, std::chrono::milliseconds(0));
          RemoveRegistryKey(store, "\\Set");
          WriteProxySetting(store, "host:80");
          ReadProxySetting(store);

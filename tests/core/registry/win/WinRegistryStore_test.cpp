@@ -129,14 +129,20 @@ TEST_F(WinRegistryStoreTest, TextIsStoredAsItsUtf16AndReadBackAsUtf8) {
     std::wstring wideValue;
   } cases[] = {
       {"ASCII", "ASCII", ascii, L"ASCII", wideAscii},
-      {"Western", "N\xC3\xA9\xC3\x89\xC3\xBF", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC",
+      {"Western", "N\xC3\xA9\xC3\x89\xC3\xBF",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC",
        L"N\u00E9\u00C9\u00FF", L"Gr\u00FC\u00DFe \u20AC"},
       {"Cyrillic", "\xD0\x9F\xD0\xA0\xD0\x9E\xD0\x93", "C:\\\xD1\x80\xD1\x83\xD1\x81.exe",
        L"\u041F\u0420\u041E\u0413", L"C:\\\u0440\u0443\u0441.exe"},
       {"CJK", "\xE4\xB8\xAD\xE6\x96\x87", "\xE6\xB5\x8B\xE8\xAF\x95", L"\u4E2D\u6587",
        L"\u6D4B\u8BD5"},
-      {"an emoji", "\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80" "b", L"\xD83D\xDE00",
-       L"a\xD83D\xDE00" "b"},
+      {"an emoji", "\xF0\x9F\x98\x80",
+       "a\xF0\x9F\x98\x80"
+       "b",
+       L"\xD83D\xDE00",
+       L"a\xD83D\xDE00"
+       "b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,7 +168,9 @@ TEST_F(WinRegistryStoreTest, UnitsWithoutTheirPairComeBackAsTheyWere) {
   // in data: read as the program reads a key and written again from that text, they are the
   // same units.
   const std::wstring name = L"N\xD800x\xDFFF";
-  const std::wstring value = L"a\xDC00" L"b\xD83D";
+  const std::wstring value =
+      L"a\xDC00"
+      L"b\xD83D";
   ASSERT_TRUE(RawSetValue(key_.Path() + "\\From", name, {REG_SZ, Utf16Data(value)}));
   std::vector<std::pair<std::string, std::string>> read;
   {
@@ -309,7 +317,8 @@ TEST_F(WinRegistryStoreTest, FailureTextsNameThePathAndTheValueAsPassedInAndTheS
     reader->WriteString("\\SOFTWARE\\X", "proxy", "h");
     FAIL() << "a read accessor wrote";
   } catch (const RegistryError& e) {
-    EXPECT_EQ(e.what(), "Failed to create key \\SOFTWARE\\X\r" + win::RegistryReason(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(e.what(),
+              "Failed to create key \\SOFTWARE\\X\r" + win::RegistryReason(ERROR_ACCESS_DENIED));
   }
   auto writer = Writer();
   try {
@@ -327,10 +336,10 @@ TEST_F(WinRegistryStoreTest, FailureTextsNameThePathAndTheValueAsPassedInAndTheS
 TEST_F(WinRegistryStoreTest, RefusedChangesSayWhyInTheSystemsWords) {
   HKEY volatileKey = nullptr;
   const std::wstring volatilePath = win::WideFromUtf8(key_.Path() + "\\SOFTWARE\\Vantrel");
-  ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, volatilePath.c_str(), 0, nullptr,
-                              REG_OPTION_VOLATILE, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr,
-                              &volatileKey, nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, volatilePath.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                        KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &volatileKey, nullptr),
+      ERROR_SUCCESS);
   ::RegCloseKey(volatileKey);
   const std::string mustBeVolatile = win::RegistryReason(ERROR_CHILD_MUST_BE_VOLATILE);
   const std::string longName(17000, 'N');
@@ -417,7 +426,7 @@ TEST_F(WinRegistrySaveTest, APairTheRegistryCannotHoldFailsTheSaveBeforeTheKeyIs
     FaultInjectingStore watched(store_);
     RecordingMessageDialog dialog;
     EXPECT_FALSE(SaveRegistryList(watched, dialog, RegistryRoot::LocalMachine, kKey,
-                                   {"A=1", c.line, "Z=2"}, std::chrono::milliseconds(0)));
+                                  {"A=1", c.line, "Z=2"}, std::chrono::milliseconds(0)));
     ASSERT_EQ(dialog.Texts(), StringList{c.shown});
     EXPECT_EQ(watched.CountOf(StoreOp::Open), 0) << "the registry was not even opened";
     EXPECT_EQ(Load(), (StringList{"OLD1=1", "OLD2=2"}));
@@ -425,8 +434,8 @@ TEST_F(WinRegistrySaveTest, APairTheRegistryCannotHoldFailsTheSaveBeforeTheKeyIs
   // The longest name it takes is written.
   RecordingMessageDialog dialog;
   const std::string longest(16383, 'N');
-  EXPECT_TRUE(SaveRegistryList(store_, dialog, RegistryRoot::LocalMachine, kKey,
-                                {longest + "=X"}, std::chrono::milliseconds(0)));
+  EXPECT_TRUE(SaveRegistryList(store_, dialog, RegistryRoot::LocalMachine, kKey, {longest + "=X"},
+                               std::chrono::milliseconds(0)));
   EXPECT_EQ(Load(), StringList{longest + "=X"});
 }
 
@@ -477,7 +486,7 @@ TEST_F(WinRegistrySaveTest, AReaderWaitsForASaveThatIsRunningAndThenFindsTheNewL
     RecordingMessageDialog dialog;
     // The save's pause, while its key is aside.
     EXPECT_TRUE(SaveRegistryList(own, dialog, RegistryRoot::LocalMachine, kKey, {"NEW=1"},
-                                  std::chrono::milliseconds(500)));
+                                 std::chrono::milliseconds(500)));
   });
   while (!AsideExists()) std::this_thread::yield();
   // Not undone under the running save's feet: the reader waits for its end.

@@ -1,7 +1,6 @@
 #include "core/regfile/RegFileReader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <system_error>
 
 #include "core/errors/ConfigError.h"
+#include "core/errors/SystemReason.h"
 #include "core/regfile/RegFileHexString.h"
 #include "core/text/FilePath.h"
 #include "core/text/TextCompare.h"
@@ -157,14 +157,21 @@ void ReadRegFileAt(const std::string& fileName, RegFileSink& sink) {
   std::error_code error;
   const std::filesystem::path path = FilePath(fileName);
   const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) throw cannotOpen(error.message());
-  if (std::filesystem::is_directory(status)) throw cannotOpen("It is a folder");
-  if (!std::filesystem::is_regular_file(status)) throw cannotOpen("It is not a regular file");
-  const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
-  errno = 0;
+  if (!error) {
+    if (std::filesystem::is_directory(status)) throw cannotOpen("It is a folder");
+    if (!std::filesystem::is_regular_file(status)) throw cannotOpen("It is not a regular file");
+  } else {
+#ifndef _WIN32
+    throw cannotOpen(SystemReason(error));
+#endif
+    // On Windows opening the file, below, gives the system's own reason.
+  }
+  const std::uintmax_t fileSize = error ? 0 : std::filesystem::file_size(path, error);
+  ClearLastReason();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    throw cannotOpen(errno != 0 ? std::generic_category().message(errno) : "It cannot be read");
+    const std::string reason = LastSystemReason();
+    throw cannotOpen(reason.empty() ? "It cannot be read" : reason);
   }
   ReadLines(
       [&in](char* buffer, std::size_t size) {

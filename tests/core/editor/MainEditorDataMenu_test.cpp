@@ -11,6 +11,7 @@
 
 #include "core/errors/ConfigError.h"
 #include "tests/core/editor/MainEditorTest.h"
+#include "tests/support/MissingFileReason.h"
 #include "tests/support/TempDir.h"
 
 namespace ostrel::testing {
@@ -276,7 +277,7 @@ TEST_F(MainEditorDataMenu, LoadFromAFileThatCannotBeReadSaysWhyAndChangesNothing
     const char* what;
     std::filesystem::path file;
     std::string reason;
-  } cases[] = {{"a missing file", folder / "gone.reg", "No such file or directory"},
+  } cases[] = {{"a missing file", folder / "gone.reg", MissingFileReason()},
                {"a folder", folder.Path(), "It is a folder"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

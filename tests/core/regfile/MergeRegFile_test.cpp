@@ -13,6 +13,7 @@
 #include "core/shownlist/ShownList.h"
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/FilePath.h"
+#include "tests/support/MissingFileReason.h"
 #include "tests/support/TempDir.h"
 
 namespace ostrel {
@@ -189,8 +190,7 @@ TEST_F(MergeRegFileTest, AFileWithoutTheSectionOrUnreadableChangesNothing) {
   const struct {
     fs::path file;
     std::string reason;
-  } unreadable[] = {{dir_ / "missing.reg", "No such file or directory"},
-                    {dir_.Path(), "It is a folder"}};
+  } unreadable[] = {{dir_ / "missing.reg", MissingFileReason()}, {dir_.Path(), "It is a folder"}};
   for (const auto& [file, reason] : unreadable) {
     ShownList list;
     list.Assign(before);

@@ -2,9 +2,9 @@
 // far end, selecting a line and paging must cost the same as with a handful of lines, since
 // only the visible rows are ever read or painted. Also the time to create the window over a
 // registry holding that many applications, and a type-ahead key at a thousand lines against a
-// million (the shown list's ordered search) beside the list view's own search, which scans.
+// million (the shown list's ordered search) beside an item view's own search, which scans.
 #include <QApplication>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QTabBar>
 #include <QTest>
 
@@ -51,12 +51,12 @@ struct ShownWindow {
   explicit ShownWindow(int lines) : loaded(lines), window(loaded.Create()) {
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) std::abort();
-    list = window->findChild<QListView*>(QStringLiteral("ListBox"));
+    list = window->findChild<QAbstractItemView*>(QStringLiteral("ListBox"));
     if (list == nullptr || list->model()->rowCount() != lines) std::abort();
   }
   LoadedWindow loaded;
   std::unique_ptr<ostrel::TMainForm> window;
-  QListView* list = nullptr;
+  QAbstractItemView* list = nullptr;
 };
 
 // Windows made once per size and kept for every benchmark; gone before the application is.
@@ -83,7 +83,7 @@ void CreateWindowOverAMillionApplications(benchmark::State& state) {
 }
 
 void ScrollToTheEndAndPaint(benchmark::State& state) {
-  QListView& list = *Shown(static_cast<int>(state.range(0))).list;
+  QAbstractItemView& list = *Shown(static_cast<int>(state.range(0))).list;
   bool atEnd = false;
   for (auto _ : state) {
     if (atEnd)
@@ -97,7 +97,7 @@ void ScrollToTheEndAndPaint(benchmark::State& state) {
 
 void SelectAFarLineAndPaint(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  QListView& list = *Shown(lines).list;
+  QAbstractItemView& list = *Shown(lines).list;
   int row = 0;
   for (auto _ : state) {
     row = row == 0 ? lines - 1 : 0;
@@ -109,7 +109,7 @@ void SelectAFarLineAndPaint(benchmark::State& state) {
 
 void PageDownAndPaint(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  QListView& list = *Shown(lines).list;
+  QAbstractItemView& list = *Shown(lines).list;
   list.setFocus();
   int pages = 0;
   for (auto _ : state) {
@@ -142,7 +142,7 @@ void TabSwitchThereAndBackAndPaint(benchmark::State& state) {
 // painted): each name is typed key by key, and a new name starts a new search.
 void TypeAheadKeyAndPaint(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  QListView& list = *Shown(lines).list;
+  QAbstractItemView& list = *Shown(lines).list;
   list.setFocus();
   const QString names[] = {QStringLiteral("app0000777"),
                            QStringLiteral("app%1").arg(lines - 3, 7, 10, QChar('0')),
@@ -162,19 +162,19 @@ void TypeAheadKeyAndPaint(benchmark::State& state) {
   }
 }
 
-// For comparison: the list view's own search (QAbstractItemView::keyboardSearch), which asks the
+// For comparison: an item view's own search (QAbstractItemView::keyboardSearch), which asks the
 // model for the rows one by one from the current one, for a line far below it.
 void QtOwnKeyboardSearchForAFarLine(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  QListView& list = *Shown(lines).list;
+  QAbstractItemView& list = *Shown(lines).list;
   const QString far = QStringLiteral("APP%1").arg(lines - 3, 7, 10, QChar('0'));
   for (auto _ : state) {
     state.PauseTiming();
     list.setCurrentIndex(list.model()->index(0, 0));
     state.ResumeTiming();
-    list.QListView::keyboardSearch(far);
+    list.QAbstractItemView::keyboardSearch(far);
     state.PauseTiming();
-    list.QListView::keyboardSearch(QString());
+    list.QAbstractItemView::keyboardSearch(QString());
     state.ResumeTiming();
   }
 }

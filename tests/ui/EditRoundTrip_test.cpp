@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -152,7 +152,7 @@ TEST_F(EditRoundTrip, ExportClearAndMergeBackKeepEveryScriptLineBreakAndLongLine
   EXPECT_TRUE(errors.texts.empty());
 
   // The list shows the beginning of the long line; the line itself is whole.
-  auto* view = window.findChild<QListView*>("ListBox");
+  auto* view = window.findChild<QAbstractItemView*>("ListBox");
   ASSERT_NE(view, nullptr);
   bool seen = false;
   for (int row = 0; row < view->model()->rowCount(); ++row) {

@@ -64,7 +64,7 @@ QRect ShownListView::visualRect(const QModelIndex& index) const {
 }
 
 QModelIndex ShownListView::indexAt(const QPoint& point) const {
-  if (point.x() < 0 || point.x() >= viewport()->width() || point.y() < 0) return {};
+  if (point.x() < 0 || point.x() >= viewport()->width()) return {};
   const auto [first, last] = RowsBetween(point.y(), point.y());
   return first <= last ? Row(first) : QModelIndex();
 }

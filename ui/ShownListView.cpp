@@ -1,6 +1,8 @@
 #include "ui/ShownListView.h"
 
 #include <QAbstractItemDelegate>
+#include <QEvent>
+#include <QHoverEvent>
 #include <QItemSelectionModel>
 #include <QModelIndex>
 #include <QPaintEvent>
@@ -166,6 +168,25 @@ void ShownListView::initViewItemOption(QStyleOptionViewItem* option) const {
   option->viewItemPosition = QStyleOptionViewItem::OnlyOne;
 }
 
+bool ShownListView::viewportEvent(QEvent* event) {
+  QModelIndex hover = hover_;
+  switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+      hover = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+      break;
+    case QEvent::HoverLeave:
+    case QEvent::Leave: hover = QModelIndex(); break;
+    default: break;
+  }
+  if (hover != hover_) {
+    viewport()->update(visualRect(hover_));
+    viewport()->update(visualRect(hover));
+    hover_ = hover;
+  }
+  return QAbstractItemView::viewportEvent(event);
+}
+
 void ShownListView::paintEvent(QPaintEvent* event) {
   if (model() == nullptr || itemDelegate() == nullptr) return;
   QStyleOptionViewItem option;
@@ -188,6 +209,7 @@ void ShownListView::paintEvent(QPaintEvent* event) {
       option.palette.setCurrentColorGroup(rowEnabled ? QPalette::Normal : QPalette::Disabled);
     }
     if (focus && index == current) option.state |= QStyle::State_HasFocus;
+    option.state.setFlag(QStyle::State_MouseOver, index == hover_);
     itemDelegateForIndex(index)->paint(&painter, option, index);
   }
 }

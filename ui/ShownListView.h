@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QPersistentModelIndex>
 #include <QString>
 
 #include <utility>
@@ -38,6 +39,7 @@ class ShownListView final : public QAbstractItemView {
   QRegion visualRegionForSelection(const QItemSelection& selection) const override;
   void updateGeometries() override;
   void scrollContentsBy(int dx, int dy) override;
+  bool viewportEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void initViewItemOption(QStyleOptionViewItem* option) const override;
   void rowsInserted(const QModelIndex& parent, int start, int end) override;
@@ -57,6 +59,7 @@ class ShownListView final : public QAbstractItemView {
   // The accessibility layer hears `event` for the line of `index`, when it listens.
   void TellAccessibility(QAccessible::Event event, const QModelIndex& index);
 
+  QPersistentModelIndex hover_;  // the line under the mouse, which a style may paint apart
   TypeAhead typeAhead_;
   QElapsedTimer clock_;
 };

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QVariant>
 
 #include <algorithm>
 #include <chrono>
@@ -39,7 +40,10 @@ int ShownListView::RowCount() const {
 
 int ShownListView::RowHeight() const {
   const QModelIndex first = Row(0);
-  return first.isValid() ? std::max(1, sizeHintForIndex(first).height()) : 1;
+  if (!first.isValid()) return 1;
+  // The height the model gives, which the item delegate takes as it is; else the delegate's.
+  const QVariant hint = first.data(Qt::SizeHintRole);
+  return std::max(1, hint.isValid() ? hint.toSize().height() : sizeHintForIndex(first).height());
 }
 
 int ShownListView::TopRow() const { return verticalScrollBar()->value(); }

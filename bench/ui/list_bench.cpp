@@ -1,9 +1,12 @@
 // The main window's list with a million lines, on Qt's offscreen platform: scrolling to the
-// far end, selecting a line and paging must cost the same as with a handful of lines, since
-// only the visible rows are ever read or painted. Also the time to create the window over a
-// registry holding that many applications, and a type-ahead key at a thousand lines against a
-// million (the shown list's ordered search) beside an item view's own search, which scans.
+// far end, selecting a line, paging, a tab switch and a line added and deleted must cost the same
+// as with a handful of lines, since only the visible rows are ever read or painted. Also the time
+// to create the window over a registry holding that many applications, and a type-ahead key at a
+// thousand lines against a million (the shown list's ordered search) beside an item view's own
+// search, which scans.
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QAbstractItemView>
 #include <QTabBar>
 #include <QTest>
@@ -19,6 +22,7 @@
 #include "core/registry/sqlite/SqliteRegistryStore.h"
 #include "ui/DefaultErrorHandler.h"
 #include "ui/Main.h"
+#include "ui/ShownListModel.h"
 #include "ui/QtAboutBox.h"
 #include "ui/QtDocumentOpener.h"
 #include "ui/QtFileDialogs.h"
@@ -138,6 +142,37 @@ void TabSwitchThereAndBackAndPaint(benchmark::State& state) {
   if (shown.list->model()->rowCount() != state.range(0)) std::abort();
 }
 
+// A line added through the Name and Value fields and the Add button, then selected and taken out
+// with the Delete button, the list painted after each, whatever the view puts off to the event
+// loop included: the same cost at a million lines as at a thousand.
+void AddAndDeleteALineAndPaint(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  ShownWindow& shown = Shown(lines);
+  auto* name = shown.window->findChild<QLineEdit*>(QStringLiteral("NameEdit"));
+  auto* value = shown.window->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
+  auto* add = shown.window->findChild<QPushButton*>(QStringLiteral("AddButton"));
+  auto* remove = shown.window->findChild<QPushButton*>(QStringLiteral("DelButton"));
+  const auto* model = qobject_cast<const ostrel::ShownListModel*>(shown.list->model());
+  if (name == nullptr || value == nullptr || add == nullptr || remove == nullptr || model == nullptr)
+    std::abort();
+  // Sorts in beside the middle line.
+  const QString added = QStringLiteral("APP%1X").arg(lines / 2, 7, 10, QChar('0'));
+  for (auto _ : state) {
+    name->setText(added);
+    value->setText(QStringLiteral("C:\\TOOLS\\X.EXE"));
+    add->click();
+    QCoreApplication::processEvents();
+    shown.list->viewport()->repaint();
+    const int row = model->List().FindPairName(added.toStdString());
+    if (row < 0) std::abort();
+    shown.list->setCurrentIndex(model->index(row, 0));
+    remove->click();
+    QCoreApplication::processEvents();
+    shown.list->viewport()->repaint();
+  }
+  if (shown.list->model()->rowCount() != lines) std::abort();
+}
+
 // A key typed in the focused list, continuing a search for a line's name (its row's line is
 // painted): each name is typed key by key, and a new name starts a new search.
 void TypeAheadKeyAndPaint(benchmark::State& state) {
@@ -187,6 +222,7 @@ BENCHMARK(ScrollToTheEndAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg
 BENCHMARK(SelectAFarLineAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(PageDownAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(TabSwitchThereAndBackAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
+BENCHMARK(AddAndDeleteALineAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(TypeAheadKeyAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(QtOwnKeyboardSearchForAFarLine)
     ->Unit(benchmark::kMillisecond)

@@ -76,6 +76,8 @@ QModelIndex ShownListView::indexAt(const QPoint& point) const {
 }
 
 void ShownListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  // The scroll range of lines just added or taken out, before going there.
+  executeDelayedItemsLayout();
   if (!visualRect(index).isValid()) return;
   const int row = index.row();
   const int shown = std::max(1, viewport()->height() / RowHeight());

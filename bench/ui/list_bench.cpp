@@ -4,10 +4,10 @@
 // to create the window over a registry holding that many applications, and a type-ahead key at a
 // thousand lines against a million (the shown list's ordered search) beside an item view's own
 // search, which scans.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QAbstractItemView>
 #include <QTabBar>
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // The road of a typical edit through the real windows and dialogs: add a pair, save it to the
 // registry, export it as a registration file, clear the list, merge the file back.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QPushButton>
 #include <QString>
 #include <QTabBar>

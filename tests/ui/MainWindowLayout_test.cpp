@@ -1,8 +1,8 @@
 // The main window as the user sees it: size, place, controls, tab order and menus.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -61,7 +61,7 @@ TEST_F(MainWindowLayout, PlacesEveryControlWithItsTextAndTooltip) {
     QString text;
     QString toolTip;
   } controls[] = {
-      {"ListBox", "ostrel::ShownListView", {7, 26, 540, 264}, {}, {}},  // the list of rows of one height
+      {"ListBox", "ostrel::ShownListView", {7, 26, 540, 264}, {}, {}},  // an item view of its own
       {"StaticText1", "QLabel", {7, 327, 32, 17}, "&Name", {}},
       {"NameEdit", "QLineEdit", {46, 325, 85, 21}, "", {}},
       {"StaticText2", "QLabel", {7, 353, 31, 17}, "&Value", {}},

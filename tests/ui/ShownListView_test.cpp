@@ -153,6 +153,12 @@ TEST_F(ShownListViewAgainstListView, ChangesOfTheLinesLeaveTheSameScrollRange) {
   QApplication::processEvents();
   EXPECT_EQ(ours.verticalScrollBar()->maximum(), qts.verticalScrollBar()->maximum());
   EXPECT_EQ(Place(ours), Place(qts));
+  for (const char* line : {"ZZ1=A", "ZZ2=B", "ZZ3=C"}) list.Add(line);
+  for (QAbstractItemView* view : Views()) {
+    view->scrollTo(model.index(list.Count() - 1, 0));  // before the view's own layout
+  }
+  EXPECT_EQ(ours.verticalScrollBar()->value(), qts.verticalScrollBar()->value());
+  EXPECT_EQ(ours.verticalScrollBar()->value(), 3003 - 20);
   list.Clear();
   QApplication::processEvents();
   EXPECT_EQ(ours.verticalScrollBar()->maximum(), 0);

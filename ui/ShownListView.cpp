@@ -76,8 +76,6 @@ QModelIndex ShownListView::indexAt(const QPoint& point) const {
 }
 
 void ShownListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
-  // The scroll range of lines just added or taken out, before going there.
-  executeDelayedItemsLayout();
   if (!visualRect(index).isValid()) return;
   const int row = index.row();
   const int shown = std::max(1, viewport()->height() / RowHeight());
@@ -143,24 +141,41 @@ QRegion ShownListView::visualRegionForSelection(const QItemSelection& selection)
   return region;
 }
 
-void ShownListView::updateGeometries() {
+void ShownListView::SetScrollRange(int rows) {
   const int shown = std::max(1, viewport()->height() / RowHeight());
   verticalScrollBar()->setSingleStep(1);
   verticalScrollBar()->setPageStep(shown);
-  verticalScrollBar()->setRange(0, std::max(0, RowCount() - shown));
+  verticalScrollBar()->setRange(0, std::max(0, rows - shown));
   horizontalScrollBar()->setRange(0, 0);
+}
+
+void ShownListView::updateGeometries() {
+  SetScrollRange(RowCount());
   QAbstractItemView::updateGeometries();
+}
+
+// The scroll bar follows each change of the lines at once (it shows or hides itself after it),
+// and the rows are painted anew.
+void ShownListView::reset() {
+  QAbstractItemView::reset();
+  SetScrollRange(RowCount());
 }
 
 void ShownListView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void ShownListView::rowsInserted(const QModelIndex& parent, int start, int end) {
-  scheduleDelayedItemsLayout();
+  if (parent == rootIndex()) {
+    SetScrollRange(RowCount());
+    viewport()->update();
+  }
   QAbstractItemView::rowsInserted(parent, start, end);
 }
 
 void ShownListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
-  scheduleDelayedItemsLayout();
+  if (parent == rootIndex()) {
+    SetScrollRange(RowCount() - (end - start + 1));
+    viewport()->update();
+  }
   QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
 }
 

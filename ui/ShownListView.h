@@ -29,6 +29,7 @@ class ShownListView final : public QAbstractItemView {
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   QModelIndex indexAt(const QPoint& point) const override;
   void keyboardSearch(const QString& search) override;
+  void reset() override;
 
  protected:
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -52,6 +53,8 @@ class ShownListView final : public QAbstractItemView {
   int RowCount() const;
   int RowHeight() const;
   int TopRow() const;
+  // The scroll bar's range and page for `rows` lines.
+  void SetScrollRange(int rows);
   // The rows of the viewport's pixel lines `top` to `bottom`, clipped to the rows there are;
   // first > last when there are none.
   std::pair<int, int> RowsBetween(int top, int bottom) const;

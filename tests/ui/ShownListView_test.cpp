@@ -140,29 +140,37 @@ TEST_F(ShownListViewAgainstListView, PlacesAndPicksTheSameRowsWhereverScrolled) 
   EXPECT_EQ(ours.currentIndex().row(), 503);
 }
 
+// After each change and one turn of the event loop, as after a tab switch: the same range, the
+// same top row, and the scroll bar shown or hidden alike.
 TEST_F(ShownListViewAgainstListView, ChangesOfTheLinesLeaveTheSameScrollRange) {
   Show(100);
   Current(99);
   ours.scrollTo(model.index(99, 0));
   qts.scrollTo(model.index(99, 0));
+  auto expectSameScrolling = [&](const char* what) {
+    QApplication::processEvents();
+    EXPECT_EQ(ours.verticalScrollBar()->maximum(), qts.verticalScrollBar()->maximum()) << what;
+    EXPECT_EQ(Place(ours), Place(qts)) << what;
+    EXPECT_EQ(ours.verticalScrollBar()->isVisible(), qts.verticalScrollBar()->isVisible())
+        << what;
+  };
   for (int removed = 0; removed < 85; ++removed) list.Remove(0);
-  QApplication::processEvents();
-  EXPECT_EQ(ours.verticalScrollBar()->maximum(), qts.verticalScrollBar()->maximum());
-  EXPECT_EQ(Place(ours), Place(qts));
+  expectSameScrolling("fewer lines than a page");
   list.Assign(NumberedLines(3000));
-  QApplication::processEvents();
-  EXPECT_EQ(ours.verticalScrollBar()->maximum(), qts.verticalScrollBar()->maximum());
-  EXPECT_EQ(Place(ours), Place(qts));
+  expectSameScrolling("many lines");
+  list.Clear();
+  expectSameScrolling("none");
+  EXPECT_FALSE(ours.verticalScrollBar()->isVisible());
+  EXPECT_FALSE(ours.indexAt(QPoint(10, 5)).isValid());
+  list.Assign(NumberedLines(3000));
+  expectSameScrolling("many lines again");
+  EXPECT_TRUE(ours.verticalScrollBar()->isVisible());
   for (const char* line : {"ZZ1=A", "ZZ2=B", "ZZ3=C"}) list.Add(line);
   for (QAbstractItemView* view : Views()) {
-    view->scrollTo(model.index(list.Count() - 1, 0));  // before the view's own layout
+    view->scrollTo(model.index(list.Count() - 1, 0));  // before the event loop turns
   }
   EXPECT_EQ(ours.verticalScrollBar()->value(), qts.verticalScrollBar()->value());
   EXPECT_EQ(ours.verticalScrollBar()->value(), 3003 - 20);
-  list.Clear();
-  QApplication::processEvents();
-  EXPECT_EQ(ours.verticalScrollBar()->maximum(), 0);
-  EXPECT_FALSE(ours.indexAt(QPoint(10, 5)).isValid());
 }
 
 TEST_F(ShownListViewAgainstListView, PaintsTheSameLinesAsTheListViewWithAndWithoutTheFocus) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 #include "core/shownlist/ShownList.h"
@@ -48,10 +47,8 @@ class KeyStart {
 
   // Negative, zero or positive as the first base.size() bytes of the key of `line`, of key words
   // `key`, come before the base, equal it or come after it. Reads the line only where the key
-  // words tie; `line` is a slot, or what gives one when called, so that finding a block reads
-  // no block's allocation until key words tie.
-  template <typename LineSlot>
-  int Compare(const KeyWords& key, const LineSlot& line) const {
+  // words tie.
+  int Compare(const KeyWords& key, const Slot& line) const {
     const std::uint64_t high = key.high & mask_.high;
     if (high != words_.high) return high < words_.high ? -1 : 1;
     const std::uint64_t low = key.low & mask_.low;
@@ -60,11 +57,7 @@ class KeyStart {
     if (base_.size() <= kKeyBytes) return 0;
     if (!key.MayBeCut()) return -1;
     thread_local std::string start;
-    if constexpr (std::is_invocable_v<const LineSlot&>) {
-      CollationKeyPrefixInto(line().Line(), base_.size(), start);
-    } else {
-      CollationKeyPrefixInto(line.Line(), base_.size(), start);
-    }
+    CollationKeyPrefixInto(line.Line(), base_.size(), start);
     return start.compare(base_);
   }
 
@@ -82,45 +75,18 @@ int ShownList::FindPrefix(std::string_view prefix, int from) const {
   if (list.count == 0) return -1;
   const bool fromInList = from >= 0 && from < list.count;
   if (prefix.empty()) return fromInList ? from : 0;
-  // The line asked for, when it begins with the text, is the answer; its place serves below.
-  const Impl::Place fromPlace = fromInList ? list.Locate(from) : Impl::Place{0, 0};
-  const Slot* const fromSlot =
-      fromInList ? &list.blocks[fromPlace.block][fromPlace.offset] : nullptr;
-  if (fromSlot != nullptr && BeginsWithIgnoreCase(fromSlot->Line(), prefix)) return from;
+  if (fromInList && BeginsWithIgnoreCase(Line(from), prefix)) return from;
 
   std::string key = CollationKey(prefix);
   key.resize(std::min(key.size(), key.find('\x01')));
   const KeyStart base(std::move(key));
 
-  // The line asked for: before the lines that may begin with the text (0 when among them).
-  const int fromOrder = fromSlot != nullptr ? base.Compare(fromSlot->key, *fromSlot) : 1;
-
-  // The first block whose last line's key does not begin before `base`. From the block of the
-  // line asked for when that line comes before them, the usual case while a name is typed on,
-  // each search a little past the line the last one found: in steps that double, then halving.
-  const auto before = [&](std::size_t block) {
-    const auto last = [&]() -> const Slot& { return list.blocks[block].back(); };
-    return base.Compare(list.lastKeys[block], last) < 0;
-  };
+  // The first row whose key does not begin before `base`.
   std::size_t low = 0;
   std::size_t high = list.blocks.size();
-  if (fromOrder < 0) {
-    low = fromPlace.block;
-    for (std::size_t step = 1; low + step - 1 < high; step *= 2) {
-      const std::size_t probe = low + step - 1;
-      if (!before(probe)) {
-        high = probe;
-        break;
-      }
-      low = probe + 1;
-    }
-  }
   while (low < high) {
     const std::size_t mid = low + (high - low) / 2;
-    // Both halves' middles are fetched while this one is compared.
-    PrefetchMemory(&list.lastKeys[low + (mid - low) / 2]);
-    PrefetchMemory(&list.lastKeys[mid + (high - mid) / 2]);
-    if (before(mid)) {
+    if (base.Compare(list.lastKeys[mid], list.blocks[mid].back()) < 0) {
       low = mid + 1;
     } else {
       high = mid;
@@ -135,12 +101,8 @@ int ShownList::FindPrefix(std::string_view prefix, int from) const {
       std::partition_point(block.begin(), block.end(),
                            [&](const Slot& slot) { return base.Compare(slot.key, slot) < 0; }) -
       block.begin());
-  // The first candidate's text is fetched while its row is counted.
-  if (offset < block.size()) PrefetchMemory(block[offset].entry.get());
   const Impl::Place firstPlace{low, offset};
-  const int first = low == fromPlace.block && fromSlot != nullptr
-                        ? from - static_cast<int>(fromPlace.offset) + static_cast<int>(offset)
-                        : list.RowOf(firstPlace);
+  const int first = list.RowOf(firstPlace);
 
   // The first row of [begin, stop), from `place`, the place of `begin`, whose line begins with
   // `prefix`, or -1; the run of lines whose keys begin with `base` ends the search as well.
@@ -158,9 +120,13 @@ int ShownList::FindPrefix(std::string_view prefix, int from) const {
     return -1;
   };
   // From a line inside the run, the search goes on from it and comes round to the run's start.
-  if (fromOrder == 0 && from > first) {
-    const int found = scan(from, list.count, fromPlace);
-    return found >= 0 ? found : scan(first, from, firstPlace);
+  if (fromInList && from > first) {
+    const Impl::Place at = list.Locate(from);
+    const Slot& slot = list.blocks[at.block][at.offset];
+    if (base.Compare(slot.key, slot) == 0) {
+      const int found = scan(from, list.count, at);
+      return found >= 0 ? found : scan(first, from, firstPlace);
+    }
   }
   return scan(first, list.count, firstPlace);
 }

@@ -9,12 +9,12 @@ struct IAccPropServices;
 
 namespace ostrel::winui {
 
-// A control's name for screen readers (MSAA, and UI Automation through it), given to the
-// control itself. Windows names an edit field after the label that comes right before it in the
-// window order, which is also the tab order; where the tab order puts the label elsewhere, the
-// field would go unnamed. This annotates the field's accessible object with the name for as long
-// as the object lives, and takes the annotation back when it goes, while the field still exists.
-// Where the system cannot annotate, the field keeps the name Windows gives it: nothing else
+// A control's name for screen readers (its MSAA name), given to the control itself. Windows
+// names an edit field after the static text that comes before it in the window order, which in
+// a dialog is also the tab order; where the tab order puts the field's label elsewhere, the
+// field would be named after some other text. This annotates the field's accessible object with
+// the name, and takes the annotation back when it goes, while the field still exists. Where the
+// system takes no annotations, the field keeps the name the system gives it: nothing else
 // depends on it.
 class AccessibleName {
  public:

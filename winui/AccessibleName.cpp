@@ -16,7 +16,7 @@ AccessibleName::AccessibleName(HWND control, std::string_view name) : control_(c
     services_ = nullptr;
   if (services_ != nullptr &&
       FAILED(services_->SetHwndPropStr(control_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                        PROPID_ACC_NAME, win::WideFromUtf8(name).c_str()))) {
+                                       PROPID_ACC_NAME, win::WideFromUtf8(name).c_str()))) {
     services_->Release();
     services_ = nullptr;
   }

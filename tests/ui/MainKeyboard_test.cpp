@@ -73,7 +73,9 @@ TEST_F(MainKeyboard, EveryMenuItemHasItsOwnLetter) {
 TEST_F(MainKeyboard, F10PutsTheMenuBarIntoKeyboardMode) {
   TMainForm& window = Open();
   QMenuBar& bar = *window.menuBar();
-  auto title = [&] { return bar.activeAction() ? bar.activeAction()->menu()->objectName() : QString(); };
+  auto title = [&] {
+    return bar.activeAction() ? bar.activeAction()->menu()->objectName() : QString();
+  };
   NameEdit().setFocus(Qt::TabFocusReason);
 
   QTest::keyClick(&NameEdit(), Qt::Key_F10);

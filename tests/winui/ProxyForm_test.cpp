@@ -134,8 +134,10 @@ TEST(AccessKeyText, ALabelSaysItsTextWithoutTheAccessKey) {
   const struct {
     const char* label;
     const char* said;
-  } cases[] = {{"&Proxy", "Proxy"},   {"&Save && Close", "Save & Close"},
-               {"No key", "No key"},  {"Set &Proxy Server", "Set Proxy Server"},
+  } cases[] = {{"&Proxy", "Proxy"},
+               {"&Save && Close", "Save & Close"},
+               {"No key", "No key"},
+               {"Set &Proxy Server", "Set Proxy Server"},
                {"Ends in &", "Ends in &"}};
   for (const auto& c : cases) EXPECT_EQ(winui::TextWithoutAccessKey(c.label), c.said) << c.label;
 }

@@ -26,6 +26,7 @@
 #include <algorithm>
 
 #include "core/editor/ErrorHandler.h"
+#include "ui/MenuBarKeyboardMode.h"
 #include "ui/ProgramText.h"
 #include "ui/ProxyFormUnit.h"
 #include "ui/ShownListModel.h"
@@ -130,10 +131,11 @@ void TMainForm::SetUpLook() {
 }
 
 void TMainForm::SetUpKeys() {
-  // F10 opens the menu bar's first menu, from where the arrows reach every command.
+  // F10 puts the menu bar into its keyboard mode, from where the arrows reach every command.
+  AllowMenuBarKeyboardMode(*ui_->MainMenu);
   auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
   connect(menuKey, &QShortcut::activated, this,
-          [this] { ui_->MainMenu->setActiveAction(ui_->MenuProgram->menuAction()); });
+          [this] { EnterMenuBarKeyboardMode(*ui_->MainMenu); });
   // Ctrl+Tab and Ctrl+PgDn go to the next tab, Ctrl+Shift+Tab and Ctrl+PgUp to the one before,
   // round the ends, through the same change as a click on the tab.
   const struct {

@@ -44,12 +44,16 @@ INT_PTR TProxyForm::Handle(UINT message, WPARAM wParam, LPARAM) {
       const PixelLayout layout = LoadPixelLayout(module_, IDD_PROXYFORM);
       font_ = std::make_unique<GdiFont>(layout.fontFace, layout.fontHeight);
       ApplyPixelLayout(window_, layout, font_->Get(), false);
+      fieldName_ = std::make_unique<AccessibleName>(
+          ::GetDlgItem(window_, IDC_PROXY_PROXYEDIT),
+          TextWithoutAccessKey(WindowText(::GetDlgItem(window_, IDC_PROXY_STATICTEXT1))));
       return TRUE;
     }
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) Command(LOWORD(wParam));
       return TRUE;
     case WM_DESTROY:
+      fieldName_.reset();  // while the field is still there
       window_ = nullptr;
       modalRunning_ = false;
       return TRUE;

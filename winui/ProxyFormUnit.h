@@ -7,6 +7,7 @@
 
 #include "core/editor/ErrorHandler.h"
 #include "core/editor/ProxyEditor.h"
+#include "winui/AccessibleName.h"
 #include "winui/GdiFont.h"
 
 namespace ostrel::winui {
@@ -47,6 +48,8 @@ class TProxyForm {
   std::function<void()> showHelp_;
   HWND window_ = nullptr;
   std::unique_ptr<GdiFont> font_;
+  // The field is named after its label, which the tab order does not put before it.
+  std::unique_ptr<AccessibleName> fieldName_;
   bool modalRunning_ = false;
 };
 

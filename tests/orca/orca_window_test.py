@@ -16,6 +16,7 @@ import datetime
 import os
 import re
 import select
+import shutil
 import subprocess
 import sys
 import time
@@ -181,8 +182,21 @@ def main():
     parser.add_argument("--store", help="a store filled before, reused when it exists")
     args = parser.parse_args()
 
-    store = args.store or os.path.join(args.work, "registry.db")
-    if not os.path.exists(store):
+    # The run works on a store of its own: the program writes to it, and another run may be
+    # using the store kept in the build folder at the same time. That one is filled once, under
+    # a name of its own and then renamed, so that a run never finds it half filled.
+    store = os.path.join(args.work, "registry.db")
+    if args.store:
+        if not os.path.exists(args.store):
+            filling = "%s.%d" % (args.store, os.getpid())
+            try:
+                seed(args, filling)
+                os.replace(filling, args.store)
+            finally:
+                if os.path.exists(filling):
+                    os.remove(filling)
+        shutil.copyfile(args.store, store)
+    else:
         seed(args, store)
 
     session = Session(args)
@@ -209,8 +223,8 @@ def run(session, args, store):
     env = dict(os.environ)
     # Orca: no synthesiser and no braille; what it would say goes to its debug log.
     here = os.path.dirname(os.path.abspath(__file__))
-    session.start(["/usr/bin/python3", os.path.join(here, "orca_with_live_log.py"), "--replace", "--disable=speech", "--disable=braille",
-                   "--debug-file=" + session.log.path],
+    session.start(["/usr/bin/python3", os.path.join(here, "private_orca.py"), "--disable=speech",
+                   "--disable=braille", "--debug-file=" + session.log.path],
                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     session.log.wait_for("ORCA: Starting registry", 60)
 
@@ -268,7 +282,11 @@ def run(session, args, store):
     session.expect("Alt+I: back", ["alt+i"], ["Applications"], refill)
 
     # The menus, and the proxy dialog through them.
+    # F10 puts the menu bar into its keyboard mode, no menu open; Right goes to the next title,
+    # Down opens its menu; Esc closes it, and Esc again leaves the menu bar.
     session.expect("F10: the menu bar", ["F10"], ["Program"], 1.0)
+    session.expect("Right: the next menu", ["Right"], ["Data"], 1.0)
+    session.expect("Down: its menu", ["Down"], ["Clear"], 1.0)
     session.key("Escape", "Escape")
     time.sleep(0.5)
     session.expect("Alt+T P: the proxy dialog", ["alt+t", "p"],

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Runs orca_window_test.py on a virtual X display (Xvfb) with a session bus of its own, over which
-# the accessibility bus starts, and a home of its own for Orca's settings; ends every process it
+# Runs orca_window_test.py with everything of its own, so that runs at once (of two builds, two
+# users' or beside a user's own screen reader) do not meet: a virtual X display (Xvfb) on a
+# display number Xvfb finds free itself, with a cookie of its own; a session bus, over which the
+# accessibility bus starts; a home and runtime folder for Orca's settings and the buses' sockets;
+# and an Orca that neither looks for nor ends other Orcas (private_orca.py). Ends every process it
 # started, also on a timeout.
 # Usage: tests/orca/run-orca-test.sh PROGRAM OSTREL_CONFIG LINES [STORE] [SECONDS]
-#   STORE:   a store file to fill once and use again (by default one in a temporary folder)
+#   STORE:   a store file to fill once and copy for each run (by default one filled for the run)
 #   SECONDS: the time the whole run may take (default 300)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 program=$1 cli=$2 lines=$3 store=${4:-} limit=${5:-300}
-for tool in Xvfb xvfb-run dbus-run-session orca xdotool xev /usr/bin/python3; do
+for tool in Xvfb xauth mcookie dbus-run-session orca xdotool xev /usr/bin/python3; do
   command -v "$tool" > /dev/null || { echo "missing: $tool (scripts/ensure-packages.sh)" >&2; exit 1; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2> /dev/null ||
@@ -39,8 +42,23 @@ unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY
 
 store_args=()
 [[ -n $store ]] && store_args=(--store "$store")
-setsid xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -dpi 96" \
-  dbus-run-session -- /usr/bin/python3 "$here/orca_window_test.py" \
+# The display: Xvfb takes the first free number and writes it to the pipe once it is ready. Its
+# cookie is read from the authority file when it starts, whatever display the entry names; the
+# clients find it under the number Xvfb took.
+export XAUTHORITY=$work/Xauthority
+cookie=$(mcookie)
+xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
+mkfifo "$work/display"
+# shellcheck disable=SC2016  # expanded by the inner shell
+setsid bash -c '
+  Xvfb -displayfd 3 -auth "$XAUTHORITY" -nolisten tcp -screen 0 1024x768x24 -dpi 96 \
+    3> "$1/display" 2> "$1/xvfb.err" &
+  read -r number < "$1/display" || { cat "$1/xvfb.err" >&2; exit 1; }
+  xauth -q -f "$XAUTHORITY" add ":$number" . "$2"
+  export DISPLAY=:$number
+  shift 2
+  exec dbus-run-session -- /usr/bin/python3 "$@"
+' run-orca-test "$work" "$cookie" "$here/orca_window_test.py" \
   --program "$program" --cli "$cli" --lines "$lines" --work "$work" "${store_args[@]}" &
 group=$!
 # Running: neither gone nor ended and waiting to be reaped.

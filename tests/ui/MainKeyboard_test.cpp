@@ -68,12 +68,48 @@ TEST_F(MainKeyboard, EveryMenuItemHasItsOwnLetter) {
   CloseMenu();
 }
 
-TEST_F(MainKeyboard, F10OpensTheMenuBar) {
-  Open();
+// F10 highlights the first menu's title and opens nothing; the arrows move between the titles,
+// Down or Enter opens one, Esc closes it and Esc again gives the focus back.
+TEST_F(MainKeyboard, F10PutsTheMenuBarIntoKeyboardMode) {
+  TMainForm& window = Open();
+  QMenuBar& bar = *window.menuBar();
+  auto title = [&] {
+    return bar.activeAction() ? bar.activeAction()->menu()->objectName() : QString();
+  };
+  NameEdit().setFocus(Qt::TabFocusReason);
+
   QTest::keyClick(&NameEdit(), Qt::Key_F10);
+  EXPECT_EQ(OpenMenu(), nullptr);
+  EXPECT_EQ(title(), QStringLiteral("MenuProgram"));
+  EXPECT_EQ(QApplication::focusWidget(), &bar);
+
+  QTest::keyClick(&bar, Qt::Key_Right);
+  EXPECT_EQ(OpenMenu(), nullptr);
+  EXPECT_EQ(title(), QStringLiteral("MenuData"));
+  QTest::keyClick(&bar, Qt::Key_Left);
+  QTest::keyClick(&bar, Qt::Key_Left);
+  EXPECT_EQ(title(), QStringLiteral("MenuTools")) << "round the ends";
+
+  QTest::keyClick(&bar, Qt::Key_Down);
+  ASSERT_NE(OpenMenu(), nullptr);
+  EXPECT_EQ(OpenMenu()->objectName(), QStringLiteral("MenuTools"));
+  QTest::keyClick(OpenMenu(), Qt::Key_Escape);
+  EXPECT_EQ(OpenMenu(), nullptr);
+  EXPECT_EQ(title(), QStringLiteral("MenuTools")) << "Esc in a menu goes back to its title";
+
+  QTest::keyClick(&bar, Qt::Key_Right);
+  QTest::keyClick(&bar, Qt::Key_Return);
   ASSERT_NE(OpenMenu(), nullptr);
   EXPECT_EQ(OpenMenu()->objectName(), QStringLiteral("MenuProgram"));
-  QTest::keyClick(OpenMenu(), Qt::Key_Right);
+  QTest::keyClick(OpenMenu(), Qt::Key_Escape);
+
+  QTest::keyClick(&bar, Qt::Key_Escape);
+  EXPECT_EQ(bar.activeAction(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), &NameEdit()) << "Esc gives the focus back";
+  CloseMenu();
+
+  // The access keys work as before beside the mode.
+  QTest::keyClick(&NameEdit(), Qt::Key_D, Qt::AltModifier);
   ASSERT_NE(OpenMenu(), nullptr);
   EXPECT_EQ(OpenMenu()->objectName(), QStringLiteral("MenuData"));
   CloseMenu();

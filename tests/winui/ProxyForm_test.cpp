@@ -2,7 +2,10 @@
 // queue until its own loop runs.
 #include "tests/winui/MainFormFixture.h"
 
+#include <oleacc.h>
+
 #include "core/registry/ProxySetting.h"
+#include "winui/AccessibleName.h"
 
 namespace ostrel::testing {
 namespace {
@@ -95,6 +98,48 @@ TEST_F(ProxyFormTest, AccessKeysReachTheFieldAndTheButtons) {
   EXPECT_EQ(g_focusAfterLabelKey, ::GetDlgItem(dialog, IDC_PROXY_PROXYEDIT));
   EXPECT_EQ(ReadProxySetting(store), "noproxy");
   EXPECT_FALSE(::IsWindowVisible(dialog));
+}
+
+// The field comes last in the tab order, not after its label, and is named after the label
+// for screen readers all the same: its accessible object says "Proxy". Where the system takes no
+// annotations of accessible objects (Wine's oleacc refuses them), the name cannot be checked.
+TEST_F(ProxyFormTest, TheFieldIsNamedAfterItsLabelForScreenReaders) {
+  MakeWindows();
+  HWND field = ::GetDlgItem(proxy->Handle(), IDC_PROXY_PROXYEDIT);
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  HWND probe = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 10, 10, proxy->Handle(), nullptr,
+                                 nullptr, nullptr);
+  const bool annotates = winui::AccessibleName(probe, "probe").Given();
+  ::DestroyWindow(probe);
+  if (!annotates) {
+    if (SUCCEEDED(com)) ::CoUninitialize();
+    GTEST_SKIP() << "this system takes no annotations of accessible objects";
+  }
+  IAccessible* accessible = nullptr;
+  ASSERT_EQ(::AccessibleObjectFromWindow(field, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                         reinterpret_cast<void**>(&accessible)),
+            S_OK);
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
+  EXPECT_EQ(std::wstring(name != nullptr ? name : L""), L"Proxy");
+  ::SysFreeString(name);
+  accessible->Release();
+  if (SUCCEEDED(com)) ::CoUninitialize();
+}
+
+TEST(AccessKeyText, ALabelSaysItsTextWithoutTheAccessKey) {
+  const struct {
+    const char* label;
+    const char* said;
+  } cases[] = {{"&Proxy", "Proxy"},
+               {"&Save && Close", "Save & Close"},
+               {"No key", "No key"},
+               {"Set &Proxy Server", "Set Proxy Server"},
+               {"Ends in &", "Ends in &"}};
+  for (const auto& c : cases) EXPECT_EQ(winui::TextWithoutAccessKey(c.label), c.said) << c.label;
 }
 
 // What a timer saw while the dialog's own loop ran.

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace ostrel {
+
+// The hash of `text` upper-cased (UpperCaseAscii), made eight bytes at a time without a copy.
+std::uint64_t HashUpperCased(std::string_view text);
+
+// Whether `a` and `b` are the same text once upper-cased (UpperCaseAscii).
+bool SameUpperCased(std::string_view a, std::string_view b);
+
+// How often each line is counted, lines that are the same upper-cased (UpperCaseAscii) counted
+// as one, in one flat table: the lines are not copied, and two lines are compared byte by byte
+// only where their hashes meet. The texts added must stay where they are while the table is used.
+class UpperCasedLineCounts {
+ public:
+  // Room for `lines` different lines; adding more throws std::length_error.
+  explicit UpperCasedLineCounts(std::size_t lines);
+
+  // Counts `line` once more.
+  void Add(std::string_view line);
+
+  // Counts `line` once less when it is counted at all; returns whether it was.
+  bool Take(std::string_view line);
+
+ private:
+  struct Slot {
+    const char* text = nullptr;  // nullptr for a free slot
+    std::uint32_t size = 0;
+    std::uint32_t tag = 0;  // the hash's low half, which tells most other lines apart at once
+    std::int64_t count = 0;
+  };
+  Slot* Find(std::string_view line, std::uint64_t hash);
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  int shift_ = 0;  // the hash's high bits past it choose a line's first slot
+};
+
+}  // namespace ostrel

@@ -104,13 +104,14 @@ class FileContent final : public RegFileSink {
   std::vector<std::string> refusedNames;
 
   void Entry(const RegFileEntry& entry) override {
-    const std::string value = "the value \"" + entry.name + "\" of [" + section_ + "]";
+    // Made only for a note: most entries are taken.
+    const auto value = [&] { return "the value \"" + entry.name + "\" of [" + section_ + "]"; };
     if (!entry.unread.empty()) {
-      Note(entry.line, "left out " + value + ": " + entry.unread);
+      Note(entry.line, "left out " + value() + ": " + entry.unread);
     } else if (dataSet_ == nullptr && !SameTextIgnoreCase(entry.name, kProxyValue)) {
-      Note(entry.line, "ignored " + value + ": only \"proxy\" is taken from there");
+      Note(entry.line, "ignored " + value() + ": only \"proxy\" is taken from there");
     } else if (!entry.isString && !entry.removal) {
-      Note(entry.line, "left out " + value + ": it is not a string value");
+      Note(entry.line, "left out " + value() + ": it is not a string value");
     } else if (dataSet_ != nullptr) {
       if (const std::optional<std::string> refusal = NameRefusal(entry.name)) {
         refusedNames.push_back("line " + std::to_string(entry.line) + ": " + *refusal);

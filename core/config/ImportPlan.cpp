@@ -1,6 +1,7 @@
 #include "core/config/ImportPlan.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -200,15 +201,19 @@ LineChanges CompareLines(const StringList& before, const ShownList& after) {
   // How often each line, compared as it loads back (upper-cased), is left unmatched on the
   // other side.
   UpperCasedLineCounts count(before.size());
-  for (const std::string& line : before) count.Add(line);
+  const auto beforeAt = [&](std::size_t i) { return std::string_view(before[i]); };
+  const auto afterAt = [&](std::size_t i) { return after.Line(static_cast<int>(i)); };
+  count.Walk(before.size(), beforeAt,
+             [&](std::string_view line, std::uint64_t hash) { count.Add(line, hash); });
   LineChanges changes;
-  for (int row = 0; row < after.Count(); ++row) {
-    const std::string_view line = after.Line(row);
-    if (!count.Take(line)) changes.added.push_back(line);
-  }
-  for (const std::string& line : before) {
-    if (count.Take(line)) changes.removed.push_back(line);
-  }
+  count.Walk(static_cast<std::size_t>(after.Count()), afterAt,
+             [&](std::string_view line, std::uint64_t hash) {
+               if (!count.Take(line, hash)) changes.added.push_back(line);
+             });
+  count.Walk(before.size(), beforeAt,
+             [&](std::string_view line, std::uint64_t hash) {
+               if (count.Take(line, hash)) changes.removed.push_back(line);
+             });
   return changes;
 }
 

@@ -68,7 +68,7 @@ UpperCasedLineCounts::Slot* UpperCasedLineCounts::Find(std::string_view line,
                                                        std::uint64_t hash) {
   const auto tag = static_cast<std::uint32_t>(hash);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash >> shift_;; i = (i + 1) & mask) {
+  for (std::size_t i = Home(hash);; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
     if (slot.text == nullptr ||
         (slot.tag == tag && SameUpperCased(std::string_view(slot.text, slot.size), line))) {
@@ -77,11 +77,10 @@ UpperCasedLineCounts::Slot* UpperCasedLineCounts::Find(std::string_view line,
   }
 }
 
-void UpperCasedLineCounts::Add(std::string_view line) {
+void UpperCasedLineCounts::Add(std::string_view line, std::uint64_t hash) {
   if (line.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("A line is too long to compare");
   }
-  const std::uint64_t hash = HashUpperCased(line);
   Slot* slot = Find(line, hash);
   if (slot->text == nullptr) {
     if (used_ == slots_.size() / 2) throw std::length_error("Too many lines to compare");
@@ -93,8 +92,8 @@ void UpperCasedLineCounts::Add(std::string_view line) {
   ++slot->count;
 }
 
-bool UpperCasedLineCounts::Take(std::string_view line) {
-  Slot* slot = Find(line, HashUpperCased(line));
+bool UpperCasedLineCounts::Take(std::string_view line, std::uint64_t hash) {
+  Slot* slot = Find(line, hash);
   if (slot->text == nullptr || slot->count == 0) return false;
   --slot->count;
   return true;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "core/text/PrefetchMemory.h"
 
 namespace ostrel {
 
@@ -21,11 +24,32 @@ class UpperCasedLineCounts {
   // Room for `lines` different lines; adding more throws std::length_error.
   explicit UpperCasedLineCounts(std::size_t lines);
 
-  // Counts `line` once more.
-  void Add(std::string_view line);
+  // Counts `line` once more; `hash` is HashUpperCased(line).
+  void Add(std::string_view line) { Add(line, HashUpperCased(line)); }
+  void Add(std::string_view line, std::uint64_t hash);
 
   // Counts `line` once less when it is counted at all; returns whether it was.
-  bool Take(std::string_view line);
+  bool Take(std::string_view line) { return Take(line, HashUpperCased(line)); }
+  bool Take(std::string_view line, std::uint64_t hash);
+
+  // Calls use(line(i), hash) for i from 0 to count - 1 in order, with the line's hash:
+  // the table's memory for each line is asked for some lines ahead, so that a walk of many lines
+  // waits for several at once.
+  template <typename LineAt, typename Use>
+  void Walk(std::size_t count, const LineAt& line, const Use& use) const {
+    constexpr std::size_t kAhead = 8;
+    std::array<std::uint64_t, kAhead> ahead{};
+    const auto fetch = [&](std::size_t i) {
+      ahead[i % kAhead] = HashUpperCased(line(i));
+      PrefetchMemory(&slots_[Home(ahead[i % kAhead])]);
+    };
+    for (std::size_t i = 0; i < kAhead && i < count; ++i) fetch(i);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint64_t hash = ahead[i % kAhead];
+      if (i + kAhead < count) fetch(i + kAhead);
+      use(line(i), hash);
+    }
+  }
 
  private:
   struct Slot {
@@ -35,6 +59,7 @@ class UpperCasedLineCounts {
     std::int64_t count = 0;
   };
   Slot* Find(std::string_view line, std::uint64_t hash);
+  std::size_t Home(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> shift_); }
 
   std::vector<Slot> slots_;
   std::size_t used_ = 0;

@@ -38,16 +38,22 @@ class UpperCasedLineCounts {
   template <typename LineAt, typename Use>
   void Walk(std::size_t count, const LineAt& line, const Use& use) const {
     constexpr std::size_t kAhead = 8;
-    std::array<std::uint64_t, kAhead> ahead{};
+    struct Ahead {
+      std::string_view line;
+      std::uint64_t hash = 0;
+    };
+    std::array<Ahead, kAhead> ahead{};
     const auto fetch = [&](std::size_t i) {
-      ahead[i % kAhead] = HashUpperCased(line(i));
-      PrefetchMemory(&slots_[Home(ahead[i % kAhead])]);
+      Ahead& next = ahead[i % kAhead];
+      next.line = line(i);
+      next.hash = HashUpperCased(next.line);
+      PrefetchMemory(&slots_[Home(next.hash)]);
     };
     for (std::size_t i = 0; i < kAhead && i < count; ++i) fetch(i);
     for (std::size_t i = 0; i < count; ++i) {
-      const std::uint64_t hash = ahead[i % kAhead];
+      const Ahead current = ahead[i % kAhead];
       if (i + kAhead < count) fetch(i + kAhead);
-      use(line(i), hash);
+      use(current.line, current.hash);
     }
   }
 

@@ -65,12 +65,16 @@ done
 [[ $(grep -c '^"' "$folder/ours.reg") == "$entries" ]] || { echo "ostrel-config.exe exported a short file" >&2; exit 1; }
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# The medians, their ratio, and the median of each round's ratio, which a machine busy with
+# other work for a while moves less.
 report() {
-  local what=$1 ours reg
-  ours=$(median "${!2}")
-  reg=$(median "${!3}")
-  printf '%s %s entries: ostrel-config.exe %.2f s, reg.exe %.2f s, ratio %.2f\n' "$what" \
-    "$entries" "$ours" "$reg" "$(echo "$ours / $reg" | bc -l)"
+  local what=$1 ours reg i
+  local -a mine=("${!2}") theirs=("${!3}") ratios=()
+  ours=$(median "${mine[@]}")
+  reg=$(median "${theirs[@]}")
+  for i in "${!mine[@]}"; do ratios+=("$(echo "${mine[i]} / ${theirs[i]}" | bc -l)"); done
+  printf '%s %s entries: ostrel-config.exe %.2f s, reg.exe %.2f s, ratio %.2f (of the rounds %.2f)\n' \
+    "$what" "$entries" "$ours" "$reg" "$(echo "$ours / $reg" | bc -l)" "$(median "${ratios[@]}")"
 }
 report import 'ours_import[@]' 'reg_import[@]'
 report export 'ours_export[@]' 'reg_export[@]'

@@ -12,66 +12,24 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "bench/CliRun.h"
 #include "bench/RawStore.h"
 #include "bench/RealisticRegFile.h"
-#include "cli/RunConfigCommand.h"
 #include "core/pairs/DataSets.h"
 
 namespace ostrel {
 namespace {
 
 using bench::BenchFolder;
+using bench::ReadAndSplit;
+using bench::Run;
 using bench::Median;
 using bench::MillisecondsSince;
 using bench::RawStore;
-
-// Runs ostrel-config with `args` on the store file `store`; returns its exit status.
-int Run(const std::filesystem::path& store, std::vector<std::string> args) {
-  args.insert(args.begin(), {"--store", store.string()});
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = cli::RunConfigCommand(args, {in, out, err});
-  if (!err.str().empty()) throw std::runtime_error("ostrel-config said: " + err.str());
-  return status;
-}
-
-// The least reading of a registration file as bench/RealisticRegFile.h writes it: NAME=VALUE
-// lines of its quoted entries, escapes undone.
-StringList ReadAndSplit(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  StringList lines;
-  std::string line;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    if (text[at] == '"') {
-      line.clear();
-      bool quoted = false;
-      for (std::size_t i = at; i < end; ++i) {
-        const char c = text[i];
-        if (c == '"') {
-          quoted = !quoted;
-        } else if (quoted && c == '\\') {
-          line += text[++i];
-        } else if (quoted || c == '=') {
-          line += c;
-        }
-      }
-      lines.push_back(line);
-    }
-    at = end + 1;
-  }
-  return lines;
-}
 
 std::string FileName(const BenchFolder& folder, const char* name) {
   return (folder.File().parent_path() / name).string();

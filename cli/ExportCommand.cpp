@@ -9,26 +9,6 @@
 
 namespace ostrel::cli {
 
-namespace {
-
-// Names, on standard error, each stored line of the data sets to export that no registration
-// file carries back to the same name; true when there is none.
-bool EveryNameExports(CommandContext& context, const NamedDataSet* set) {
-  bool exports = true;
-  for (int i = 0; i < kDataSetCount; ++i) {
-    const NamedDataSet& each = DataSetAt(i);
-    if (set != nullptr && set != &each) continue;
-    for (const std::string& refusal : StoredNameRefusals(context.store, each)) {
-      context.streams.err << kProgramNote << "cannot export " << each.name << ": " << refusal
-                          << '\n';
-      exports = false;
-    }
-  }
-  return exports;
-}
-
-}  // namespace
-
 int ExportCommand(CommandContext& context, const NamedDataSet* set,
                   const std::optional<std::string>& file, bool replace) {
   const bool toOutput = !file || *file == "-";
@@ -40,10 +20,16 @@ int ExportCommand(CommandContext& context, const NamedDataSet* set,
                            "terminal: name a FILE, or send standard output into a file or a pipe\n";
     return kExitFailure;
   }
-  // Every stored line is written so that it reads back the same, or nothing is exported.
-  if (!EveryNameExports(context, set)) return kExitFailure;
-  RegFile built =
-      set != nullptr ? DataSetFile(context.store, *set) : WholeConfigurationFile(context.store);
+  // Every stored line is written so that it reads back the same, or nothing is exported: each
+  // name that no registration file carries back to the same name is named on standard error.
+  bool everyNameExports = true;
+  const auto refused = [&](const NamedDataSet& each, const std::string& why) {
+    context.streams.err << kProgramNote << "cannot export " << each.name << ": " << why << '\n';
+    everyNameExports = false;
+  };
+  RegFile built = set != nullptr ? DataSetFile(context.store, *set, refused)
+                                 : WholeConfigurationFile(context.store, refused);
+  if (!everyNameExports) return kExitFailure;
   for (const std::string& malformed : built.malformed) context.messages.Print(malformed);
   if (replace) ReplaceDataSets(built);
   if (!toOutput) {

@@ -1,12 +1,9 @@
 #include "core/config/ImportPlan.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "core/config/ImportSource.h"
@@ -19,6 +16,7 @@
 #include "core/regfile/RegFileReader.h"
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/TextCompare.h"
+#include "core/text/UpperCasedLineCounts.h"
 #include "core/text/VisibleText.h"
 
 namespace ostrel {
@@ -107,13 +105,14 @@ class FileContent final : public RegFileSink {
   std::vector<std::string> refusedNames;
 
   void Entry(const RegFileEntry& entry) override {
-    const std::string value = "the value \"" + entry.name + "\" of [" + section_ + "]";
+    // Made only for a note: most entries are taken.
+    const auto value = [&] { return "the value \"" + entry.name + "\" of [" + section_ + "]"; };
     if (!entry.unread.empty()) {
-      Note(entry.line, "left out " + value + ": " + entry.unread);
+      Note(entry.line, "left out " + value() + ": " + entry.unread);
     } else if (dataSet_ == nullptr && !SameTextIgnoreCase(entry.name, kProxyValue)) {
-      Note(entry.line, "ignored " + value + ": only \"proxy\" is taken from there");
+      Note(entry.line, "ignored " + value() + ": only \"proxy\" is taken from there");
     } else if (!entry.isString && !entry.removal) {
-      Note(entry.line, "left out " + value + ": it is not a string value");
+      Note(entry.line, "left out " + value() + ": it is not a string value");
     } else if (dataSet_ != nullptr) {
       if (const std::optional<std::string> refusal = NameRefusal(entry.name)) {
         refusedNames.push_back("line " + std::to_string(entry.line) + ": " + *refusal);
@@ -189,27 +188,6 @@ void MergeImportEntry(ShownList& shown, RegFileEntry&& entry) {
   }
 }
 
-namespace {
-
-// Lines compared as they load back: ASCII letters upper-cased (UpperCaseAscii), bytes otherwise.
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-struct UpperCasedHash {
-  std::size_t operator()(std::string_view line) const {
-    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
-    for (const char c : line)
-      hash = (hash ^ static_cast<unsigned char>(Upper(c))) * 1099511628211ULL;
-    return static_cast<std::size_t>(hash);
-  }
-};
-struct UpperCasedEqual {
-  bool operator()(std::string_view a, std::string_view b) const {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Upper(x) == Upper(y); });
-  }
-};
-
-}  // namespace
-
 bool DataSetImport::Changed() const { return !changes.removed.empty() || !changes.added.empty(); }
 
 bool ImportPlan::Changed() const {
@@ -220,27 +198,22 @@ bool ImportPlan::Changed() const {
 }
 
 LineChanges CompareLines(const StringList& before, const ShownList& after) {
-  // How often each line, upper-cased, is left unmatched on the other side.
-  std::unordered_map<std::string_view, int, UpperCasedHash, UpperCasedEqual> count;
-  count.reserve(before.size());
-  for (const std::string& line : before) ++count[line];
+  // How often each line, compared as it loads back (upper-cased), is left unmatched on the
+  // other side.
+  UpperCasedLineCounts count(before.size());
+  const auto beforeAt = [&](std::size_t i) { return std::string_view(before[i]); };
+  const auto afterAt = [&](std::size_t i) { return after.Line(static_cast<int>(i)); };
+  count.Walk(before.size(), beforeAt,
+             [&](std::string_view line, std::uint64_t hash) { count.Add(line, hash); });
   LineChanges changes;
-  for (int row = 0; row < after.Count(); ++row) {
-    const std::string_view line = after.Line(row);
-    const auto found = count.find(line);
-    if (found != count.end() && found->second > 0) {
-      --found->second;
-    } else {
-      changes.added.push_back(line);
-    }
-  }
-  for (const std::string& line : before) {
-    int& left = count.find(line)->second;
-    if (left > 0) {
-      --left;
-      changes.removed.push_back(line);
-    }
-  }
+  count.Walk(static_cast<std::size_t>(after.Count()), afterAt,
+             [&](std::string_view line, std::uint64_t hash) {
+               if (!count.Take(line, hash)) changes.added.push_back(line);
+             });
+  count.Walk(before.size(), beforeAt,
+             [&](std::string_view line, std::uint64_t hash) {
+               if (count.Take(line, hash)) changes.removed.push_back(line);
+             });
   return changes;
 }
 

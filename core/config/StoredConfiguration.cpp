@@ -28,9 +28,9 @@ void ChangeStoredPair(RegistryStore& store, const NamedDataSet& set, const std::
 }  // namespace
 
 void LoadDataSet(RegistryStore& store, const NamedDataSet& set, ShownList& shown,
-                 LineCase lineCase) {
+                 LineCase lineCase, const StoredNameLook& look) {
   StringList lines;
-  ReadRegistryList(store, RegistryRoot::LocalMachine, set.keyPath, lines, lineCase);
+  ReadRegistryList(store, RegistryRoot::LocalMachine, set.keyPath, lines, lineCase, look);
   shown.Assign(lines);
 }
 

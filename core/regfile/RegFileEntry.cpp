@@ -67,10 +67,22 @@ std::string_view TrimRegFileBlanks(std::string_view text) {
 
 std::optional<RegFileEntry> ParseRegFileEntry(std::string_view line) {
   RegFileEntry entry;
+  if (!ParseRegFileEntry(line, entry)) return std::nullopt;
+  return entry;
+}
+
+bool ParseRegFileEntry(std::string_view line, RegFileEntry& entry) {
+  entry.name.clear();
+  entry.value.clear();
+  entry.unread.clear();
+  entry.removal = false;
+  entry.isString = false;
+  entry.continues = false;
+  entry.line = 0;
   std::size_t pos = 0;
   if (!line.empty() && line[0] == '"') {
     RegStringFlaws flaws;
-    entry.name = DecodeRegString(line, pos, &flaws);
+    DecodeRegStringInto(entry.name, line, pos, &flaws);
     entry.unread = FlawText(flaws, "the name");
     pos = SkipBlanks(line, pos);
   } else if (!line.empty() && line[0] == '@' && SkipBlanks(line, 1) < line.size() &&
@@ -78,11 +90,11 @@ std::optional<RegFileEntry> ParseRegFileEntry(std::string_view line) {
     pos = SkipBlanks(line, 1);
   } else {
     pos = line.find('=');
-    if (pos == std::string_view::npos) return std::nullopt;
-    entry.name = std::string(TrimRegFileBlanks(line.substr(0, pos)));
+    if (pos == std::string_view::npos) return false;
+    entry.name.assign(TrimRegFileBlanks(line.substr(0, pos)));
     entry.unread = "the name is not in quotes";
   }
-  if (pos >= line.size() || line[pos] != '=') return std::nullopt;
+  if (pos >= line.size() || line[pos] != '=') return false;
   pos = SkipBlanks(line, pos + 1);
 
   const std::string_view rest = TrimRegFileBlanks(line.substr(pos));
@@ -92,20 +104,20 @@ std::optional<RegFileEntry> ParseRegFileEntry(std::string_view line) {
   if (!rest.empty() && rest[0] == '"') {
     std::size_t valuePos = 0;
     RegStringFlaws flaws;
-    entry.value = DecodeRegString(rest, valuePos, &flaws);
+    DecodeRegStringInto(entry.value, rest, valuePos, &flaws);
     entry.isString = true;
     unread(FlawText(flaws, "the value"));
     if (!EndsValue(rest.substr(valuePos))) unread("text follows the value's closing quote");
   } else if (rest == "-" || (rest.starts_with('-') && EndsValue(rest.substr(1)))) {
     entry.removal = true;  // a comment may follow, as the registry editor reads it
   } else {
-    entry.value = std::string(rest);
+    entry.value.assign(rest);
     entry.continues = TakeContinuation(entry.value);
     if (!IsDwordOrHexData(entry.value)) {
       unread("the value is neither in quotes nor -, dword: or hex data");
     }
   }
-  return entry;
+  return true;
 }
 
 void ContinueRegFileEntry(RegFileEntry& entry, std::string_view line) {

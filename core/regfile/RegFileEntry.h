@@ -36,6 +36,9 @@ struct RegFileEntry {
 // without "=" after its name is no entry. Where the registry editor reads the line otherwise or
 // not at all, `unread` says why.
 std::optional<RegFileEntry> ParseRegFileEntry(std::string_view line);
+// The same into `entry`, which it replaces, keeping its memory for the texts: a reader passes
+// one entry from line to line. False, `entry` then unspecified, for a line that is no entry.
+bool ParseRegFileEntry(std::string_view line, RegFileEntry& entry);
 
 // Joins the next line (trimmed) to an entry whose hex data goes on, and says whether it goes on
 // further.

@@ -70,6 +70,7 @@ void ReadLines(const ReadFileBytes& read, RegFileSink& sink, std::size_t bufferS
 
   bool inSection = false;
   std::optional<RegFileEntry> pending;  // hex data waiting for its next line
+  RegFileEntry entry;                   // each line's, its memory kept from line to line
   std::string raw;
   std::string text;
   char32_t first = 0;
@@ -115,17 +116,19 @@ void ReadLines(const ReadFileBytes& read, RegFileSink& sink, std::size_t bufferS
       }
       continue;
     }
-    std::optional<RegFileEntry> entry = ParseRegFileEntry(line);
+    const bool isEntry = ParseRegFileEntry(line, entry);
     ReleaseIfLong(text);
-    if (!entry) {
+    if (!isEntry) {
       sink.Unread(lineNumber, "it is no entry: no quoted name or @ followed by \"=\"");
       continue;
     }
-    entry->line = lineNumber;
-    if (entry->continues) {
+    entry.line = lineNumber;
+    if (entry.continues) {
       pending = std::move(entry);
     } else {
-      deliver(*entry);
+      deliver(entry);
+      ReleaseIfLong(entry.name);
+      ReleaseIfLong(entry.value);
     }
   }
   if (pending) deliver(*pending);  // hex data whose last line ended the file

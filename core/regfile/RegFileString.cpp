@@ -23,6 +23,13 @@ std::string EncodeRegString(std::string_view text) {
 
 std::string DecodeRegString(std::string_view line, std::size_t& pos, RegStringFlaws* flaws) {
   std::string out;
+  DecodeRegStringInto(out, line, pos, flaws);
+  return out;
+}
+
+void DecodeRegStringInto(std::string& out, std::string_view line, std::size_t& pos,
+                         RegStringFlaws* flaws) {
+  out.clear();
   std::size_t from = pos + 1;  // past the opening quote
   std::size_t i = from;
   std::size_t quote = std::min(line.find('"', i), line.size());
@@ -45,7 +52,6 @@ std::string DecodeRegString(std::string_view line, std::size_t& pos, RegStringFl
   if (flaws != nullptr && quote == line.size()) flaws->unclosed = true;
   out.append(line, from, quote - from);
   pos = quote == line.size() ? quote : quote + 1;
-  return out;
 }
 
 }  // namespace ostrel

@@ -26,5 +26,8 @@ struct RegStringFlaws {
 };
 std::string DecodeRegString(std::string_view line, std::size_t& pos,
                             RegStringFlaws* flaws = nullptr);
+// The same into `out`, which it replaces, so that a reader keeps one buffer from line to line.
+void DecodeRegStringInto(std::string& out, std::string_view line, std::size_t& pos,
+                         RegStringFlaws* flaws = nullptr);
 
 }  // namespace ostrel

@@ -82,7 +82,7 @@ RegistryWriteError RegistryWriteFailure(const std::exception& failure) {
 }
 
 void ReadRegistryList(RegistryStore& store, RegistryRoot root, std::string_view keyPath,
-                      StringList& lines, LineCase lineCase) {
+                      StringList& lines, LineCase lineCase, const StoredNameLook& look) {
   std::unique_ptr<RegistryAccessor> accessor;
   try {
     accessor = store.Open(root, AccessMode::Read);
@@ -99,7 +99,8 @@ void ReadRegistryList(RegistryStore& store, RegistryRoot root, std::string_view 
   try {
     accessor->ReadValues(
         IsStringValueType,
-        [&read, lineCase](const ValueView& value) {
+        [&read, lineCase, &look](const ValueView& value) {
+          if (look) look(value.name);
           const std::string_view text = StringValueText(value.data);
           std::string line;
           line.reserve(value.name.size() + 1 + text.size());

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <string_view>
 
 #include "core/errors/ConfigError.h"
@@ -26,12 +27,18 @@ RegistryWriteError RegistryWriteFailure(const std::exception& failure);
 // them, or as they are stored, as an import that is to change only the lines it names keeps them.
 enum class LineCase { Upper, AsStored };
 
+// Each string value's name as it is stored, told as the value is read: a line cannot tell a name
+// that holds "=" from its value, nor its letter case once upper-cased.
+using StoredNameLook = std::function<void(std::string_view name)>;
+
 // Replaces the content of `lines` by the string values of `keyPath`, one NAME=VALUE line each,
-// in `lineCase`, in the registry's order; values of other types are left out. A missing key leaves
-// `lines` as they were, silently. A failure while reading leaves `lines` as far as they got and
-// throws RegistryReadError: "Error reading from registry", a CR and the store's reason.
+// in `lineCase`, in the registry's order; values of other types are left out; `look`, when
+// given, is told each name. A missing key leaves `lines` as they were, silently. A failure while
+// reading leaves `lines` as far as they got and throws RegistryReadError: "Error reading from
+// registry", a CR and the store's reason.
 void ReadRegistryList(RegistryStore& store, RegistryRoot root, std::string_view keyPath,
-                      StringList& lines, LineCase lineCase = LineCase::Upper);
+                      StringList& lines, LineCase lineCase = LineCase::Upper,
+                      const StoredNameLook& look = {});
 
 // Replaces the key `keyPath` by the pairs of `lines`: deletes it with everything below it, waits
 // `wait`, creates it again and writes every pair as a string value. A failure throws

@@ -70,8 +70,10 @@ int DiffCommand(CommandContext& context, const std::string& file) {
     for (const std::string_view line : changes.added) out << '+' << VisibleText(line) << '\n';
   }
   if (plan.proxy && plan.proxy->Changed()) {
-    out << "proxy:\n-" << VisibleText(plan.proxy->before) << "\n+" << VisibleText(plan.proxy->after)
-        << '\n';
+    // A value that is missing before, or removed, has no line.
+    out << "proxy:\n";
+    if (plan.proxy->before) out << '-' << VisibleText(*plan.proxy->before) << '\n';
+    if (plan.proxy->after) out << '+' << VisibleText(*plan.proxy->after) << '\n';
   }
   return plan.Changed() ? kExitNotFoundOrChanges : kExitSuccess;
 }

@@ -94,6 +94,11 @@ class RegistryAccessor {
   // "Failed to set data for '%s'".
   virtual void WriteData(std::string_view name, std::uint32_t type, std::string_view data) = 0;
 
+  // Deletes the value `name` of the key `path`; the current key stays as it was. True when it was
+  // deleted; false when the key or the value does not exist. Throws RegistryError "Failed to
+  // delete value '%s'" with `name`; a store that knows the reason adds it after a CR.
+  virtual bool DeleteValue(std::string_view path, std::string_view name) = 0;
+
   // Deletes `path` with every subkey below it. True when `path` itself was deleted; false when
   // it does not exist. A store that can say why it failed throws RegistryError with the reason.
   virtual bool DeleteKey(std::string_view path) = 0;

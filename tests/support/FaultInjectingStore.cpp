@@ -116,6 +116,13 @@ class FaultInjectingAccessor final : public RegistryAccessor {
     inner_->WriteData(name, type, data);
   }
 
+  bool DeleteValue(std::string_view path, std::string_view name) override {
+    if (state_->Record(StoreOp::DeleteValue, std::string(path), std::string(name))) {
+      throw RegistryError("Failed to delete value '" + std::string(name) + "'");
+    }
+    return inner_->DeleteValue(path, name);
+  }
+
   bool DeleteKey(std::string_view path) override {
     if (state_->Record(StoreOp::DeleteKey, std::string(path))) return false;
     return inner_->DeleteKey(path);
@@ -156,6 +163,7 @@ const char* StoreOpName(StoreOp op) {
     case StoreOp::CreateKey: return "CreateKey";
     case StoreOp::WriteString: return "WriteString";
     case StoreOp::WriteData: return "WriteData";
+    case StoreOp::DeleteValue: return "DeleteValue";
     case StoreOp::DeleteKey: return "DeleteKey";
     case StoreOp::RenameKey: return "RenameKey";
     case StoreOp::CloseKey: return "CloseKey";

@@ -21,6 +21,7 @@ enum class StoreOp {
   CreateKey,    // argument: the path
   WriteString,  // argument: the path, name: the value name
   WriteData,    // argument: the value name
+  DeleteValue,  // argument: the path, name: the value name
   DeleteKey,    // argument: the path
   RenameKey,    // argument: the path, name: the new name
   CloseKey,
@@ -34,7 +35,7 @@ const char* StoreOpName(StoreOp op);
 struct StoreCall {
   StoreOp op;
   std::string argument;
-  std::string name;  // WriteString's value name
+  std::string name;  // the value name of WriteString and DeleteValue, RenameKey's new name
   std::chrono::steady_clock::time_point at;
   bool failed = false;
 };
@@ -45,9 +46,10 @@ struct StoreCall {
 // A chosen call fails without reaching the real store, the way the accessor interface says that
 // operation fails: Open, GetValueNames, ReadData and Commit throw RegistryError; OpenKey,
 // OpenKeyReadOnly, CreateKey, DeleteKey and RenameKey return false; GetDataInfo returns nullopt;
-// WriteString and WriteData throw RegistryError "Failed to set data for '<name>'". With a
-// `message`, the chosen call throws RegistryError(message) instead, whatever its operation
-// (e.g. "Failed to create key \X" from WriteString, or a throwing GetDataInfo).
+// WriteString and WriteData throw RegistryError "Failed to set data for '<name>'", DeleteValue
+// "Failed to delete value '<name>'". With a `message`, the chosen call throws
+// RegistryError(message) instead, whatever its operation (e.g. "Failed to create key \X" from
+// WriteString, or a throwing GetDataInfo).
 //
 //   FaultInjectingStore store(real);
 //   store.FailOn(StoreOp::WriteString, 3);   // the third value write from now on fails

@@ -113,6 +113,13 @@ class RegistryAccessor {
     return false;
   }
 
+  // Throws RegistryError unless this accessor could change the key `path` (write and delete its
+  // values, delete it) or, when it is missing, make it below the nearest key above it that
+  // exists; changes nothing, and closes the current key. A registry without any of these keys
+  // (a store not made yet) passes: the first change makes it. This default opens the key with
+  // all access (OpenKey) and names no reason when that fails; a store that can say why does.
+  virtual void CheckKeyWritable(std::string_view path);
+
   // Closes the current key, if any.
   virtual void CloseKey() = 0;
 

@@ -42,15 +42,11 @@ def case(name, lines, differences=None, notes=0):
 
 
 CASES = [
-    case("an ancestor's [-KEY] empties the configuration",
-         [r"[-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel]", f"[{APPS}]", '"A1"="1"'],
-         {("", "proxy"): (None, "", "the proxy value is kept empty, which the product reads "
-                                     "as no value; the keys beside the product's stay")},
-         notes=1),
-    case("the product key's [-KEY] empties both data sets and the proxy",
-         [f"[-{PRODUCT}]"],
-         {("", "proxy"): (None, "", "the proxy value is kept empty, which the product reads "
-                                     "as no value")}),
+    # The keys beside the product key (none here) stay, with a note.
+    case("an ancestor's [-KEY] empties the configuration and removes the proxy value",
+         [r"[-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel]", f"[{APPS}]", '"A1"="1"'], notes=1),
+    case("the product key's [-KEY] empties both data sets and removes the proxy value",
+         [f"[-{PRODUCT}]"]),
     case("a data set's [-KEY], with a trailing backslash, then its section",
          [f"[-{APPS}\\]", f"[{APPS}]", '"NEW"="1"']),
     case("values of other types are left out; hex(1) and hex(2) are text",

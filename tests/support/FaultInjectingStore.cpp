@@ -133,6 +133,13 @@ class FaultInjectingAccessor final : public RegistryAccessor {
     return inner_->RenameKey(path, newName);
   }
 
+  void CheckKeyWritable(std::string_view path) override {
+    if (state_->Record(StoreOp::CheckKeyWritable, std::string(path))) {
+      throw RegistryError("Injected failure: the key " + std::string(path) + " cannot be changed");
+    }
+    inner_->CheckKeyWritable(path);
+  }
+
   void CloseKey() override {
     state_->calls.push_back({StoreOp::CloseKey, {}, {}, std::chrono::steady_clock::now(), false});
     inner_->CloseKey();
@@ -166,6 +173,7 @@ const char* StoreOpName(StoreOp op) {
     case StoreOp::DeleteValue: return "DeleteValue";
     case StoreOp::DeleteKey: return "DeleteKey";
     case StoreOp::RenameKey: return "RenameKey";
+    case StoreOp::CheckKeyWritable: return "CheckKeyWritable";
     case StoreOp::CloseKey: return "CloseKey";
     case StoreOp::Commit: return "Commit";
     case StoreOp::Release: return "Release";

@@ -347,6 +347,27 @@ bool WinRegistryAccessor::RenameKey(std::string_view path, std::string_view newN
   throw RegistryError(KeyNotText(path, "moved aside", RegistryReason(result)));
 }
 
+void WinRegistryAccessor::CheckKeyWritable(std::string_view path) {
+  CloseKey();
+  if (HasZeroByte(path)) throw RegistryError(KeyNotText(path, "opened for writing"));
+  if (mode_ != AccessMode::Write) {
+    throw RegistryError(KeyNotText(path, "opened for writing", RegistryReason(ERROR_ACCESS_DENIED)));
+  }
+  std::string key = FullPath(path);
+  while (key.ends_with('\\')) key.pop_back();
+  for (;;) {
+    KeyHandle handle;
+    const LONG result = handle.Open(root_, key, KEY_ALL_ACCESS | kView);
+    if (result == ERROR_SUCCESS) return;
+    if (result != ERROR_FILE_NOT_FOUND && result != ERROR_PATH_NOT_FOUND) {
+      throw RegistryError(KeyNotText(key, "opened for writing", RegistryReason(result)));
+    }
+    if (key.empty()) return;
+    const std::size_t parent = key.rfind('\\');
+    key.resize(parent == std::string::npos ? 0 : parent);
+  }
+}
+
 void WinRegistryAccessor::CloseKey() { current_.Reset(); }
 
 void WinRegistryAccessor::Commit() {

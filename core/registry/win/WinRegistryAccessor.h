@@ -42,6 +42,8 @@ class WinRegistryAccessor : public RegistryAccessor {
   bool DeleteValue(std::string_view path, std::string_view name) override;
   bool DeleteKey(std::string_view path) override;
   bool RenameKey(std::string_view path, std::string_view newName) override;
+  // Opens the key, or the nearest one above it that exists, with all access, as a change does.
+  void CheckKeyWritable(std::string_view path) override;
   void CloseKey() override;
   void Commit() override;
 

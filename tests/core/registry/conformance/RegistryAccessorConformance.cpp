@@ -235,6 +235,28 @@ TEST_P(RegistryAccessorConformance, DeleteValueOfAReaderFailsAndDeletesNothing) 
             std::vector<StoredValue>{StringValue("proxy", "h:1")});
 }
 
+TEST_P(RegistryAccessorConformance, CheckKeyWritableChangesNothingAndFailsForAReader) {
+  PutValues(Store(), Key("Product\\applications"), {StringValue("A", "1")});
+  {
+    auto writer = Writer(Store());
+    ASSERT_TRUE(writer->OpenKey(Key("Product")));
+    EXPECT_NO_THROW(writer->CheckKeyWritable(Key("Product\\applications")));
+    // A missing key is judged by the key above it that exists.
+    EXPECT_NO_THROW(writer->CheckKeyWritable(Key("Product\\Missing\\Deeper\\")));
+    EXPECT_THROW(writer->GetValueNames(), RegistryError) << "the current key is closed";
+  }
+  EXPECT_FALSE(KeyExists(Store(), Key("Product\\Missing")));
+  EXPECT_EQ(ReadValues(Store(), Key("Product\\applications")),
+            std::vector<StoredValue>{StringValue("A", "1")});
+  auto reader = Reader(Store());
+  try {
+    reader->CheckKeyWritable(Key("Product\\applications"));
+    ADD_FAILURE() << "a reader may change the key";
+  } catch (const RegistryError& failure) {
+    EXPECT_THAT(failure.what(), ::testing::HasSubstr("applications was not opened for writing"));
+  }
+}
+
 TEST_P(RegistryAccessorConformance, WriteDataGoesToTheCurrentKey) {
   PutKey(Store(), Key("First"));
   PutKey(Store(), Key("Second"));

@@ -94,7 +94,14 @@ class Wine:
         return "Z:" + str(self.folder / name).replace("/", "\\")
 
     def run(self, *args):
-        return subprocess.run([self.wine, *args], capture_output=True, text=True, timeout=120)
+        """Runs `args` under Wine; its output goes through files, not pipes, as the Wine
+        services that a run starts keep whatever it was given open until the server ends."""
+        with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
+            done = subprocess.run([self.wine, *args], stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=err, text=True, timeout=120)
+            out.seek(0)
+            err.seek(0)
+            return subprocess.CompletedProcess(done.args, done.returncode, out.read(), err.read())
 
     def regedit_import(self, name):
         self.run(REGEDIT, "/s", self.path(name))

@@ -103,17 +103,17 @@ int AsUser(uid_t uid, const std::vector<gid_t>& groups, const std::function<int(
   return WEXITSTATUS(status);
 }
 
-// Runs ostrel-config as `uid` with `groups`.
-ProgramResult ConfigAs(uid_t uid, const std::vector<gid_t>& groups,
+// Runs `program` as `uid` with `groups`.
+ProgramResult ConfigAs(const fs::path& program, uid_t uid, const std::vector<gid_t>& groups,
                        const std::vector<std::string>& args, const fs::path& scratch) {
   const fs::path out = scratch / "out";
   const fs::path err = scratch / "err";
   ProgramResult result;
   const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  std::string program = ConfigProgram();
+  std::string path = program.string();
   std::vector<std::string> all = args;
-  std::vector<char*> argv = {program.data()};
+  std::vector<char*> argv = {path.data()};
   for (std::string& arg : all) argv.push_back(arg.data());
   argv.push_back(nullptr);
   result.status = AsUser(uid, groups, [&] {
@@ -166,12 +166,18 @@ class SharedFolder : public ::testing::Test {
     fs::permissions(secret_, fs::perms(0600));
     scratch_ = temp_ / "scratch";
     fs::create_directory(scratch_);
+    // A copy of the program where the test's users can reach it: the build folder may be in a
+    // folder only its owner may enter.
+    fs::create_directory(temp_ / "bin");
+    program_ = temp_ / "bin" / "ostrel-config";
+    fs::copy_file(ConfigProgram(), program_);
+    fs::permissions(program_, fs::perms(0755));
 
     std::string script = ReadAll(OSTREL_POSTINST);
     for (const auto& [from, to] :
          {std::pair<std::string, std::string>{"group=ostrel-admin\n", "group=" + group_ + "\n"},
           {"folder=/var/lib/ostrel\n", "folder=" + folder_.string() + "\n"},
-          {"config=/usr/bin/ostrel-config\n", "config=" + ConfigProgram() + "\n"}}) {
+          {"config=/usr/bin/ostrel-config\n", "config=" + program_.string() + "\n"}}) {
       const auto at = script.find(from);
       ASSERT_NE(at, std::string::npos) << from;
       script.replace(at, from.size(), to);
@@ -201,7 +207,7 @@ class SharedFolder : public ::testing::Test {
 
   ProgramResult Config(uid_t uid, const std::vector<gid_t>& groups, std::vector<std::string> args) {
     args.insert(args.begin(), {"--store", store_.string()});
-    return ConfigAs(uid, groups, args, scratch_);
+    return ConfigAs(program_, uid, groups, args, scratch_);
   }
   ProgramResult AsRoot(std::vector<std::string> args) { return Config(0, {0}, std::move(args)); }
   ProgramResult AsMember(std::vector<std::string> args) {
@@ -230,6 +236,7 @@ class SharedFolder : public ::testing::Test {
   fs::path store_;
   fs::path secret_;
   fs::path scratch_;
+  fs::path program_;
   fs::path postinst_;
 };
 
@@ -584,7 +591,7 @@ TEST_F(SharedFolder, NoSaveIsLostWhileRootMakesTheStoreAnew) {
     ASSERT_GE(saver, 0);
     if (saver == 0) {
       const ProgramResult result = ConfigAs(
-          kMember, {Group()},
+          program_, kMember, {Group()},
           {"--store", store_.string(), "set", "applications", "n" + std::to_string(i), "1"},
           scratch_ / ("saver" + std::to_string(i)));
       ::_exit(result.status);

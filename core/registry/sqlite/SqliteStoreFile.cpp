@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "core/errors/ConfigError.h"
+#include "core/registry/sqlite/FileDescriptor.h"
 #include "core/registry/sqlite/SqliteStoreRenewal.h"
 
 namespace ostrel {
@@ -45,21 +46,6 @@ std::string ErrnoText(int error) {
   }
   return text;
 }
-
-// A file descriptor closed when this object goes away.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // The size of `path`, or -1 when it does not exist; never follows a link.
 long long SizeOf(const std::filesystem::path& path) {
@@ -227,7 +213,8 @@ unsigned long StoreChangeCounter(sqlite3_file* handle) {
 
 bool CreateEmptyFile(const std::filesystem::path& path, gid_t gid, mode_t mode, const char* what) {
   // O_EXCL: never through a link, never over another's file.
-  const Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  const FileDescriptor fd(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.Get() < 0) {
     const int error = errno;
     if (error == EEXIST) return false;

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/errors/ConfigError.h"
+#include "core/registry/sqlite/FileDescriptor.h"
 #include "core/registry/sqlite/SqliteConnection.h"
 #include "core/registry/sqlite/SqliteSchema.h"
 #include "core/registry/sqlite/SqliteStatement.h"
@@ -24,21 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::chrono::milliseconds kLockTimeout{5000};
-
-// A descriptor closed when this object goes away.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 [[noreturn]] void Fail(const std::string& doing, const fs::path& path, int error) {
   throw RegistryError(FileFailureText(doing, path, error));
@@ -72,7 +58,7 @@ void MakeFolder(const fs::path& folder, const fs::path& file, gid_t gid) {
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     Fail("create the registry folder", folder, errno);
   }
-  const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (fd.Get() < 0) {
     if (errno == ELOOP || errno == ENOTDIR) {
       throw RegistryError("The registry folder " + folder.string() +
@@ -93,7 +79,7 @@ void MakeFolder(const fs::path& folder, const fs::path& file, gid_t gid) {
 }
 
 void Sync(const fs::path& folder) {
-  const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Get() < 0 || ::fsync(fd.Get()) != 0) Fail("write the registry folder", folder, errno);
 }
 

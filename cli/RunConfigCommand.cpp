@@ -41,8 +41,8 @@ struct CommandSpec {
   bool readsFileFirst = false;
   // The command reads a registration file: it takes --strict.
   bool readsRegFile = false;
-  // The command is diff: it takes --writable.
-  bool isDiff = false;
+  // The command compares a file with the registry (diff): it takes --writable.
+  bool takesWritable = false;
 };
 
 bool Always(const Operands&) { return true; }
@@ -124,7 +124,8 @@ int RunCommand(const CommandLine& line, ConsoleStreams streams, RegistryStore* g
   if (line.strict && !command.readsRegFile) {
     throw UsageError("option '--strict' is only for import and diff");
   }
-  if (line.writable && !command.isDiff) throw UsageError("option '--writable' is only for diff");
+  if (line.writable && !command.takesWritable)
+    throw UsageError("option '--writable' is only for diff");
   const auto& run = line.replace ? command.runReplacing : command.run;
   std::unique_ptr<RegistryStore> opened;
   if (given == nullptr) opened = line.store ? OpenRegistryAt(*line.store) : OpenMachineRegistry();
@@ -132,8 +133,7 @@ int RunCommand(const CommandLine& line, ConsoleStreams streams, RegistryStore* g
   ConsoleMessages messages(streams.err);
   std::optional<ChangeUnderOneLock> change;
   if (command.changes != nullptr && command.changes(operands)) change.emplace(store);
-  CommandContext context{change ? *change : store, streams, messages, line.strict,
-                         line.writable};
+  CommandContext context{change ? *change : store, streams, messages, line.strict, line.writable};
   try {
     if (change && !command.readsFileFirst) change->Take();
     const int status = run(context, operands);

@@ -1,10 +1,13 @@
 // The main window's list with a million lines, on Qt's offscreen platform: scrolling to the
-// far end, selecting a line and paging must cost the same as with a handful of lines, since
-// only the visible rows are ever read or painted. Also the time to create the window over a
-// registry holding that many applications, and a type-ahead key at a thousand lines against a
-// million (the shown list's ordered search) beside the list view's own search, which scans.
+// far end, selecting a line, paging, a tab switch and a line added and deleted must cost the same
+// as with a handful of lines, since only the visible rows are ever read or painted. Also the time
+// to create the window over a registry holding that many applications, and a type-ahead key at a
+// thousand lines against a million (the shown list's ordered search) beside an item view's own
+// search, which scans.
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QListView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -19,6 +22,7 @@
 #include "core/registry/sqlite/SqliteRegistryStore.h"
 #include "ui/DefaultErrorHandler.h"
 #include "ui/Main.h"
+#include "ui/ShownListModel.h"
 #include "ui/QtAboutBox.h"
 #include "ui/QtDocumentOpener.h"
 #include "ui/QtFileDialogs.h"
@@ -51,12 +55,12 @@ struct ShownWindow {
   explicit ShownWindow(int lines) : loaded(lines), window(loaded.Create()) {
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) std::abort();
-    list = window->findChild<QListView*>(QStringLiteral("ListBox"));
+    list = window->findChild<QAbstractItemView*>(QStringLiteral("ListBox"));
     if (list == nullptr || list->model()->rowCount() != lines) std::abort();
   }
   LoadedWindow loaded;
   std::unique_ptr<ostrel::TMainForm> window;
-  QListView* list = nullptr;
+  QAbstractItemView* list = nullptr;
 };
 
 // Windows made once per size and kept for every benchmark; gone before the application is.
@@ -83,7 +87,7 @@ void CreateWindowOverAMillionApplications(benchmark::State& state) {
 }
 
 void ScrollToTheEndAndPaint(benchmark::State& state) {
-  QListView& list = *Shown(static_cast<int>(state.range(0))).list;
+  QAbstractItemView& list = *Shown(static_cast<int>(state.range(0))).list;
   bool atEnd = false;
   for (auto _ : state) {
     if (atEnd)
@@ -97,7 +101,7 @@ void ScrollToTheEndAndPaint(benchmark::State& state) {
 
 void SelectAFarLineAndPaint(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  QListView& list = *Shown(lines).list;
+  QAbstractItemView& list = *Shown(lines).list;
   int row = 0;
   for (auto _ : state) {
     row = row == 0 ? lines - 1 : 0;
@@ -109,7 +113,7 @@ void SelectAFarLineAndPaint(benchmark::State& state) {
 
 void PageDownAndPaint(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  QListView& list = *Shown(lines).list;
+  QAbstractItemView& list = *Shown(lines).list;
   list.setFocus();
   int pages = 0;
   for (auto _ : state) {
@@ -138,11 +142,42 @@ void TabSwitchThereAndBackAndPaint(benchmark::State& state) {
   if (shown.list->model()->rowCount() != state.range(0)) std::abort();
 }
 
+// A line added through the Name and Value fields and the Add button, then selected and taken out
+// with the Delete button, the list painted after each, whatever the view puts off to the event
+// loop included: the same cost at a million lines as at a thousand.
+void AddAndDeleteALineAndPaint(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  ShownWindow& shown = Shown(lines);
+  auto* name = shown.window->findChild<QLineEdit*>(QStringLiteral("NameEdit"));
+  auto* value = shown.window->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
+  auto* add = shown.window->findChild<QPushButton*>(QStringLiteral("AddButton"));
+  auto* remove = shown.window->findChild<QPushButton*>(QStringLiteral("DelButton"));
+  const auto* model = qobject_cast<const ostrel::ShownListModel*>(shown.list->model());
+  if (name == nullptr || value == nullptr || add == nullptr || remove == nullptr || model == nullptr)
+    std::abort();
+  // Sorts in beside the middle line.
+  const QString added = QStringLiteral("APP%1X").arg(lines / 2, 7, 10, QChar('0'));
+  for (auto _ : state) {
+    name->setText(added);
+    value->setText(QStringLiteral("C:\\TOOLS\\X.EXE"));
+    add->click();
+    QCoreApplication::processEvents();
+    shown.list->viewport()->repaint();
+    const int row = model->List().FindPairName(added.toStdString());
+    if (row < 0) std::abort();
+    shown.list->setCurrentIndex(model->index(row, 0));
+    remove->click();
+    QCoreApplication::processEvents();
+    shown.list->viewport()->repaint();
+  }
+  if (shown.list->model()->rowCount() != lines) std::abort();
+}
+
 // A key typed in the focused list, continuing a search for a line's name (its row's line is
 // painted): each name is typed key by key, and a new name starts a new search.
 void TypeAheadKeyAndPaint(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  QListView& list = *Shown(lines).list;
+  QAbstractItemView& list = *Shown(lines).list;
   list.setFocus();
   const QString names[] = {QStringLiteral("app0000777"),
                            QStringLiteral("app%1").arg(lines - 3, 7, 10, QChar('0')),
@@ -162,19 +197,19 @@ void TypeAheadKeyAndPaint(benchmark::State& state) {
   }
 }
 
-// For comparison: the list view's own search (QAbstractItemView::keyboardSearch), which asks the
+// For comparison: an item view's own search (QAbstractItemView::keyboardSearch), which asks the
 // model for the rows one by one from the current one, for a line far below it.
 void QtOwnKeyboardSearchForAFarLine(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  QListView& list = *Shown(lines).list;
+  QAbstractItemView& list = *Shown(lines).list;
   const QString far = QStringLiteral("APP%1").arg(lines - 3, 7, 10, QChar('0'));
   for (auto _ : state) {
     state.PauseTiming();
     list.setCurrentIndex(list.model()->index(0, 0));
     state.ResumeTiming();
-    list.QListView::keyboardSearch(far);
+    list.QAbstractItemView::keyboardSearch(far);
     state.PauseTiming();
-    list.QListView::keyboardSearch(QString());
+    list.QAbstractItemView::keyboardSearch(QString());
     state.ResumeTiming();
   }
 }
@@ -187,6 +222,7 @@ BENCHMARK(ScrollToTheEndAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg
 BENCHMARK(SelectAFarLineAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(PageDownAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(TabSwitchThereAndBackAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
+BENCHMARK(AddAndDeleteALineAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(TypeAheadKeyAndPaint)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(kMillion);
 BENCHMARK(QtOwnKeyboardSearchForAFarLine)
     ->Unit(benchmark::kMillisecond)

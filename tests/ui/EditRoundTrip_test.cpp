@@ -1,9 +1,9 @@
 // The road of a typical edit through the real windows and dialogs: add a pair, save it to the
 // registry, export it as a registration file, clear the list, merge the file back.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -152,7 +152,7 @@ TEST_F(EditRoundTrip, ExportClearAndMergeBackKeepEveryScriptLineBreakAndLongLine
   EXPECT_TRUE(errors.texts.empty());
 
   // The list shows the beginning of the long line; the line itself is whole.
-  auto* view = window.findChild<QListView*>("ListBox");
+  auto* view = window.findChild<QAbstractItemView*>("ListBox");
   ASSERT_NE(view, nullptr);
   bool seen = false;
   for (int row = 0; row < view->model()->rowCount(); ++row) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QString>
 #include <QTabBar>
@@ -71,7 +71,7 @@ class MainFormTest : public ::testing::Test, public EditorStandIns {
   }
   QLineEdit& NameEdit() { return Find<QLineEdit>("NameEdit"); }
   QLineEdit& ValueEdit() { return Find<QLineEdit>("ValueEdit"); }
-  QListView& ListBox() { return Find<QListView>("ListBox"); }
+  QAbstractItemView& ListBox() { return Find<QAbstractItemView>("ListBox"); }
   QTabBar& TabControl() { return Find<QTabBar>("TabControl"); }
   QPushButton& Button(const char* name) { return Find<QPushButton>(name); }
   QAction& Action(const char* name) { return Find<QAction>(name); }
@@ -95,13 +95,13 @@ class MainFormTest : public ::testing::Test, public EditorStandIns {
 
   // Clicks the line at `row` of the list.
   void ClickRow(int row) {
-    QListView& list = ListBox();
+    QAbstractItemView& list = ListBox();
     const QModelIndex index = list.model()->index(row, 0);
     list.scrollTo(index);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
   }
   void DoubleClickRow(int row) {
-    QListView& list = ListBox();
+    QAbstractItemView& list = ListBox();
     const QModelIndex index = list.model()->index(row, 0);
     list.scrollTo(index);
     const QPoint at = list.visualRect(index).center();

@@ -167,7 +167,7 @@ TEST_F(MainKeyboard, F2InTheListTakesTheSelectedLine) {
   PutValues(registry.Store(), kApplicationsKeyPath,
             {StringValue("CALC", "C:\\CALC.EXE"), StringValue("PAINT", "C:\\PAINT.EXE")});
   Open();
-  QListView& list = ListBox();
+  QAbstractItemView& list = ListBox();
   list.setFocus(Qt::TabFocusReason);
   QTest::keyClick(&list, Qt::Key_Down);
   QTest::keyClick(&list, Qt::Key_Down);

@@ -21,7 +21,7 @@ namespace ostrel::testing {
 namespace {
 
 // The line selected in the list, or "" for none.
-std::string SelectedLine(QListView& list) {
+std::string SelectedLine(QAbstractItemView& list) {
   const QModelIndexList selected = list.selectionModel()->selectedIndexes();
   if (selected.size() != 1) return {};
   return selected.front().data().toString().toStdString();
@@ -29,17 +29,17 @@ std::string SelectedLine(QListView& list) {
 
 class MainListKeysTest : public MainFormTest {
  protected:
-  QListView& OpenWithLines(int count) {
+  QAbstractItemView& OpenWithLines(int count) {
     Open();
     Window().Editor().Shown().Assign(ManyApplicationLines(count));
-    QListView& list = ListBox();
+    QAbstractItemView& list = ListBox();
     list.setFocus(Qt::TabFocusReason);
     return list;
   }
 };
 
 TEST_F(MainListKeysTest, TypingSelectsTheFirstLineThatBeginsWithTheKeys) {
-  QListView& list = OpenWithLines(100000);
+  QAbstractItemView& list = OpenWithLines(100000);
   QTest::keyClicks(&list, "zz");
   EXPECT_EQ(SelectedLine(list), "ZZZAPP=C:\\Z\\ZZZAPP.EXE") << "among 100k lines";
   EXPECT_EQ(list.currentIndex().row(), list.model()->rowCount() - 1);
@@ -55,7 +55,7 @@ TEST_F(MainListKeysTest, TypingSelectsTheFirstLineThatBeginsWithTheKeys) {
 }
 
 TEST_F(MainListKeysTest, OneLetterAgainAndAgainStepsThroughItsLines) {
-  QListView& list = OpenWithLines(3);
+  QAbstractItemView& list = OpenWithLines(3);
   QTest::keyClicks(&list, "a");
   EXPECT_EQ(SelectedLine(list), "Alpha=1");
   QTest::keyClicks(&list, "a");
@@ -69,7 +69,7 @@ TEST_F(MainListKeysTest, OneLetterAgainAndAgainStepsThroughItsLines) {
 TEST_F(MainListKeysTest, TypingAnAccentedLetterReachesItsLinePastPlainOnes) {
   Open();
   Window().Editor().Shown().Assign(AccentedBehindPlainLines());
-  QListView& list = ListBox();
+  QAbstractItemView& list = ListBox();
   list.setFocus(Qt::TabFocusReason);
   // QTest types ASCII only: the key comes as the keyboard sends it.
   QKeyEvent key(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
@@ -78,7 +78,7 @@ TEST_F(MainListKeysTest, TypingAnAccentedLetterReachesItsLinePastPlainOnes) {
 }
 
 TEST_F(MainListKeysTest, ScreenReadersReadTheLinesTheSelectionAndTheCount) {
-  QListView& list = OpenWithLines(2);
+  QAbstractItemView& list = OpenWithLines(2);
   QTest::keyClicks(&list, "zz");
   QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&list);
   ASSERT_NE(access, nullptr);

@@ -126,7 +126,7 @@ TEST_F(MainPairEditing, DoubleClickBelowTheLastLineTakesTheSelectedLine) {
   PutValues(registry.Store(), kApplicationsKeyPath, {StringValue("calc", "calc.exe")});
   Open();
   ClickRow(0);
-  QListView& list = ListBox();
+  QAbstractItemView& list = ListBox();
   const QPoint below(20, list.visualRect(list.model()->index(0, 0)).bottom() + 40);
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, below);
   EXPECT_EQ(NameEdit().text(), QStringLiteral("CALC"));

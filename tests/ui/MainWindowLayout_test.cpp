@@ -1,8 +1,8 @@
 // The main window as the user sees it: size, place, controls, tab order and menus.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -61,7 +61,7 @@ TEST_F(MainWindowLayout, PlacesEveryControlWithItsTextAndTooltip) {
     QString text;
     QString toolTip;
   } controls[] = {
-      {"ListBox", "ostrel::ShownListView", {7, 26, 540, 264}, {}, {}},  // a QListView
+      {"ListBox", "ostrel::ShownListView", {7, 26, 540, 264}, {}, {}},  // an item view of its own
       {"StaticText1", "QLabel", {7, 327, 32, 17}, "&Name", {}},
       {"NameEdit", "QLineEdit", {46, 325, 85, 21}, "", {}},
       {"StaticText2", "QLabel", {7, 353, 31, 17}, "&Value", {}},
@@ -107,9 +107,8 @@ TEST_F(MainWindowLayout, ListShowsWholeUniformLinesOneSelectable) {
   PutValues(registry.Store(), kApplicationsKeyPath,
             {StringValue("B", "2"), StringValue("a", "1"), StringValue("C", "3")});
   Open();
-  QListView& list = ListBox();
+  QAbstractItemView& list = ListBox();
   EXPECT_EQ(list.selectionMode(), QAbstractItemView::SingleSelection);
-  EXPECT_TRUE(list.uniformItemSizes());
   EXPECT_EQ(list.verticalScrollMode(), QAbstractItemView::ScrollPerItem);
   for (int row = 0; row < 3; ++row)
     EXPECT_EQ(list.visualRect(list.model()->index(row, 0)).height(), 13) << row;

@@ -36,6 +36,8 @@ struct CommandContext {
   ConsoleMessages& messages;
   // --strict: import and diff refuse a file that gives any note.
   bool strict = false;
+  // --writable: diff fails where import could not write what it would change.
+  bool writable = false;
 };
 
 }  // namespace ostrel::cli

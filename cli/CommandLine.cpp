@@ -30,6 +30,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.replace = true;
     } else if (arg == "--strict") {
       line.strict = true;
+    } else if (arg == "--writable") {
+      line.writable = true;
     } else if (arg == kStoreOption) {
       if (i + 1 == args.size()) throw UsageError("option '--store' needs a PATH");
       line.store = StoreValue(args[++i]);
@@ -43,7 +45,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string HelpText() {
-  return "Usage: ostrel-config [--store PATH] [--replace] [--strict] COMMAND [ARGUMENT...]\n"
+  return "Usage: ostrel-config [--store PATH] [--replace] [--strict] [--writable] COMMAND\n"
+         "                     [ARGUMENT...]\n"
          "Reads and changes the machine-wide configuration of ostrel: its applications, its\n"
          "restrictions and its proxy server.\n"
          "\n"
@@ -89,6 +92,8 @@ std::string HelpText() {
          "  --replace     export: write the file that states the data sets' whole content\n"
          "  --strict      import, diff: refuse a file that gives any note, with exit status 2;\n"
          "                nothing is stored\n"
+         "  --writable    diff: also fail, with exit status 2, where import would fail for a\n"
+         "                registry that it cannot write; nothing is written\n"
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "  --            take everything after it as arguments, also what begins with -\n"

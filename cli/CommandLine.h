@@ -24,6 +24,7 @@ struct CommandLine {
   bool version = false;
   bool replace = false;               // --replace
   bool strict = false;                // --strict
+  bool writable = false;              // --writable
   std::optional<std::string> store;   // --store PATH
   std::vector<std::string> operands;  // the command, then its arguments
 };

@@ -43,7 +43,8 @@ int ExportCommand(CommandContext& context, const NamedDataSet* set,
 int ImportCommand(CommandContext& context, const std::string& file);
 
 // Prints the notes of ImportCommand, then what it would change, on standard output; 1 when it
-// would change anything, 0 when not, 2 when --strict refuses the file.
+// would change anything, 0 when not, 2 when --strict refuses the file. With --writable it fails
+// too, with 2, where import could not write what it would change (CheckImportWritable).
 int DiffCommand(CommandContext& context, const std::string& file);
 
 // Prints the proxy value, or stores `value` as it is, untrimmed, also when it is empty.

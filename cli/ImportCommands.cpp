@@ -8,6 +8,7 @@
 #include "cli/ConfigCommands.h"
 #include "cli/ExitStatus.h"
 #include "core/config/ImportPlan.h"
+#include "core/config/ImportWriteCheck.h"
 #include "core/text/VisibleText.h"
 
 namespace ostrel::cli {
@@ -62,6 +63,7 @@ int DiffCommand(CommandContext& context, const std::string& file) {
   const NotedPlan noted = Plan(context, file, out);
   if (noted.refused || !NoNameRefused(context, noted.plan)) return kExitFailure;
   const ImportPlan& plan = noted.plan;
+  if (context.writable) CheckImportWritable(context.store, plan);
   for (const DataSetImport& dataSet : plan.dataSets) {
     if (!dataSet.Changed()) continue;
     const LineChanges& changes = dataSet.changes;
@@ -70,8 +72,10 @@ int DiffCommand(CommandContext& context, const std::string& file) {
     for (const std::string_view line : changes.added) out << '+' << VisibleText(line) << '\n';
   }
   if (plan.proxy && plan.proxy->Changed()) {
-    out << "proxy:\n-" << VisibleText(plan.proxy->before) << "\n+" << VisibleText(plan.proxy->after)
-        << '\n';
+    // A value that is missing before, or removed, has no line.
+    out << "proxy:\n";
+    if (plan.proxy->before) out << '-' << VisibleText(*plan.proxy->before) << '\n';
+    if (plan.proxy->after) out << '+' << VisibleText(*plan.proxy->after) << '\n';
   }
   return plan.Changed() ? kExitNotFoundOrChanges : kExitSuccess;
 }

@@ -41,6 +41,8 @@ struct CommandSpec {
   bool readsFileFirst = false;
   // The command reads a registration file: it takes --strict.
   bool readsRegFile = false;
+  // The command compares a file with the registry (diff): it takes --writable.
+  bool takesWritable = false;
 };
 
 bool Always(const Operands&) { return true; }
@@ -86,7 +88,7 @@ const std::vector<CommandSpec>& Commands() {
       {"import", 1, 1, [](CommandContext& c, const Operands& o) { return ImportCommand(c, o[0]); },
        nullptr, Always, true, true},
       {"diff", 1, 1, [](CommandContext& c, const Operands& o) { return DiffCommand(c, o[0]); },
-       nullptr, nullptr, false, true},
+       nullptr, nullptr, false, true, true},
       {"proxy", 0, 1,
        [](CommandContext& c, const Operands& o) { return ProxyCommand(c, Optional(o, 0)); },
        nullptr, WithValue},
@@ -122,6 +124,8 @@ int RunCommand(const CommandLine& line, ConsoleStreams streams, RegistryStore* g
   if (line.strict && !command.readsRegFile) {
     throw UsageError("option '--strict' is only for import and diff");
   }
+  if (line.writable && !command.takesWritable)
+    throw UsageError("option '--writable' is only for diff");
   const auto& run = line.replace ? command.runReplacing : command.run;
   std::unique_ptr<RegistryStore> opened;
   if (given == nullptr) opened = line.store ? OpenRegistryAt(*line.store) : OpenMachineRegistry();
@@ -129,7 +133,7 @@ int RunCommand(const CommandLine& line, ConsoleStreams streams, RegistryStore* g
   ConsoleMessages messages(streams.err);
   std::optional<ChangeUnderOneLock> change;
   if (command.changes != nullptr && command.changes(operands)) change.emplace(store);
-  CommandContext context{change ? *change : store, streams, messages, line.strict};
+  CommandContext context{change ? *change : store, streams, messages, line.strict, line.writable};
   try {
     if (change && !command.readsFileFirst) change->Take();
     const int status = run(context, operands);

@@ -71,7 +71,7 @@ KeyOfFile PlaceOf(std::string_view name) {
 // The entries of the file that import takes: those of each data set's sections, and the proxy
 // value of the product key's, read as the registry editor reads them. A line [-KEY] for a data
 // set's key empties what the file said of it before; one for the product key or a key above it,
-// which hold them all, does so for both data sets and empties the proxy value, as the registry
+// which hold them all, does so for both data sets and removes the proxy value, as the registry
 // editor deletes the key there and goes on. Every other key and value, and every line that the
 // registry editor would not read, is told to the note, with its line number.
 class FileContent final : public RegFileSink {
@@ -79,7 +79,9 @@ class FileContent final : public RegFileSink {
   explicit FileContent(const ImportNote& note) : note_(note) {}
 
   std::array<std::optional<DataSetContent>, kDataSetCount> dataSets;
-  std::optional<std::string> proxy;
+  // What the file does to the proxy value: nothing (nullopt), sets it, or removes it (an inner
+  // nullopt).
+  std::optional<std::optional<std::string>> proxy;
 
   bool Section(std::string_view name, std::size_t line) override {
     section_ = name;
@@ -124,7 +126,7 @@ class FileContent final : public RegFileSink {
         dataSet_->settings.Add(entry.name, entry.value, PairSettings::Empty::Kept);
       }
     } else {
-      proxy = entry.value;
+      proxy.emplace(entry.value);
     }
   }
 
@@ -143,8 +145,7 @@ class FileContent final : public RegFileSink {
         for (std::optional<DataSetContent>& dataSet : dataSets) {
           dataSet = DataSetContent{.emptied = true, .settings = PairSettings()};
         }
-        // The value is kept, empty, which the product reads as no value at all.
-        proxy = std::string();
+        proxy.emplace(std::nullopt);
         return;
       case KeyPlace::UnknownRoot: Note(line, "ignored " + shown + ": " + UnknownRoot()); return;
       case KeyPlace::Other: break;
@@ -244,7 +245,7 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
     fileSays.reset();  // merged: held once, not twice
     dataSet.changes = CompareLines(dataSet.before, *dataSet.after);
   }
-  if (content.proxy) plan.proxy = ProxyImport{LoadProxy(store), *content.proxy};
+  if (content.proxy) plan.proxy = ProxyImport{LoadProxyValue(store), *content.proxy};
   return plan;
 }
 

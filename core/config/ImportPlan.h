@@ -49,15 +49,17 @@ struct DataSetImport {
   bool Changed() const;
 };
 
+// The proxy value now and after the import; nullopt where there is no value (a [-KEY] of the
+// product key or of a key above it removes it).
 struct ProxyImport {
-  std::string before;
-  std::string after;
+  std::optional<std::string> before;
+  std::optional<std::string> after;
   bool Changed() const { return before != after; }
 };
 
 struct ImportPlan {
   std::vector<DataSetImport> dataSets;  // in the order of the window's tabs
-  std::optional<ProxyImport> proxy;     // when the file sets the proxy value
+  std::optional<ProxyImport> proxy;     // when the file sets or removes the proxy value
   // Each line of a data set's section whose name set refuses (NameRefusal), as "line N: " and
   // the refusal, in file order. A file with any is refused whole: the plan then holds nothing
   // else, and import and diff change nothing.

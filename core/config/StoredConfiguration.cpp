@@ -51,18 +51,24 @@ void RemoveStoredPair(RegistryStore& store, const NamedDataSet& set, const std::
   ChangeStoredPair(store, set, name, "");
 }
 
-std::string LoadProxy(RegistryStore& store) {
+std::string LoadProxy(RegistryStore& store) { return LoadProxyValue(store).value_or(""); }
+
+std::optional<std::string> LoadProxyValue(RegistryStore& store) {
   try {
     store.Open(RegistryRoot::LocalMachine, AccessMode::Read);
   } catch (const std::exception& failure) {
     throw RegistryReadError(WithReason(kRegistryReadFailedText, failure));
   }
-  return ReadProxySetting(store);
+  return ReadProxyValue(store);
 }
 
-void SaveProxy(RegistryStore& store, const std::string& value) {
+void SaveProxy(RegistryStore& store, const std::optional<std::string>& value) {
   try {
-    WriteProxySetting(store, value);
+    if (value) {
+      WriteProxySetting(store, *value);
+    } else {
+      RemoveProxySetting(store);
+    }
   } catch (const ConfigError& failure) {
     throw RegistryWriteFailure(failure);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,9 +46,12 @@ void RemoveStoredPair(RegistryStore& store, const NamedDataSet& set, const std::
 // The proxy value ("" when there is none). Throws RegistryReadError when the registry cannot be
 // read at all, which reading the value alone would pass over as no value.
 std::string LoadProxy(RegistryStore& store);
+// The same, but nullopt when there is no proxy value at all.
+std::optional<std::string> LoadProxyValue(RegistryStore& store);
 
-// Stores `value` as the proxy value, as it is, untrimmed, also when it is empty.
-void SaveProxy(RegistryStore& store, const std::string& value);
+// Stores `value` as the proxy value, as it is, untrimmed, also when it is empty; nullopt removes
+// the value.
+void SaveProxy(RegistryStore& store, const std::optional<std::string>& value);
 
 // Removes the restrictions key with everything below it; a missing key is no failure.
 void RemoveRestrictions(RegistryStore& store);

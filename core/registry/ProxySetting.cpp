@@ -14,17 +14,20 @@ namespace {
 constexpr const char* kProxyValue = "proxy";
 }  // namespace
 
-std::string ReadProxySetting(RegistryStore& store) {
+std::string ReadProxySetting(RegistryStore& store) { return ReadProxyValue(store).value_or(""); }
+
+std::optional<std::string> ReadProxyValue(RegistryStore& store) {
   try {
     auto accessor = store.Open(RegistryRoot::LocalMachine, AccessMode::Read);
-    if (!accessor->OpenKeyReadOnly(kProductKeyPath)) return {};
+    if (!accessor->OpenKeyReadOnly(kProductKeyPath)) return std::nullopt;
     const auto info = accessor->GetDataInfo(kProxyValue);
-    if (!info || !IsStringValueType(info->type)) return {};
+    if (!info) return std::nullopt;
+    if (!IsStringValueType(info->type)) return std::string();
     std::string text = StringValueText(accessor->ReadData(kProxyValue));
     accessor->CloseKey();
     return text;
   } catch (const std::exception&) {
-    return {};
+    return std::nullopt;
   }
 }
 
@@ -46,6 +49,22 @@ void WriteProxySetting(RegistryStore& store, std::string_view text) {
   } catch (const std::exception& failure) {
     throw RegistryError(
         WithReason(std::string("Failed to set data for '") + kProxyValue + "'", failure));
+  }
+}
+
+void RemoveProxySetting(RegistryStore& store) {
+  const std::string deleteFailed = std::string("Failed to delete value '") + kProxyValue + "'";
+  std::unique_ptr<RegistryAccessor> accessor;
+  try {
+    accessor = store.Open(RegistryRoot::LocalMachine, AccessMode::Write);
+  } catch (const std::exception& failure) {
+    throw RegistryError(WithReason(deleteFailed, failure));
+  }
+  accessor->DeleteValue(kProductKeyPath, kProxyValue);
+  try {
+    accessor->Commit();
+  } catch (const std::exception& failure) {
+    throw RegistryError(WithReason(deleteFailed, failure));
   }
 }
 

@@ -3,6 +3,9 @@
 #include <iterator>
 #include <memory>
 
+#include "core/errors/ConfigError.h"
+#include "core/registry/RegistryKeyText.h"
+
 namespace ostrel {
 
 void RegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueVisitor& visit,
@@ -21,6 +24,21 @@ void RegistryAccessor::ReadValues(const ValueTypeFilter& wanted, const ValueVisi
     unread.assign(std::make_move_iterator(names.begin() + static_cast<std::ptrdiff_t>(next)),
                   std::make_move_iterator(names.end()));
     throw;
+  }
+}
+
+void RegistryAccessor::CheckKeyWritable(std::string_view path) {
+  while (path.ends_with('\\')) path.remove_suffix(1);
+  for (;;) {
+    if (OpenKeyReadOnly(path)) {
+      const bool writable = OpenKey(path);
+      CloseKey();
+      if (!writable) throw RegistryError(KeyNotText(path, "opened for writing"));
+      return;
+    }
+    if (path.empty()) return;
+    const std::size_t parent = path.rfind('\\');
+    path = path.substr(0, parent == std::string_view::npos ? 0 : parent);
   }
 }
 

@@ -94,6 +94,11 @@ class RegistryAccessor {
   // "Failed to set data for '%s'".
   virtual void WriteData(std::string_view name, std::uint32_t type, std::string_view data) = 0;
 
+  // Deletes the value `name` of the key `path`; the current key stays as it was. True when it was
+  // deleted; false when the key or the value does not exist. Throws RegistryError "Failed to
+  // delete value '%s'" with `name`; a store that knows the reason adds it after a CR.
+  virtual bool DeleteValue(std::string_view path, std::string_view name) = 0;
+
   // Deletes `path` with every subkey below it. True when `path` itself was deleted; false when
   // it does not exist. A store that can say why it failed throws RegistryError with the reason.
   virtual bool DeleteKey(std::string_view path) = 0;
@@ -107,6 +112,13 @@ class RegistryAccessor {
     static_cast<void>(newName);
     return false;
   }
+
+  // Throws RegistryError unless this accessor could change the key `path` (write and delete its
+  // values, delete it) or, when it is missing, make it below the nearest key above it that
+  // exists; changes nothing, and closes the current key. A registry without any of these keys
+  // (a store not made yet) passes: the first change makes it. This default opens the key with
+  // all access (OpenKey) and names no reason when that fails; a store that can say why does.
+  virtual void CheckKeyWritable(std::string_view path);
 
   // Closes the current key, if any.
   virtual void CloseKey() = 0;

@@ -84,7 +84,8 @@ const Configuration kSample{
     StringList{"GAMES=OFF"}, "proxy.example:8080"};
 
 Configuration Changed(std::optional<StringList> applications,
-                      std::optional<StringList> restrictions, std::string proxy = kSample.proxy) {
+                      std::optional<StringList> restrictions,
+                      std::optional<std::string> proxy = kSample.proxy) {
   return {std::move(applications), std::move(restrictions), std::move(proxy)};
 }
 
@@ -349,11 +350,27 @@ std::vector<CommandCase> Cases() {
        .in = kReplaceFile,
        .seed = Seed::None,
        .after = kSample},
-      {.name = "import_of_the_product_keys_removal_empties_both_data_sets_and_the_proxy",
+      {.name = "import_of_the_product_keys_removal_empties_both_data_sets_and_removes_the_proxy",
        .args = {"import", "-"},
        .in = CrLfLines({"REGEDIT4", "", "[-" + kProductSection.substr(1), "", kRestrictionsSection,
                         R"("CHAT"="OFF")"}),
-       .after = Changed(StringList{}, StringList{"CHAT=OFF"}, "")},
+       .after = Changed(StringList{}, StringList{"CHAT=OFF"}, std::nullopt)},
+      {.name = "diff_of_the_product_keys_removal_shows_the_proxy_value_that_goes",
+       .args = {"diff", "-"},
+       .out =
+           Lines({"applications:", "-Calc=c:\\tools\\calc.exe", "-NOTEPAD=C:\\WINDOWS\\NOTEPAD.EXE",
+                  "restrictions:", "-GAMES=OFF", "proxy:", "-proxy.example:8080"}),
+       .status = 1,
+       .in = CrLfLines({"REGEDIT4", "", "[-" + kProductSection.substr(1)})},
+      {.name = "diff_of_the_product_keys_removal_where_it_is_gone_is_silent",
+       .args = {"diff", "-"},
+       .in = CrLfLines({"REGEDIT4", "", "[-" + kProductSection.substr(1)}),
+       .seeded = Configuration{StringList{}, StringList{}, std::nullopt}},
+      {.name = "import_of_a_proxy_value_where_there_is_none_stores_it_empty",
+       .args = {"import", "-"},
+       .in = CrLfLines({"REGEDIT4", "", kProductSection, R"("proxy"="")"}),
+       .seeded = Configuration{kSeeded.applications, kSeeded.restrictions, std::nullopt},
+       .after = Changed(kSample.applications, kSample.restrictions, "")},
       {.name = "import_notes_a_proxy_value_that_is_no_string_and_keeps_the_proxy",
        .args = {"import", "-"},
        .err = Lines(
@@ -366,7 +383,7 @@ std::vector<CommandCase> Cases() {
            {R"(ostrel-config: line 3: [-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel] empties the configuration; the other keys below it stay)"}),
        .in = CrLfLines({"REGEDIT4", "", R"([-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel])",
                         kApplicationsSection, R"("A1"="1")"}),
-       .after = Changed(StringList{"A1=1"}, StringList{}, "")},
+       .after = Changed(StringList{"A1=1"}, StringList{}, std::nullopt)},
       {.name = "import_leaves_out_other_types_and_lines_the_registry_editor_does_not_read",
        .args = {"import", "-"},
        .err = Lines({
@@ -417,6 +434,15 @@ std::vector<CommandCase> Cases() {
        .args = {"--strict", "import", "-"},
        .in = CrLfLines({"REGEDIT4", "", kRestrictionsSection, R"("CHAT"="OFF")"}),
        .after = Changed(kSample.applications, StringList{"CHAT=OFF", "GAMES=OFF"})},
+      {.name = "diff_writable_shows_what_would_change_and_writes_nothing",
+       .args = {"diff", "--writable", "-"},
+       .out = Lines({"restrictions:", "-GAMES=OFF", "+GAMES=ON"}),
+       .status = 1,
+       .in = CrLfLines({"REGEDIT4", "", kRestrictionsSection, R"("GAMES"="ON")"})},
+      {.name = "writable_is_only_for_diff",
+       .args = {"--writable", "import", "-"},
+       .err = Usage("option '--writable' is only for diff"),
+       .status = 2},
       {.name = "strict_is_only_for_import_and_diff",
        .args = {"--strict", "list", "applications"},
        .err = Usage("option '--strict' is only for import and diff"),
@@ -713,7 +739,7 @@ std::vector<CommandCase> Cases() {
       {.name = "missing_store_is_made_by_a_save",
        .args = {"set", "applications", "a", "b"},
        .seed = Seed::None,
-       .after = Configuration{StringList{"A=B"}, std::nullopt, ""}},
+       .after = Configuration{StringList{"A=B"}, std::nullopt, std::nullopt}},
       {.name = "store_option_makes_no_missing_folder",
        .args = {"--store", "{dir}/none/registry.db", "set", "applications", "a", "b"},
        .err = "Error writing to registry:\nCannot create the registry file "
@@ -779,6 +805,19 @@ std::vector<CommandCase> Cases() {
        .err = "Error reading from registry\n" + kLockedText,
        .status = 2,
        .in = CrLfLines({"REGEDIT4", "", kRestrictionsSection, R"("GAMES"="ON")"}),
+       .seed = Seed::Locked,
+       .linuxOnly = true},
+      // A store that cannot be written now: diff --writable fails where import would.
+      {.name = "locked_store_diff_writable_fails_as_import_would",
+       .args = {"diff", "--writable", "-"},
+       .err = "Error writing to registry:\n" + kLockedText,
+       .status = 2,
+       .in = CrLfLines({"REGEDIT4", "", kRestrictionsSection, R"("GAMES"="ON")"}),
+       .seed = Seed::Locked,
+       .linuxOnly = true},
+      {.name = "locked_store_diff_writable_passes_a_file_that_changes_nothing",
+       .args = {"diff", "--writable", "-"},
+       .in = CrLfLines({"REGEDIT4", "", kRestrictionsSection, R"("GAMES"="OFF")"}),
        .seed = Seed::Locked,
        .linuxOnly = true},
       {.name = "locked_store_remove_restrictions_fails",
@@ -927,7 +966,8 @@ TEST_P(ConfigCommandRun, PrintsExitsAndLeavesTheRegistryAsExpected) {
   } else if (c.after) {
     EXPECT_EQ(LoadConfiguration(registry.Store()), *c.after);
   } else if (c.seed == Seed::None) {
-    EXPECT_EQ(LoadConfiguration(registry.Store()), (Configuration{std::nullopt, std::nullopt, ""}));
+    EXPECT_EQ(LoadConfiguration(registry.Store()),
+              (Configuration{std::nullopt, std::nullopt, std::nullopt}));
   } else {
     EXPECT_EQ(LoadConfiguration(registry.Store()), seeded ? *seeded : kSample);
   }

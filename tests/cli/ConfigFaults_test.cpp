@@ -86,5 +86,44 @@ TEST(ConfigFaults, EveryFailedValueWriteLeavesEachDataSetOldOrNew) {
   }
 }
 
+// An import that deletes the product key: it empties both data sets, fills the applications
+// again and removes the proxy value. With any one of its writes failing (a value written, the
+// proxy value removed), each data set and the proxy value are old or new, and the command fails
+// unless all of them are new.
+TEST(ConfigFaults, EveryFailedWriteOfTheProductKeysRemovalLeavesEachPartOldOrNew) {
+  const Configuration old{StringList{"CALC=C:\\CALC.EXE"}, StringList{"GAMES=OFF"}, "p:1"};
+  const Configuration wanted{StringList{"A1=1"}, StringList{}, std::nullopt};
+  TempDir folder;
+  const std::string file = (folder / "removal.reg").string();
+  std::ofstream(file, std::ios::binary) << CrLfLines(
+      {"REGEDIT4", "", R"([-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel])",
+       R"([HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel\ostrel\applications])", R"("A1"="1")"});
+  for (const StoreOp op : {StoreOp::WriteString, StoreOp::DeleteValue}) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(std::string(StoreOpName(op)) + " " + std::to_string(nth) + " fails");
+      TestRegistryStore registry;
+      StoreConfiguration(registry.Store(), old);
+      FaultInjectingStore faulty(registry.Store());
+      faulty.FailOn(op, nth);
+      std::istringstream in;
+      std::ostringstream out;
+      std::ostringstream err;
+      const int status = cli::RunConfigCommand({"import", file}, {in, out, err}, &faulty);
+      const Configuration after = LoadConfiguration(registry.Store());
+      EXPECT_TRUE(after.applications == old.applications ||
+                  after.applications == wanted.applications);
+      EXPECT_TRUE(after.restrictions == old.restrictions ||
+                  after.restrictions == wanted.restrictions);
+      EXPECT_TRUE(after.proxy == old.proxy || after.proxy == wanted.proxy);
+      EXPECT_EQ(status, after == wanted ? 0 : 2) << err.str();
+      if (faulty.CountOf(op) < nth) {
+        EXPECT_EQ(after, wanted) << "nothing failed";
+        break;
+      }
+      EXPECT_NE(status, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ostrel::testing

@@ -57,18 +57,22 @@ void PrintTo(const Configuration& configuration, std::ostream* out) {
   PrintLines("applications", configuration.applications, out);
   *out << ", ";
   PrintLines("restrictions", configuration.restrictions, out);
-  *out << ", proxy: \"" << configuration.proxy << "\"";
+  if (configuration.proxy) {
+    *out << ", proxy: \"" << *configuration.proxy << "\"";
+  } else {
+    *out << ", no proxy value";
+  }
 }
 
 Configuration LoadConfiguration(RegistryStore& store) {
   return {LoadDataSet(store, kApplicationsKeyPath), LoadDataSet(store, kRestrictionsKeyPath),
-          ReadProxySetting(store)};
+          ReadProxyValue(store)};
 }
 
 void StoreConfiguration(RegistryStore& store, const Configuration& configuration) {
   StoreDataSet(store, kApplicationsKeyPath, configuration.applications);
   StoreDataSet(store, kRestrictionsKeyPath, configuration.restrictions);
-  WriteProxySetting(store, configuration.proxy);
+  if (configuration.proxy) WriteProxySetting(store, *configuration.proxy);
 }
 
 std::string CrLfLines(const std::vector<std::string>& lines) { return Joined(lines, "\r\n"); }

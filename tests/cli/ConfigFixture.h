@@ -11,11 +11,11 @@
 namespace ostrel::testing {
 
 // The configuration as the window would load it: each data set's lines in the order shown
-// (nullopt: its key is missing) and the proxy value.
+// (nullopt: its key is missing) and the proxy value (nullopt: there is none).
 struct Configuration {
   std::optional<StringList> applications;
   std::optional<StringList> restrictions;
-  std::string proxy;
+  std::optional<std::string> proxy;
 
   bool operator==(const Configuration&) const = default;
 };
@@ -24,7 +24,8 @@ void PrintTo(const Configuration& configuration, std::ostream* out);
 Configuration LoadConfiguration(RegistryStore& store);
 
 // Writes both data sets' values and the proxy value into `store`, as another program might
-// have: names and values as given, in the order given. A missing data set is not written.
+// have: names and values as given, in the order given. A missing data set or proxy value is not
+// written.
 void StoreConfiguration(RegistryStore& store, const Configuration& configuration);
 
 // `lines`, each followed by CR LF, as a registration file is written.

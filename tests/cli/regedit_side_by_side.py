@@ -42,15 +42,11 @@ def case(name, lines, differences=None, notes=0):
 
 
 CASES = [
-    case("an ancestor's [-KEY] empties the configuration",
-         [r"[-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel]", f"[{APPS}]", '"A1"="1"'],
-         {("", "proxy"): (None, "", "the proxy value is kept empty, which the product reads "
-                                     "as no value; the keys beside the product's stay")},
-         notes=1),
-    case("the product key's [-KEY] empties both data sets and the proxy",
-         [f"[-{PRODUCT}]"],
-         {("", "proxy"): (None, "", "the proxy value is kept empty, which the product reads "
-                                     "as no value")}),
+    # The keys beside the product key (none here) stay, with a note.
+    case("an ancestor's [-KEY] empties the configuration and removes the proxy value",
+         [r"[-HKEY_LOCAL_MACHINE\SOFTWARE\Vantrel]", f"[{APPS}]", '"A1"="1"'], notes=1),
+    case("the product key's [-KEY] empties both data sets and removes the proxy value",
+         [f"[-{PRODUCT}]"]),
     case("a data set's [-KEY], with a trailing backslash, then its section",
          [f"[-{APPS}\\]", f"[{APPS}]", '"NEW"="1"']),
     case("values of other types are left out; hex(1) and hex(2) are text",
@@ -98,7 +94,14 @@ class Wine:
         return "Z:" + str(self.folder / name).replace("/", "\\")
 
     def run(self, *args):
-        return subprocess.run([self.wine, *args], capture_output=True, text=True, timeout=120)
+        """Runs `args` under Wine; its output goes through files, not pipes, as the Wine
+        services that a run starts keep whatever it was given open until the server ends."""
+        with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
+            done = subprocess.run([self.wine, *args], stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=err, text=True, timeout=120)
+            out.seek(0)
+            err.seek(0)
+            return subprocess.CompletedProcess(done.args, done.returncode, out.read(), err.read())
 
     def regedit_import(self, name):
         self.run(REGEDIT, "/s", self.path(name))

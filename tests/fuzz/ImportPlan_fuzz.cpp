@@ -208,8 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string_view line : changes.added) CheckShown(line);
   }
   if (plan->proxy) {
-    CheckShown(plan->proxy->before);
-    CheckShown(plan->proxy->after);
+    if (plan->proxy->before) CheckShown(*plan->proxy->before);
+    if (plan->proxy->after) CheckShown(*plan->proxy->after);
   }
 
   // Carry the plan out as import does, without the save's pause, and plan the file again.
@@ -218,7 +218,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteRegistryList(*store, RegistryRoot::LocalMachine, dataSet.set->keyPath,
                       dataSet.after->Lines(), std::chrono::milliseconds(0));
   }
-  if (plan->proxy && plan->proxy->Changed()) WriteProxySetting(*store, plan->proxy->after);
+  if (plan->proxy && plan->proxy->Changed()) {
+    if (plan->proxy->after) {
+      WriteProxySetting(*store, *plan->proxy->after);
+    } else {
+      RemoveProxySetting(*store);
+    }
+  }
 
   std::string notesAgain;
   const ImportPlan again = Plan(*store, file, notesAgain);

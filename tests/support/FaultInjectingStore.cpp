@@ -116,6 +116,13 @@ class FaultInjectingAccessor final : public RegistryAccessor {
     inner_->WriteData(name, type, data);
   }
 
+  bool DeleteValue(std::string_view path, std::string_view name) override {
+    if (state_->Record(StoreOp::DeleteValue, std::string(path), std::string(name))) {
+      throw RegistryError("Failed to delete value '" + std::string(name) + "'");
+    }
+    return inner_->DeleteValue(path, name);
+  }
+
   bool DeleteKey(std::string_view path) override {
     if (state_->Record(StoreOp::DeleteKey, std::string(path))) return false;
     return inner_->DeleteKey(path);
@@ -124,6 +131,13 @@ class FaultInjectingAccessor final : public RegistryAccessor {
   bool RenameKey(std::string_view path, std::string_view newName) override {
     if (state_->Record(StoreOp::RenameKey, std::string(path), std::string(newName))) return false;
     return inner_->RenameKey(path, newName);
+  }
+
+  void CheckKeyWritable(std::string_view path) override {
+    if (state_->Record(StoreOp::CheckKeyWritable, std::string(path))) {
+      throw RegistryError("Injected failure: the key " + std::string(path) + " cannot be changed");
+    }
+    inner_->CheckKeyWritable(path);
   }
 
   void CloseKey() override {
@@ -156,8 +170,10 @@ const char* StoreOpName(StoreOp op) {
     case StoreOp::CreateKey: return "CreateKey";
     case StoreOp::WriteString: return "WriteString";
     case StoreOp::WriteData: return "WriteData";
+    case StoreOp::DeleteValue: return "DeleteValue";
     case StoreOp::DeleteKey: return "DeleteKey";
     case StoreOp::RenameKey: return "RenameKey";
+    case StoreOp::CheckKeyWritable: return "CheckKeyWritable";
     case StoreOp::CloseKey: return "CloseKey";
     case StoreOp::Commit: return "Commit";
     case StoreOp::Release: return "Release";

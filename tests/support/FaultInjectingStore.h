@@ -21,8 +21,10 @@ enum class StoreOp {
   CreateKey,    // argument: the path
   WriteString,  // argument: the path, name: the value name
   WriteData,    // argument: the value name
+  DeleteValue,  // argument: the path, name: the value name
   DeleteKey,    // argument: the path
   RenameKey,    // argument: the path, name: the new name
+  CheckKeyWritable,  // argument: the path
   CloseKey,
   Commit,
   Release,  // the accessor was destroyed
@@ -34,7 +36,7 @@ const char* StoreOpName(StoreOp op);
 struct StoreCall {
   StoreOp op;
   std::string argument;
-  std::string name;  // WriteString's value name
+  std::string name;  // the value name of WriteString and DeleteValue, RenameKey's new name
   std::chrono::steady_clock::time_point at;
   bool failed = false;
 };
@@ -43,11 +45,12 @@ struct StoreCall {
 // registry) that passes every call through and records it, except the calls chosen to fail.
 //
 // A chosen call fails without reaching the real store, the way the accessor interface says that
-// operation fails: Open, GetValueNames, ReadData and Commit throw RegistryError; OpenKey,
-// OpenKeyReadOnly, CreateKey, DeleteKey and RenameKey return false; GetDataInfo returns nullopt;
-// WriteString and WriteData throw RegistryError "Failed to set data for '<name>'". With a
-// `message`, the chosen call throws RegistryError(message) instead, whatever its operation
-// (e.g. "Failed to create key \X" from WriteString, or a throwing GetDataInfo).
+// operation fails: Open, GetValueNames, ReadData, CheckKeyWritable and Commit throw
+// RegistryError; OpenKey, OpenKeyReadOnly, CreateKey, DeleteKey and RenameKey return false;
+// GetDataInfo returns nullopt; WriteString and WriteData throw RegistryError "Failed to set data
+// for '<name>'", DeleteValue "Failed to delete value '<name>'". With a `message`, the chosen
+// call throws RegistryError(message) instead, whatever its operation (e.g. "Failed to create key
+// \X" from WriteString, or a throwing GetDataInfo).
 //
 //   FaultInjectingStore store(real);
 //   store.FailOn(StoreOp::WriteString, 3);   // the third value write from now on fails

@@ -122,6 +122,7 @@ struct SqliteRegistryAccessor::Session {
                        "INSERT INTO reg_values(id, key, name, folded, type, data) "
                        "VALUES (?6, ?1, ?2, ?3, ?4, ?5) ON CONFLICT(key, folded) DO UPDATE SET "
                        "type = excluded.type, data = excluded.data");
+    deleteValue.emplace(connection, "DELETE FROM reg_values WHERE key = ?1 AND folded = ?2");
     deleteTreeValues.emplace(connection, std::string(kTreeCte) +
                                              "DELETE FROM reg_values WHERE key IN "
                                              "(SELECT id FROM tree)");
@@ -135,7 +136,8 @@ struct SqliteRegistryAccessor::Session {
   bool createdSchema = false;  // this session set the store's tables up
   int savepoints = 0;          // savepoints begun so far, for their names
   std::optional<SqliteStatement> findKey, keyExists, listValues, readValues, lastValue;
-  std::optional<SqliteStatement> insertKey, storeValue, deleteTreeValues, deleteTreeKeys;
+  std::optional<SqliteStatement> insertKey, storeValue, deleteValue, deleteTreeValues,
+      deleteTreeKeys;
 };
 
 SqliteRegistryAccessor::SqliteRegistryAccessor(std::filesystem::path file, AccessMode mode,
@@ -456,6 +458,25 @@ void SqliteRegistryAccessor::WriteData(std::string_view name, std::uint32_t type
   } catch (const RegistryError& failure) {
     throw RegistryError(
         WithReason("Failed to set data for '" + QuotedInMessage(name) + "'", failure));
+  }
+}
+
+bool SqliteRegistryAccessor::DeleteValue(std::string_view path, std::string_view name) {
+  try {
+    if (mode_ != AccessMode::Write) throw RegistryError("The registry was opened for reading");
+    if (Use(false) == nullptr) return false;  // a registry without keys
+    Session& session = Writable();
+    const std::optional<std::int64_t> key = FindKey(session, path);
+    if (!key) return false;
+    FoldCaseInto(name, foldedName_);
+    StatementUse remove(*session.deleteValue);
+    remove->BindInt(1, *key).BindText(2, foldedName_);
+    remove->Run();
+    if (current_ == key) values_.reset();
+    return sqlite3_changes(session.connection.Handle()) > 0;
+  } catch (const RegistryError& failure) {
+    throw RegistryError(
+        WithReason("Failed to delete value '" + QuotedInMessage(name) + "'", failure));
   }
 }
 

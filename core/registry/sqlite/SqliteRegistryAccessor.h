@@ -54,6 +54,7 @@ class SqliteRegistryAccessor final : public RegistryAccessor {
   bool CreateKey(std::string_view path) override;
   void WriteString(std::string_view path, std::string_view name, std::string_view value) override;
   void WriteData(std::string_view name, std::uint32_t type, std::string_view data) override;
+  bool DeleteValue(std::string_view path, std::string_view name) override;
   bool DeleteKey(std::string_view path) override;
   void CloseKey() override;
   void Commit() override;

@@ -285,6 +285,21 @@ void WinRegistryAccessor::WriteData(std::string_view name, std::uint32_t type,
   }
 }
 
+bool WinRegistryAccessor::DeleteValue(std::string_view path, std::string_view name) {
+  // No key or value has a name with a zero byte.
+  if (HasZeroByte(path) || HasZeroByte(name)) return false;
+  LONG result = ERROR_ACCESS_DENIED;  // a reading accessor changes nothing
+  if (mode_ == AccessMode::Write) {
+    KeyHandle key;
+    result = key.Open(root_, FullPath(path), KEY_SET_VALUE | kView);
+    if (result == ERROR_SUCCESS) result = ::RegDeleteValueW(key.Get(), WideFromUtf8(name).c_str());
+  }
+  if (result == ERROR_SUCCESS) return true;
+  if (result == ERROR_FILE_NOT_FOUND || result == ERROR_PATH_NOT_FOUND) return false;
+  throw RegistryError(
+      WithReason("Failed to delete value '" + QuotedInMessage(name) + "'", RegistryReason(result)));
+}
+
 std::optional<WinRegistryAccessor::ParentAndLeaf> WinRegistryAccessor::Split(
     std::string_view path) const {
   if (mode_ != AccessMode::Write || HasZeroByte(path)) return std::nullopt;
@@ -330,6 +345,27 @@ bool WinRegistryAccessor::RenameKey(std::string_view path, std::string_view newN
   if (result == ERROR_SUCCESS) return true;
   if (result == ERROR_FILE_NOT_FOUND || result == ERROR_PATH_NOT_FOUND) return false;
   throw RegistryError(KeyNotText(path, "moved aside", RegistryReason(result)));
+}
+
+void WinRegistryAccessor::CheckKeyWritable(std::string_view path) {
+  CloseKey();
+  if (HasZeroByte(path)) throw RegistryError(KeyNotText(path, "opened for writing"));
+  if (mode_ != AccessMode::Write) {
+    throw RegistryError(KeyNotText(path, "opened for writing", RegistryReason(ERROR_ACCESS_DENIED)));
+  }
+  std::string key = FullPath(path);
+  while (key.ends_with('\\')) key.pop_back();
+  for (;;) {
+    KeyHandle handle;
+    const LONG result = handle.Open(root_, key, KEY_ALL_ACCESS | kView);
+    if (result == ERROR_SUCCESS) return;
+    if (result != ERROR_FILE_NOT_FOUND && result != ERROR_PATH_NOT_FOUND) {
+      throw RegistryError(KeyNotText(key, "opened for writing", RegistryReason(result)));
+    }
+    if (key.empty()) return;
+    const std::size_t parent = key.rfind('\\');
+    key.resize(parent == std::string::npos ? 0 : parent);
+  }
 }
 
 void WinRegistryAccessor::CloseKey() { current_.Reset(); }

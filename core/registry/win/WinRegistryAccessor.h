@@ -14,10 +14,11 @@ namespace ostrel::win {
 
 // One operation's access to the Windows registry below `root`\`baseKeyPath`, over the registry
 // functions: RegOpenKeyExW, RegCreateKeyExW, RegQueryInfoKeyW, RegEnumValueW, RegEnumKeyExW,
-// RegQueryValueExW, RegSetValueExW, RegDeleteKeyW, RegRenameKey and RegCloseKey. The current key
-// and every key opened on the way are closed on every path exactly once. Every call is a round
-// trip to the registry, so values are written through the last written key's handle, kept open
-// for the next value, and read with their data in one RegEnumValueW each.
+// RegQueryValueExW, RegSetValueExW, RegDeleteValueW, RegDeleteKeyW, RegRenameKey and
+// RegCloseKey. The current key and every key opened on the way are closed on every path exactly
+// once. Every call is a round trip to the registry, so values are written through the last
+// written key's handle, kept open for the next value, and read with their data in one
+// RegEnumValueW each.
 //
 // Names, paths and the data of the string types (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) are the
 // program's UTF-8 text here and UTF-16 in the registry (WideText.h converts exactly both ways);
@@ -38,8 +39,11 @@ class WinRegistryAccessor : public RegistryAccessor {
   bool CreateKey(std::string_view path) override;
   void WriteString(std::string_view path, std::string_view name, std::string_view value) override;
   void WriteData(std::string_view name, std::uint32_t type, std::string_view data) override;
+  bool DeleteValue(std::string_view path, std::string_view name) override;
   bool DeleteKey(std::string_view path) override;
   bool RenameKey(std::string_view path, std::string_view newName) override;
+  // Opens the key, or the nearest one above it that exists, with all access, as a change does.
+  void CheckKeyWritable(std::string_view path) override;
   void CloseKey() override;
   void Commit() override;
 

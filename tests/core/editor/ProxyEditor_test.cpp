@@ -36,7 +36,9 @@ TEST_F(ProxyEditorTest, FieldStartsWithTheStoredValue) {
     std::optional<StoredValue> stored;
     std::string shown;
   } cases[] = {
-      {"no value", std::nullopt, ""},
+      {"no product key", std::nullopt, ""},
+      // As an import of [-...\ostrel] leaves it: made again by a data set's save, without it.
+      {"a product key without the value", StringValue("Other", "x"), ""},
       {"host and port", StringValue("proxy", "proxy.example.com:8080"), "proxy.example.com:8080"},
       {"no proxy", StringValue("proxy", "noproxy"), "noproxy"},
       {"empty", StringValue("proxy", ""), ""},

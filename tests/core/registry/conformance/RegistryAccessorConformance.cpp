@@ -193,6 +193,70 @@ TEST_P(RegistryAccessorConformance, DeleteKeyRemovesTheWholeTreeAndNothingBeside
   EXPECT_FALSE(KeyExists(Store(), Key("Tree\\Branch")));
 }
 
+TEST_P(RegistryAccessorConformance, DeleteValueRemovesThatValueAloneFromItsKey) {
+  PutValues(Store(), Key("Product"),
+            {StringValue("proxy", "h:1"), {"Count", RegType::Dword, std::string("\x01\0\0\0", 4)},
+             StringValue("", "default")});
+  PutValues(Store(), Key("Product\\applications"), {StringValue("proxy", "kept")});
+  {
+    auto writer = Writer(Store());
+    // The current key stays current and shows the value gone.
+    ASSERT_TRUE(writer->OpenKey(Key("Product")));
+    EXPECT_EQ(writer->GetValueNames().size(), 3U);
+    EXPECT_TRUE(writer->DeleteValue(Key("PRODUCT"), "PROXY"));  // letter case ignored
+    EXPECT_FALSE(writer->GetDataInfo("proxy").has_value());
+    EXPECT_EQ(writer->GetValueNames().size(), 2U);
+    EXPECT_FALSE(writer->DeleteValue(Key("Product"), "proxy")) << "deleted already";
+    EXPECT_FALSE(writer->DeleteValue(Key("Missing"), "proxy"));
+    EXPECT_FALSE(writer->DeleteValue(Key("Product\\Missing\\Deeper"), "proxy"));
+    writer->Commit();
+  }
+  EXPECT_THAT(*ReadValues(Store(), Key("Product")),
+              UnorderedElementsAreArray(std::vector<StoredValue>{
+                  {"Count", RegType::Dword, std::string("\x01\0\0\0", 4)},
+                  StringValue("", "default")}));
+  EXPECT_EQ(ReadValues(Store(), Key("Product\\applications")),
+            std::vector<StoredValue>{StringValue("proxy", "kept")});
+  EXPECT_FALSE(KeyExists(Store(), Key("Missing")));
+}
+
+TEST_P(RegistryAccessorConformance, DeleteValueOfAReaderFailsAndDeletesNothing) {
+  PutValues(Store(), Key("Product"), {StringValue("proxy", "h:1")});
+  {
+    auto reader = Reader(Store());
+    try {
+      reader->DeleteValue(Key("Product"), "proxy");
+      ADD_FAILURE() << "a reader deleted a value";
+    } catch (const RegistryError& failure) {
+      EXPECT_THAT(failure.what(), ::testing::StartsWith("Failed to delete value 'proxy'\r"));
+    }
+  }
+  EXPECT_EQ(ReadValues(Store(), Key("Product")),
+            std::vector<StoredValue>{StringValue("proxy", "h:1")});
+}
+
+TEST_P(RegistryAccessorConformance, CheckKeyWritableChangesNothingAndFailsForAReader) {
+  PutValues(Store(), Key("Product\\applications"), {StringValue("A", "1")});
+  {
+    auto writer = Writer(Store());
+    ASSERT_TRUE(writer->OpenKey(Key("Product")));
+    EXPECT_NO_THROW(writer->CheckKeyWritable(Key("Product\\applications")));
+    // A missing key is judged by the key above it that exists.
+    EXPECT_NO_THROW(writer->CheckKeyWritable(Key("Product\\Missing\\Deeper\\")));
+    EXPECT_THROW(writer->GetValueNames(), RegistryError) << "the current key is closed";
+  }
+  EXPECT_FALSE(KeyExists(Store(), Key("Product\\Missing")));
+  EXPECT_EQ(ReadValues(Store(), Key("Product\\applications")),
+            std::vector<StoredValue>{StringValue("A", "1")});
+  auto reader = Reader(Store());
+  try {
+    reader->CheckKeyWritable(Key("Product\\applications"));
+    ADD_FAILURE() << "a reader may change the key";
+  } catch (const RegistryError& failure) {
+    EXPECT_THAT(failure.what(), ::testing::HasSubstr("applications was not opened for writing"));
+  }
+}
+
 TEST_P(RegistryAccessorConformance, WriteDataGoesToTheCurrentKey) {
   PutKey(Store(), Key("First"));
   PutKey(Store(), Key("Second"));
@@ -229,6 +293,14 @@ TEST_P(RegistryAccessorConformance, AccessorReleasedWithoutCommitUndoesEverythin
   EXPECT_EQ(ReadValues(Store(), Key("Old")), std::vector<StoredValue>{StringValue("kept", "1")});
   EXPECT_FALSE(KeyExists(Store(), Key("New")));
   EXPECT_FALSE(KeyExists(Store(), Key("Other")));
+
+  PutValues(Store(), Key("Old"), {StringValue("value", "2")});
+  {
+    auto writer = Writer(Store());
+    ASSERT_TRUE(writer->DeleteValue(Key("Old"), "value"));
+  }
+  EXPECT_THAT(*ReadValues(Store(), Key("Old")),
+              UnorderedElementsAreArray({StringValue("kept", "1"), StringValue("value", "2")}));
 }
 
 }  // namespace ostrel::testing

@@ -121,6 +121,27 @@ TEST_P(RegistryKeyAndProxyConformance, ProxyReadNeverFails) {
   }
 }
 
+TEST_P(RegistryKeyAndProxyConformance, ProxyRemovalTakesTheValueAloneAndAMissingOneIsNoFailure) {
+  if (!Backend().mayUseProductKey) GTEST_SKIP() << "the product key is not to be touched";
+  EXPECT_NO_THROW(RemoveProxySetting(Store())) << "no product key";
+  EXPECT_FALSE(KeyExists(Store(), kProductKey));
+  EXPECT_EQ(ReadProxyValue(Store()), std::nullopt);
+
+  PutValues(Store(), kProductKey, {StringValue("Other", "x")});
+  EXPECT_EQ(ReadProxyValue(Store()), std::nullopt) << "a product key without the value";
+  EXPECT_NO_THROW(RemoveProxySetting(Store()));
+
+  for (const std::string text : {"h:1", ""}) {
+    WriteProxySetting(Store(), text);
+    EXPECT_EQ(ReadProxyValue(Store()), text);
+    RemoveProxySetting(Store());
+    EXPECT_EQ(ReadProxyValue(Store()), std::nullopt);
+    // Read as the product reads it: no value, the same as an empty one.
+    EXPECT_EQ(ReadProxySetting(Store()), "");
+    EXPECT_EQ(ReadValues(Store(), kProductKey), std::vector<StoredValue>{StringValue("Other", "x")});
+  }
+}
+
 struct ProxyWriteFailure {
   StoreOp op;
   std::string message;
@@ -147,6 +168,33 @@ TEST_P(RegistryKeyAndProxyConformance, ProxyWriteFailsWithTheRegistryTexts) {
     }
     EXPECT_EQ(store.LiveAccessors(), 0);
     EXPECT_EQ(ReadProxySetting(Store()), "");
+  }
+}
+
+TEST_P(RegistryKeyAndProxyConformance, ProxyRemovalFailsWithItsTextAndTheStoresReason) {
+  if (!Backend().mayUseProductKey) GTEST_SKIP() << "the product key is not to be touched";
+  const std::string deleteFailed = "Failed to delete value 'proxy'";
+  const std::vector<ProxyWriteFailure> cases = {
+      {StoreOp::Open, deleteFailed + "\rInjected failure: the registry cannot be opened"},
+      {StoreOp::DeleteValue, deleteFailed},
+      {StoreOp::Commit, deleteFailed + "\rInjected failure: the changes cannot be committed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StoreOpName(c.op));
+    WriteProxySetting(Store(), "host:1");
+    FaultInjectingStore store(Store());
+    store.FailOn(c.op);
+    try {
+      RemoveProxySetting(store);
+      ADD_FAILURE() << "no failure reported";
+    } catch (const RegistryError& failure) {
+      EXPECT_EQ(std::string(failure.what()), c.message);
+    }
+    EXPECT_EQ(store.LiveAccessors(), 0);
+    // Where each step shows as it is made, a failed commit comes after the removal.
+    if (Backend().rollsBack || c.op != StoreOp::Commit) {
+      EXPECT_EQ(ReadProxyValue(Store()), "host:1");
+    }
   }
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -163,10 +164,13 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
       const std::string_view name = nameOf(group.firstItem);
       std::string folded;
       names.ForEachOfHash(group.hash, [&](Entry& entry) {
-        const std::string_view lineName = *NameOf(entry.Line());
-        if (lineName != name) {
+        // `name` holds no "=": a line that goes on with "=" after it has that very name.
+        const std::string_view line = entry.Line();
+        const bool sameName =
+            line.size() > name.size() && line[name.size()] == '=' && line.starts_with(name);
+        if (!sameName) {
           if (folded.empty()) folded = FoldCase(name);
-          if (FoldCase(lineName) != folded) return;
+          if (FoldCase(*NameOf(line)) != folded) return;
         }
         members.push_back({&entry, 0, std::nullopt});
       });
@@ -243,13 +247,38 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
       if (next < records.size()) comingIn.Set(records[next].key, lines[records[next].index]);
     };
     if (!records.empty()) comingIn.Set(records[0].key, lines[records[0].index]);
+    // Whether the new line `at` comes before the staying line; lines of the same bytes keep the
+    // old one first, as adding one would.
+    MergeHead probe;
+    auto before = [&](std::size_t at) {
+      probe.Set(records[at].key, lines[records[at].index]);
+      return MergeOrder(probe, staying) < 0;
+    };
     for (Block& block : blocks) {
       for (Slot& slot : block) {
         if (slot.entry->sameHash == &leavingMark) continue;
         if (next < records.size()) {
-          // Lines of the same bytes keep the old one first, as adding one would.
           staying.Set(slot.key, slot.Line());
-          while (next < records.size() && MergeOrder(comingIn, staying) < 0) takeNext();
+          if (MergeOrder(comingIn, staying) < 0) {
+            // New lines come in runs (a vendor's numbered entries): the run's end is found by
+            // steps that double, then halving, each a comparison, instead of one per line.
+            std::size_t low = next + 1;  // lines before `low` come before the staying line
+            std::size_t high = low;      // and the line at `high`, when asked, does not
+            for (std::size_t step = 1; high < records.size() && before(high); step *= 2) {
+              low = high + 1;
+              high = low + step;
+            }
+            high = std::min(high, records.size());
+            while (low < high) {
+              const std::size_t middle = low + (high - low) / 2;
+              if (before(middle)) {
+                low = middle + 1;
+              } else {
+                high = middle;
+              }
+            }
+            while (next < low) takeNext();
+          }
         }
         append(std::move(slot));
       }

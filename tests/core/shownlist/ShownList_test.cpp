@@ -467,6 +467,39 @@ TEST(ShownListSetPairValues, MatchesSettingOneByOneUnderRandomSettings) {
   }
 }
 
+// A file of a vendor's numbered entries merged into a list that holds some of them: the new
+// lines come in runs of every length from none to hundreds between the lines that stay, some
+// of those replaced, some a new line of the very bytes of a line that stays (which stays first).
+TEST(ShownListSetPairValues, MatchesSettingOneByOneWithLongRunsOfNewLines) {
+  std::mt19937 random(2718);
+  StringList start;
+  std::vector<Setting> settings;
+  int entry = 0;
+  auto nextName = [&] {
+    std::string number = std::to_string(100000 + entry++).substr(1);
+    return (entry % 3 == 0 ? "Vendor Suite Entry " : "VENDOR SUITE ENTRY ") + number;
+  };
+  for (int run = 0; run < 60; ++run) {
+    const int length = run % 10 == 0 ? static_cast<int>(random() % 400) : run % 7;
+    for (int i = 0; i < length; ++i) settings.push_back({nextName(), "NEW"});
+    const std::string name = nextName();
+    switch (random() % 4) {
+      case 0: start.push_back(name + "=OLD"); break;
+      case 1:
+        start.push_back(name + "=OLD");
+        settings.push_back({name, "REPLACED"});
+        break;
+      case 2:
+        start.push_back(name + "=A=B");
+        settings.push_back({name + "=A", "B"});
+        break;
+      default: start.push_back(name + " PLAIN"); break;
+    }
+  }
+  std::shuffle(settings.begin(), settings.end(), random);
+  EXPECT_EQ(SetInOnePass(start, settings), SetOneByOne(start, settings));
+}
+
 TEST(ShownListSetPairValues, IsToldAsOneReset) {
   struct Counting final : ShownListObserver {
     int resets = 0;

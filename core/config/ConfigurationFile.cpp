@@ -10,34 +10,39 @@
 #include "core/config/StoredConfiguration.h"
 #include "core/pairs/DataSets.h"
 #include "core/registry/RegistryList.h"
-#include "core/shownlist/ShownList.h"
+#include "core/shownlist/ShownOrder.h"
 
 namespace ostrel {
 
 namespace {
 
-// Loads the data set, its names looked at in the same pass.
-void LoadForFile(RegistryStore& store, const NamedDataSet& set, ShownList& shown,
-                 const StoredNameRefused& refused) {
-  LoadDataSet(store, set, shown, LineCase::Upper, [&](std::string_view name) {
-    if (const std::optional<std::string> refusal = NameRefusal(name)) refused(set, *refusal);
-  });
+// The data set's lines as the window shows them, in its order, its names looked at as they load.
+StringList LinesForFile(RegistryStore& store, const NamedDataSet& set,
+                        const StoredNameRefused& refused) {
+  StringList lines;
+  ReadRegistryList(store, RegistryRoot::LocalMachine, set.keyPath, lines, LineCase::Upper,
+                   [&](std::string_view name) {
+                     if (const std::optional<std::string> refusal = NameRefusal(name)) {
+                       refused(set, *refusal);
+                     }
+                   });
+  PutInShownOrder(lines);
+  return lines;
 }
 
 }  // namespace
 
 RegFile DataSetFile(RegistryStore& store, const NamedDataSet& set,
                     const StoredNameRefused& refused) {
-  ShownList shown;
-  LoadForFile(store, set, shown, refused);
-  return BuildRegFile(set.keyPath, shown);
+  const StringList lines = LinesForFile(store, set, refused);
+  return BuildRegFile({SectionOf(set.keyPath, lines)});
 }
 
 RegFile WholeConfigurationFile(RegistryStore& store, const StoredNameRefused& refused) {
   const std::string proxy = LoadProxy(store);
-  std::array<ShownList, kDataSetCount> dataSets;
+  std::array<StringList, kDataSetCount> dataSets;
   for (int i = 0; i < kDataSetCount; ++i) {
-    LoadForFile(store, DataSetAt(i), dataSets[static_cast<std::size_t>(i)], refused);
+    dataSets[static_cast<std::size_t>(i)] = LinesForFile(store, DataSetAt(i), refused);
   }
   std::string productKey = kProductKeyPath;
   while (productKey.ends_with('\\')) productKey.pop_back();

@@ -28,9 +28,9 @@ void ChangeStoredPair(RegistryStore& store, const NamedDataSet& set, const std::
 }  // namespace
 
 void LoadDataSet(RegistryStore& store, const NamedDataSet& set, ShownList& shown,
-                 LineCase lineCase, const StoredNameLook& look) {
+                 LineCase lineCase) {
   StringList lines;
-  ReadRegistryList(store, RegistryRoot::LocalMachine, set.keyPath, lines, lineCase, look);
+  ReadRegistryList(store, RegistryRoot::LocalMachine, set.keyPath, lines, lineCase);
   shown.Assign(lines);
 }
 

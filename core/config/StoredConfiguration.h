@@ -17,10 +17,10 @@ namespace ostrel {
 // RegistryWriteError with the window's text.
 
 // Fills `shown` with the data set's lines as loaded from the registry, upper-cased as the window
-// shows them or as they are stored (ReadRegistryList, which tells `look` each stored name); a
-// missing key is an empty data set. After a failure `shown` is as it was.
+// shows them or as they are stored (ReadRegistryList); a missing key is an empty data set. After
+// a failure `shown` is as it was.
 void LoadDataSet(RegistryStore& store, const NamedDataSet& set, ShownList& shown,
-                 LineCase lineCase = LineCase::Upper, const StoredNameLook& look = {});
+                 LineCase lineCase = LineCase::Upper);
 
 // Replaces the data set's key by `lines`: in one transaction where the store has them, with
 // SaveWait's pause.

@@ -36,7 +36,8 @@ void ShownList::Impl::Fill(const StringList& lines) {
     sorted.push_back({KeyWords::Of(lines[i]), static_cast<std::uint32_t>(i), hash.value_or(0)});
     if (hash) ++named;
   }
-  SortRecords(sorted, lines);
+  // Lines loaded from the registry come in the order they were saved in, which is shown order.
+  if (!InShownOrder(sorted, lines)) SortRecords(sorted, lines);
 
   names.Reserve(named);
   blocks.reserve((sorted.size() + kBlockFill - 1) / kBlockFill);

@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/shownlist/ShownListSlots.h"
 #include "core/text/PrefetchMemory.h"
+#include "core/text/TextCompare.h"
 
 namespace ostrel::shown_list {
 
@@ -83,6 +86,44 @@ void SortRecords(std::vector<FillRecord>& records, const Lines& lines) {
   std::sort(records.begin(), records.end(),
             [](const FillRecord& a, const FillRecord& b) { return a.key < b.key; });
   SortRuns(records.data(), records.data() + records.size(), lines, 0);
+}
+
+// Negative, zero or positive as `a` comes before, with or after `b` in the order SortRecords
+// gives, for lines whose first key words are equal and cut short: by longer prefixes of their
+// keys, down to kChunksCompared chunks, then by the full comparison. Comparing the prefixes as
+// byte strings, a shorter one first, orders as comparing their chunks' words one by one does.
+inline int OrderOfTies(std::string_view a, std::string_view b) {
+  thread_local std::string keyA;  // their room serves every line
+  thread_local std::string keyB;
+  constexpr std::size_t kLongest = kKeyBytes * kChunksCompared;
+  for (std::size_t length = 2 * kKeyBytes;; length = std::min(2 * length, kLongest)) {
+    CollationKeyPrefixInto(a, length, keyA);
+    CollationKeyPrefixInto(b, length, keyB);
+    if (const int c = keyA.compare(keyB); c != 0) return c < 0 ? -1 : 1;
+    if (keyA.size() < length) break;  // whole keys, equal
+    if (length == kLongest) {
+      if (const int c = CompareTextIgnoreCase(a, b); c != 0) return c;
+      break;
+    }
+  }
+  const int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Whether the records of `lines`, in the order of `lines`, are in shown order already, so that
+// sorting them would leave every line where it is (as the store gives back lines it saved).
+template <typename Lines>
+bool InShownOrder(const std::vector<FillRecord>& records, const Lines& lines) {
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    const KeyWords& before = records[i - 1].key;
+    const KeyWords& key = records[i].key;
+    if (before < key) continue;
+    if (key < before) return false;
+    const std::string_view a = lines[records[i - 1].index];
+    const std::string_view b = lines[records[i].index];
+    if (key.MayBeCut() ? OrderOfTies(a, b) > 0 : a > b) return false;
+  }
+  return true;
 }
 
 }  // namespace ostrel::shown_list

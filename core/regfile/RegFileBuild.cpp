@@ -1,5 +1,7 @@
 #include "core/regfile/RegFileBuild.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/errors/QuotedInMessage.h"
@@ -51,10 +53,18 @@ void AppendEntry(RegFile& regFile, std::string_view line) {
   file.push_back(std::move(entry));
 }
 
-// Whether `text` is all ASCII, which every machine reads alike whatever its code page.
+// Whether `text` is all ASCII, which every machine reads alike whatever its code page. Eight
+// bytes at a time.
 bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & kHighBits) != 0) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
   }
   return true;
 }

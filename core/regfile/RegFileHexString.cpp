@@ -1,6 +1,7 @@
 #include "core/regfile/RegFileHexString.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/regfile/RegFileEntry.h"
 
@@ -57,8 +58,20 @@ std::optional<std::string> HexBytes(std::string_view data) {
 }  // namespace
 
 bool NeedsHexString(std::string_view value) {
-  for (const char c : value) {
-    if (static_cast<std::uint8_t>(c) < 0x20 && c != '\t') return true;
+  const auto isControl = [](char c) { return static_cast<std::uint8_t>(c) < 0x20 && c != '\t'; };
+  // Eight bytes at a time: only a word that holds a byte below 0x20 has its bytes looked at.
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  std::size_t i = 0;
+  for (; i + 8 <= value.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, value.data() + i, 8);
+    if (((word - 0x20 * kOnes) & ~word & 0x80 * kOnes) == 0) continue;
+    for (std::size_t j = i; j < i + 8; ++j) {
+      if (isControl(value[j])) return true;
+    }
+  }
+  for (; i < value.size(); ++i) {
+    if (isControl(value[i])) return true;
   }
   return false;
 }

@@ -107,6 +107,16 @@ TEST(BuildRegFile, WritesRegedit4WhenAllIsAsciiElseUtf16) {
         << c.what;
     EXPECT_EQ(file.lines.size(), c.lines.size() + 3) << c.what;
   }
+  // Lines are looked at eight bytes at a time: one byte beyond ASCII anywhere in a long line.
+  for (std::size_t at = 0; at < 24; ++at) {
+    for (const char beyond : {'\x80', '\xC3', '\xFF'}) {
+      std::string line = "NAME=" + std::string(19, 'x');
+      line[at] = beyond;
+      EXPECT_EQ(BuildRegFile({SectionOf(kApplicationsKeyPath, StringList{line})}).encoding,
+                FileTextEncoding::Utf16LE)
+          << "byte " << at;
+    }
+  }
 }
 
 TEST(BuildRegFile, WritesControlCharactersOfValuesAsHexAndLeavesOutNamesHoldingThem) {

@@ -21,6 +21,18 @@ TEST(RegFileHexString, ValuesWithControlCharactersButTabNeedHexData) {
   for (const char* value : {"", "a\tb", "C:\\X \"q\"", "\x7F", "\xC3\xBC"}) {
     EXPECT_FALSE(NeedsHexString(value)) << value;
   }
+  // Values are looked at eight bytes at a time: one byte anywhere in a long value, beside bytes
+  // just above the controls, DEL and bytes beyond ASCII.
+  for (std::size_t at = 0; at < 24; ++at) {
+    std::string value;
+    for (std::size_t i = 0; i < 24; ++i) value.push_back("\x20!\x7F\x80\xA0\xFF"[i % 6]);
+    for (const char control : {'\0', '\x01', '\n', '\r', '\x1F'}) {
+      value[at] = control;
+      EXPECT_TRUE(NeedsHexString(value)) << "byte " << at << ": " << int{control};
+    }
+    value[at] = '\t';
+    EXPECT_FALSE(NeedsHexString(value)) << "tab at " << at;
+  }
 }
 
 TEST(RegFileHexString, WritesTheRegistryEditorsLayout) {

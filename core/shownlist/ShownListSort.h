@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/shownlist/ShownListSlots.h"
@@ -88,17 +89,40 @@ void SortRecords(std::vector<FillRecord>& records, const Lines& lines) {
   SortRuns(records.data(), records.data() + records.size(), lines, 0);
 }
 
+// Longer prefixes of the keys of two neighbours compared, kept so that a line's serves its
+// comparison with the next line too. A length of zero: none made yet.
+struct TieKeys {
+  std::string a;
+  std::string b;
+  std::size_t aLength = 0;
+  std::size_t bLength = 0;
+
+  // The second line becomes the first of the next comparison.
+  void Next() {
+    std::swap(a, b);
+    aLength = bLength;
+    bLength = 0;
+  }
+};
+
 // Negative, zero or positive as `a` comes before, with or after `b` in the order SortRecords
 // gives, for lines whose first key words are equal and cut short: by longer prefixes of their
 // keys, down to kChunksCompared chunks, then by the full comparison. Comparing the prefixes as
 // byte strings, a shorter one first, orders as comparing their chunks' words one by one does.
-inline int OrderOfTies(std::string_view a, std::string_view b) {
-  thread_local std::string keyA;  // their room serves every line
-  thread_local std::string keyB;
+inline int OrderOfTies(std::string_view a, std::string_view b, TieKeys& keys) {
   constexpr std::size_t kLongest = kKeyBytes * kChunksCompared;
-  for (std::size_t length = 2 * kKeyBytes;; length = std::min(2 * length, kLongest)) {
-    CollationKeyPrefixInto(a, length, keyA);
-    CollationKeyPrefixInto(b, length, keyB);
+  const auto prefix = [](std::string_view line, std::size_t length, std::string& key,
+                         std::size_t& madeLength) {
+    // A whole key, shorter than asked for, serves every length.
+    if (madeLength < length && (madeLength == 0 || key.size() == madeLength)) {
+      CollationKeyPrefixInto(line, length, key);
+      madeLength = length;
+    }
+    return std::string_view(key).substr(0, length);
+  };
+  for (std::size_t length = 4 * kKeyBytes;; length = std::min(2 * length, kLongest)) {
+    const std::string_view keyA = prefix(a, length, keys.a, keys.aLength);
+    const std::string_view keyB = prefix(b, length, keys.b, keys.bLength);
     if (const int c = keyA.compare(keyB); c != 0) return c < 0 ? -1 : 1;
     if (keyA.size() < length) break;  // whole keys, equal
     if (length == kLongest) {
@@ -114,14 +138,16 @@ inline int OrderOfTies(std::string_view a, std::string_view b) {
 // sorting them would leave every line where it is (as the store gives back lines it saved).
 template <typename Lines>
 bool InShownOrder(const std::vector<FillRecord>& records, const Lines& lines) {
-  for (std::size_t i = 1; i < records.size(); ++i) {
+  thread_local TieKeys keys;  // their room serves every line
+  keys.aLength = keys.bLength = 0;
+  for (std::size_t i = 1; i < records.size(); ++i, keys.Next()) {
     const KeyWords& before = records[i - 1].key;
     const KeyWords& key = records[i].key;
     if (before < key) continue;
     if (key < before) return false;
     const std::string_view a = lines[records[i - 1].index];
     const std::string_view b = lines[records[i].index];
-    if (key.MayBeCut() ? OrderOfTies(a, b) > 0 : a > b) return false;
+    if (key.MayBeCut() ? OrderOfTies(a, b, keys) > 0 : a > b) return false;
   }
   return true;
 }

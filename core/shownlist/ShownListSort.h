@@ -89,7 +89,7 @@ void SortRecords(std::vector<FillRecord>& records, const Lines& lines) {
   SortRuns(records.data(), records.data() + records.size(), lines, 0);
 }
 
-// Longer prefixes of the keys of two neighbours compared, kept so that a line's serves its
+// Prefixes of the keys of two neighbours compared, kept so that a line's serves its
 // comparison with the next line too. A length of zero: none made yet.
 struct TieKeys {
   std::string a;
@@ -106,10 +106,10 @@ struct TieKeys {
 };
 
 // Negative, zero or positive as `a` comes before, with or after `b` in the order SortRecords
-// gives, for lines whose first key words are equal and cut short: by longer prefixes of their
-// keys, down to kChunksCompared chunks, then by the full comparison. Comparing the prefixes as
-// byte strings, a shorter one first, orders as comparing their chunks' words one by one does.
-inline int OrderOfTies(std::string_view a, std::string_view b, TieKeys& keys) {
+// gives: by prefixes of their keys, down to kChunksCompared chunks, then by the full
+// comparison. Comparing the prefixes as byte strings, a shorter one first, orders as comparing
+// their chunks' words one by one does.
+inline int OrderByKeys(std::string_view a, std::string_view b, TieKeys& keys) {
   constexpr std::size_t kLongest = kKeyBytes * kChunksCompared;
   const auto prefix = [](std::string_view line, std::size_t length, std::string& key,
                          std::size_t& madeLength) {
@@ -134,8 +134,19 @@ inline int OrderOfTies(std::string_view a, std::string_view b, TieKeys& keys) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-// Whether the records of `lines`, in the order of `lines`, are in shown order already, so that
-// sorting them would leave every line where it is (as the store gives back lines it saved).
+// Whether `lines` are in shown order already, so that sorting them would leave every line where
+// it is (as the store gives back the lines it saved).
+template <typename Lines>
+bool InShownOrder(const Lines& lines) {
+  thread_local TieKeys keys;  // their room serves every line
+  keys.aLength = keys.bLength = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i, keys.Next()) {
+    if (OrderByKeys(lines[i - 1], lines[i], keys) > 0) return false;
+  }
+  return true;
+}
+
+// The same for the records of `lines`, in the order of `lines`, their key words compared first.
 template <typename Lines>
 bool InShownOrder(const std::vector<FillRecord>& records, const Lines& lines) {
   thread_local TieKeys keys;  // their room serves every line
@@ -147,7 +158,7 @@ bool InShownOrder(const std::vector<FillRecord>& records, const Lines& lines) {
     if (key < before) return false;
     const std::string_view a = lines[records[i - 1].index];
     const std::string_view b = lines[records[i].index];
-    if (key.MayBeCut() ? OrderOfTies(a, b, keys) > 0 : a > b) return false;
+    if (key.MayBeCut() ? OrderByKeys(a, b, keys) > 0 : a > b) return false;
   }
   return true;
 }

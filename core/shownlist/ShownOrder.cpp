@@ -11,12 +11,12 @@ namespace ostrel {
 using namespace shown_list;
 
 void PutInShownOrder(StringList& lines) {
+  if (InShownOrder(lines)) return;
   std::vector<FillRecord> records;
   records.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     records.push_back({KeyWords::Of(lines[i]), static_cast<std::uint32_t>(i), 0});
   }
-  if (InShownOrder(records, lines)) return;
   SortRecords(records, lines);
   StringList sorted;
   sorted.reserve(lines.size());

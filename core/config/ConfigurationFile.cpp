@@ -1,8 +1,8 @@
 #include "core/config/ConfigurationFile.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -56,9 +56,10 @@ RegFile WholeConfigurationFile(RegistryStore& store, const StoredNameRefused& re
 
 void ReplaceDataSets(RegFile& file) {
   for (int i = 0; i < kDataSetCount; ++i) {
+    // A key's line follows a line's end: the file begins with its header.
     const std::string section = SectionName(DataSetAt(i).keyPath);
-    const auto at = std::find(file.lines.begin(), file.lines.end(), "[" + section + "]");
-    if (at != file.lines.end()) file.lines.insert(at, "[-" + section + "]");
+    const std::size_t at = file.text.find("\r\n[" + section + "]\r\n");
+    if (at != std::string::npos) file.text.insert(at + 2, "[-" + section + "]\r\n");
   }
 }
 

@@ -20,8 +20,7 @@ namespace {
 // begins with "=" as ""="VALUE", one without "=" as """LINE". A line whose quoted part before the
 // value would hold a control character is named the same way and left out.
 void AppendEntry(RegFile& regFile, std::string_view line) {
-  StringList& file = regFile.lines;
-  const FileTextEncoding encoding = regFile.encoding;
+  std::string& file = regFile.text;
   // Escaping adds no "=", so the first "=" of the line is the first of its escaped text.
   const std::size_t eq = line.find('=');
   const bool badName = NeedsHexString(line.substr(0, eq));
@@ -30,27 +29,27 @@ void AppendEntry(RegFile& regFile, std::string_view line) {
   }
   if (badName) return;
 
-  std::string entry;
-  entry.reserve(line.size() + line.size() / 8 + 6);
   if (eq == std::string_view::npos) {
-    entry.append("\"\"\"");
-    AppendRegString(entry, line);
-    entry.push_back('"');
-    file.push_back(std::move(entry));
+    file.append("\"\"\"");
+    AppendRegString(file, line);
+    file.append("\"\r\n");
     return;
   }
-  entry.push_back('"');
-  AppendRegString(entry, line.substr(0, eq));
   const std::string_view value = line.substr(eq + 1);
   if (NeedsHexString(value)) {
+    std::string entry = "\"";
+    AppendRegString(entry, line.substr(0, eq));
     entry.append("\"=");
-    AppendHexStringEntry(file, std::move(entry), value, encoding);
+    StringList hexLines;
+    AppendHexStringEntry(hexLines, std::move(entry), value, regFile.encoding);
+    for (const std::string& hexLine : hexLines) file.append(hexLine).append("\r\n");
     return;
   }
-  entry.append("\"=\"");
-  AppendRegString(entry, value);
-  entry.push_back('"');
-  file.push_back(std::move(entry));
+  file.push_back('"');
+  AppendRegString(file, line.substr(0, eq));
+  file.append("\"=\"");
+  AppendRegString(file, value);
+  file.append("\"\r\n");
 }
 
 // Whether `text` is all ASCII, which every machine reads alike whatever its code page. Eight
@@ -70,15 +69,20 @@ bool IsAscii(std::string_view text) {
 }
 
 // REGEDIT4 when every text of the file is ASCII; UTF-16 as soon as one character is beyond it, as
-// an 8-bit file would be read in the code page of the machine that imports it.
-FileTextEncoding ChooseEncoding(const std::vector<RegFileSection>& sections) {
+// an 8-bit file would be read in the code page of the machine that imports it. Adds the size of
+// every text to `size`.
+FileTextEncoding ChooseEncoding(const std::vector<RegFileSection>& sections, std::size_t& size) {
+  bool ascii = true;
   for (const RegFileSection& section : sections) {
-    if (!IsAscii(section.keyPath)) return FileTextEncoding::Utf16LE;
+    size += section.keyPath.size();
+    ascii = ascii && IsAscii(section.keyPath);
     for (std::size_t i = 0; i < section.count; ++i) {
-      if (!IsAscii(section.line(i))) return FileTextEncoding::Utf16LE;
+      const std::string_view line = section.line(i);
+      size += line.size();
+      ascii = ascii && IsAscii(line);
     }
   }
-  return FileTextEncoding::Ansi;
+  return ascii ? FileTextEncoding::Ansi : FileTextEncoding::Utf16LE;
 }
 
 }  // namespace
@@ -95,16 +99,17 @@ RegFileSection SectionOf(std::string_view keyPath, const StringList& lines) {
 
 RegFile BuildRegFile(const std::vector<RegFileSection>& sections) {
   RegFile file;
-  file.encoding = ChooseEncoding(sections);
-  std::size_t count = 2;
-  for (const RegFileSection& section : sections) count += section.count + 2;
-  file.lines.reserve(count);
-  file.lines.emplace_back(file.encoding == FileTextEncoding::Utf16LE
-                              ? "Windows Registry Editor Version 5.00"
-                              : "REGEDIT4");
+  std::size_t size = 0;
+  file.encoding = ChooseEncoding(sections, size);
+  // Room for the lines as they are, an eighth more for their escapes, and their quotes and ends.
+  std::size_t lines = 2;
+  for (const RegFileSection& section : sections) lines += section.count + 2;
+  file.text.reserve(64 + size + size / 8 + 8 * lines);
+  file.text.append(file.encoding == FileTextEncoding::Utf16LE
+                       ? "Windows Registry Editor Version 5.00\r\n"
+                       : "REGEDIT4\r\n");
   for (const RegFileSection& section : sections) {
-    file.lines.emplace_back();
-    file.lines.push_back("[HKEY_LOCAL_MACHINE" + section.keyPath + "]");
+    file.text.append("\r\n[HKEY_LOCAL_MACHINE").append(section.keyPath).append("]\r\n");
     for (std::size_t i = 0; i < section.count; ++i) {
       AppendEntry(file, section.line(i));
     }
@@ -117,15 +122,17 @@ RegFile BuildRegFile(std::string_view keyPath, const ShownList& lines) {
 }
 
 void WriteRegFile(const std::string& path, const RegFile& file) {
-  WriteTextFileLines(path, file.lines, file.encoding);
+  // A REGEDIT4 file is all ASCII: its text is its bytes.
+  if (file.encoding == FileTextEncoding::Ansi) {
+    WriteFileBytes(path, file.text);
+  } else {
+    WriteFileBytes(path, RegFileBytes(file));
+  }
 }
 
 std::string RegFileBytes(const RegFile& file) {
   std::string bytes(FileStartBytes(file.encoding));
-  for (const std::string& line : file.lines) {
-    AppendInFileEncoding(bytes, line, file.encoding);
-    AppendInFileEncoding(bytes, "\r\n", file.encoding);
-  }
+  AppendInFileEncoding(bytes, file.text, file.encoding);
   return bytes;
 }
 

@@ -13,11 +13,11 @@ namespace ostrel {
 
 class ShownList;
 
-// A registration file as built: its lines in the program's text, each to be written followed by
-// CR LF, in `encoding`.
+// A registration file as built: its lines in the program's text, to be written in `encoding`.
 struct RegFile {
   FileTextEncoding encoding = FileTextEncoding::Ansi;
-  StringList lines;
+  // Every line followed by CR LF, which no line holds otherwise.
+  std::string text;
   // The message for each line that is malformatted ("Malformatted String:" and the line's
   // escaped text), in the order of the lines: shown to whoever exports the file, as errors.
   StringList malformed;

@@ -47,7 +47,7 @@ class OpenFile {
 
   bool IsOpen() const { return file_ != nullptr; }
 
-  bool Write(const std::string& text) {
+  bool Write(std::string_view text) {
     return std::fwrite(text.data(), 1, text.size(), file_) == text.size();
   }
 
@@ -135,11 +135,10 @@ constexpr unsigned long kNoFileName = ENOENT;
 constexpr unsigned long kIsFolder = EISDIR;
 #endif
 
-// Writes the file as WriteTextFileLines does, with `start` first and each line and its CR LF
-// appended to the output by `appendLine`.
-template <typename AppendLine>
-void WriteLines(const std::string& path, const StringList& lines, std::string_view start,
-                AppendLine&& appendLine) {
+// Replaces the file at `path` by what `writeContent` writes to the open file given it, returning
+// false when a write failed, as WriteTextFileLines says.
+template <typename WriteContent>
+void ReplaceFile(const std::string& path, WriteContent&& writeContent) {
   const auto cannotCreate = [&path](const std::string& reason) {
     return FileError("Cannot create file " + path, reason);
   };
@@ -159,18 +158,7 @@ void WriteLines(const std::string& path, const StringList& lines, std::string_vi
     OpenFile file(temporary.Path());
     if (!file.IsOpen()) throw cannotCreate(LastSystemReason());
     ClearLastReason();
-    std::string chunk;
-    constexpr std::size_t kChunk = 1 << 20;
-    chunk.reserve(kChunk + 4096);
-    chunk.append(start);
-    for (const std::string& line : lines) {
-      appendLine(chunk, line);
-      if (chunk.size() >= kChunk) {
-        if (!file.Write(chunk)) throw writeFailed(LastSystemReason());
-        chunk.clear();
-      }
-    }
-    if (!file.Write(chunk) || !file.Close()) throw writeFailed(LastSystemReason());
+    if (!writeContent(file) || !file.Close()) throw writeFailed(LastSystemReason());
   }
 
   // The new file keeps the permissions of the one it replaces.
@@ -181,6 +169,27 @@ void WriteLines(const std::string& path, const StringList& lines, std::string_vi
   fs::rename(temporary.Path(), target, error);
   if (error) throw cannotCreate(SystemReason(error));
   temporary.Kept();
+}
+
+// Writes the file as WriteTextFileLines does, with `start` first and each line and its CR LF
+// appended to the output by `appendLine`.
+template <typename AppendLine>
+void WriteLines(const std::string& path, const StringList& lines, std::string_view start,
+                AppendLine&& appendLine) {
+  ReplaceFile(path, [&](OpenFile& file) {
+    std::string chunk;
+    constexpr std::size_t kChunk = 1 << 20;
+    chunk.reserve(kChunk + 4096);
+    chunk.append(start);
+    for (const std::string& line : lines) {
+      appendLine(chunk, line);
+      if (chunk.size() >= kChunk) {
+        if (!file.Write(chunk)) return false;
+        chunk.clear();
+      }
+    }
+    return file.Write(chunk);
+  });
 }
 
 }  // namespace
@@ -197,6 +206,10 @@ void WriteTextFileLines(const std::string& path, const StringList& lines,
                AppendInFileEncoding(out, line, encoding);
                AppendInFileEncoding(out, "\r\n", encoding);
              });
+}
+
+void WriteFileBytes(const std::string& path, std::string_view bytes) {
+  ReplaceFile(path, [bytes](OpenFile& file) { return file.Write(bytes); });
 }
 
 }  // namespace ostrel

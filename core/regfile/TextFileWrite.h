@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/pairs/StringList.h"
 #include "core/text/FileTextEncoding.h"
@@ -16,5 +17,8 @@ void WriteTextFileLines(const std::string& path, const StringList& lines);
 // its byte-order mark.
 void WriteTextFileLines(const std::string& path, const StringList& lines,
                         FileTextEncoding encoding);
+
+// Writes `bytes` to `path` as they are, replacing what is there as WriteTextFileLines does.
+void WriteFileBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace ostrel

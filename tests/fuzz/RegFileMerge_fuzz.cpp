@@ -152,11 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!names.insert(ostrel::FoldCase(name)).second) return 0;
   }
   const ostrel::RegFile file = ostrel::BuildRegFile(ostrel::kApplicationsKeyPath, merged);
-  std::string text(ostrel::FileStartBytes(file.encoding));
-  for (const std::string& line : file.lines) {
-    ostrel::AppendInFileEncoding(text, line, file.encoding);
-    ostrel::AppendInFileEncoding(text, "\r\n", file.encoding);
-  }
+  const std::string text = ostrel::RegFileBytes(file);
   ostrel::ShownList again;
   ostrel::ReadRegFileSection(text, std::string("HKEY_LOCAL_MACHINE") + ostrel::kApplicationsKeyPath,
                              [&](const ostrel::RegFileEntry& entry) {

@@ -12,10 +12,22 @@
 namespace ostrel {
 namespace {
 
+// The file's lines: its text split at each CR LF, which ends every line.
+StringList LinesOf(const RegFile& file) {
+  EXPECT_TRUE(file.text.empty() || file.text.ends_with("\r\n"));
+  StringList lines;
+  for (std::size_t at = 0; at < file.text.size();) {
+    const std::size_t end = file.text.find("\r\n", at);
+    lines.push_back(file.text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
 TEST(BuildRegFile, EmptyListGivesTheThreeHeaderLines) {
   ShownList list;
   const RegFile file = BuildRegFile(kApplicationsKeyPath, list);
-  EXPECT_EQ(file.lines,
+  EXPECT_EQ(LinesOf(file),
             (StringList{"REGEDIT4", "",
                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]"}));
   EXPECT_TRUE(file.malformed.empty());
@@ -43,7 +55,7 @@ TEST(BuildRegFile, WritesEachLineAsAQuotedEntry) {
     ShownList list;
     list.Add(c.line);
     const RegFile built = BuildRegFile(kApplicationsKeyPath, list);
-    const StringList& file = built.lines;
+    const StringList file = LinesOf(built);
     ASSERT_EQ(file.size(), 4u) << c.line;
     EXPECT_EQ(file[3], c.entry) << c.line;
     EXPECT_EQ(built.malformed.size(), c.malformed ? 1u : 0u) << c.line;
@@ -54,7 +66,7 @@ TEST(BuildRegFile, NamesEveryLineWithoutANameAndStillWritesIt) {
   ShownList list;
   list.Assign({"B=2", "=X\\Y", "A=1", "PLAIN"});
   const RegFile built = BuildRegFile(kRestrictionsKeyPath, list);
-  const StringList& file = built.lines;
+  const StringList file = LinesOf(built);
   const std::map<std::string, std::string> entryOf = {{"B=2", R"("B"="2")"},
                                                       {"=X\\Y", R"(""="X\\Y")"},
                                                       {"A=1", R"("A"="1")"},
@@ -100,12 +112,13 @@ TEST(BuildRegFile, WritesRegedit4WhenAllIsAsciiElseUtf16) {
     list.Assign(c.lines);
     const RegFile file = BuildRegFile(kApplicationsKeyPath, list);
     EXPECT_EQ(file.encoding, c.encoding) << c.what;
-    ASSERT_FALSE(file.lines.empty());
-    EXPECT_EQ(file.lines[0], c.encoding == FileTextEncoding::Ansi
-                                 ? "REGEDIT4"
-                                 : "Windows Registry Editor Version 5.00")
+    const StringList lines = LinesOf(file);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], c.encoding == FileTextEncoding::Ansi
+                            ? "REGEDIT4"
+                            : "Windows Registry Editor Version 5.00")
         << c.what;
-    EXPECT_EQ(file.lines.size(), c.lines.size() + 3) << c.what;
+    EXPECT_EQ(lines.size(), c.lines.size() + 3) << c.what;
   }
   // Lines are looked at eight bytes at a time: one byte beyond ASCII anywhere in a long line.
   for (std::size_t at = 0; at < 24; ++at) {
@@ -123,10 +136,11 @@ TEST(BuildRegFile, WritesControlCharactersOfValuesAsHexAndLeavesOutNamesHoldingT
   ShownList list;
   list.Assign({"A=x\r\ny", "B=tab\tstays", "BAD\nNAME=1", "C=2", "NO\rNAME", "=\n"});
   const RegFile file = BuildRegFile(kApplicationsKeyPath, list);
-  EXPECT_EQ(file.lines, (StringList{"REGEDIT4", "",
-                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]",
-                                    R"(""=hex(1):0a,00)", R"("A"=hex(1):78,0d,0a,79,00)",
-                                    R"("B"="tab	stays")", R"("C"="2")"}));
+  EXPECT_EQ(
+      LinesOf(file),
+      (StringList{"REGEDIT4", "", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]",
+                  R"(""=hex(1):0a,00)", R"("A"=hex(1):78,0d,0a,79,00)", R"("B"="tab	stays")",
+                  R"("C"="2")"}));
   EXPECT_EQ(file.malformed,
             (StringList{"Malformatted String:=\n", "Malformatted String:BAD\nNAME=1",
                         "Malformatted String:NO\rNAME"}));
@@ -138,12 +152,13 @@ TEST(BuildRegFile, WritesSeveralSectionsInOneFile) {
   const RegFile file = BuildRegFile({SectionOf(kApplicationsKeyPath, applications),
                                      SectionOf(kRestrictionsKeyPath, StringList{}),
                                      SectionOf("\\SOFTWARE\\Vantrel\\ostrel", product)});
-  EXPECT_EQ(file.lines, (StringList{"REGEDIT4", "",
-                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]",
-                                    R"("B"="2")", R"("A"="C:\\A.EXE")", "",
-                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\restrictions]",
-                                    "", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel]",
-                                    R"("proxy"="http://proxy:8080")"}));
+  EXPECT_EQ(
+      LinesOf(file),
+      (StringList{"REGEDIT4", "", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\applications]",
+                  R"("B"="2")", R"("A"="C:\\A.EXE")", "",
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel\\restrictions]", "",
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantrel\\ostrel]",
+                  R"("proxy"="http://proxy:8080")"}));
 }
 
 }  // namespace

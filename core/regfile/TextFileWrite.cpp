@@ -12,7 +12,6 @@
 #include "core/errors/ConfigError.h"
 #include "core/errors/SystemReason.h"
 #include "core/text/FilePath.h"
-#include "core/text/FileTextEncoding.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -171,18 +170,15 @@ void ReplaceFile(const std::string& path, WriteContent&& writeContent) {
   temporary.Kept();
 }
 
-// Writes the file as WriteTextFileLines does, with `start` first and each line and its CR LF
-// appended to the output by `appendLine`.
-template <typename AppendLine>
-void WriteLines(const std::string& path, const StringList& lines, std::string_view start,
-                AppendLine&& appendLine) {
-  ReplaceFile(path, [&](OpenFile& file) {
+}  // namespace
+
+void WriteTextFileLines(const std::string& path, const StringList& lines) {
+  ReplaceFile(path, [&lines](OpenFile& file) {
     std::string chunk;
     constexpr std::size_t kChunk = 1 << 20;
     chunk.reserve(kChunk + 4096);
-    chunk.append(start);
     for (const std::string& line : lines) {
-      appendLine(chunk, line);
+      chunk.append(line).append("\r\n");
       if (chunk.size() >= kChunk) {
         if (!file.Write(chunk)) return false;
         chunk.clear();
@@ -190,22 +186,6 @@ void WriteLines(const std::string& path, const StringList& lines, std::string_vi
     }
     return file.Write(chunk);
   });
-}
-
-}  // namespace
-
-void WriteTextFileLines(const std::string& path, const StringList& lines) {
-  WriteLines(path, lines, {},
-             [](std::string& out, const std::string& line) { out.append(line).append("\r\n"); });
-}
-
-void WriteTextFileLines(const std::string& path, const StringList& lines,
-                        FileTextEncoding encoding) {
-  WriteLines(path, lines, FileStartBytes(encoding),
-             [encoding](std::string& out, const std::string& line) {
-               AppendInFileEncoding(out, line, encoding);
-               AppendInFileEncoding(out, "\r\n", encoding);
-             });
 }
 
 void WriteFileBytes(const std::string& path, std::string_view bytes) {

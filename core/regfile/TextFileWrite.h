@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "core/pairs/StringList.h"
-#include "core/text/FileTextEncoding.h"
 
 namespace ostrel {
 
@@ -12,11 +11,6 @@ namespace ostrel {
 // new content is complete, so a failed write leaves it as it was. Throws FileError
 // "Cannot create file %s" or "Stream write error", with the system's reason in its Reason().
 void WriteTextFileLines(const std::string& path, const StringList& lines);
-
-// The same with the program's text of `lines` and their line ends written in `encoding`, after
-// its byte-order mark.
-void WriteTextFileLines(const std::string& path, const StringList& lines,
-                        FileTextEncoding encoding);
 
 // Writes `bytes` to `path` as they are, replacing what is there as WriteTextFileLines does.
 void WriteFileBytes(const std::string& path, std::string_view bytes);

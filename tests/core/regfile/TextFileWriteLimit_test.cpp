@@ -5,8 +5,10 @@
 #include <sys/resource.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -53,23 +55,30 @@ TEST(TextFileWriteLimit, AWriteStoppedHalfwayKeepsTheOldFileWhole) {
   { std::ofstream(target, std::ios::binary) << "REGEDIT4\r\n\r\n[OLD]\r\n"; }
   // Large enough to need several chunks, so that the limit strikes in the middle.
   const StringList lines(200000, "\"NAME\"=\"C:\\\\PROGRAM FILES\\\\APP.EXE\"");
-
-  std::string failure;
-  {
-    FileSizeLimit limit(64 * 1024);
-    try {
-      WriteTextFileLines(target.string(), lines);
-    } catch (const FileError& error) {
-      failure = error.what();
+  std::string bytes;
+  for (const std::string& line : lines) bytes.append(line).append("\r\n");
+  const std::pair<const char*, std::function<void()>> writes[] = {
+      {"lines", [&] { WriteTextFileLines(target.string(), lines); }},
+      {"bytes", [&] { WriteFileBytes(target.string(), bytes); }},
+  };
+  for (const auto& [what, write] : writes) {
+    std::string failure;
+    {
+      FileSizeLimit limit(64 * 1024);
+      try {
+        write();
+      } catch (const FileError& error) {
+        failure = error.what();
+      }
     }
-  }
 
-  EXPECT_EQ(failure, "Stream write error");
-  EXPECT_EQ(Contents(target), "REGEDIT4\r\n\r\n[OLD]\r\n");
-  std::size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-    ++files;
-  EXPECT_EQ(files, 1u) << "the temporary file is removed";
+    EXPECT_EQ(failure, "Stream write error") << what;
+    EXPECT_EQ(Contents(target), "REGEDIT4\r\n\r\n[OLD]\r\n") << what;
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+      ++files;
+    EXPECT_EQ(files, 1u) << what << ": the temporary file is removed";
+  }
 }
 
 }  // namespace

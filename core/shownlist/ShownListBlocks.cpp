@@ -105,18 +105,13 @@ int ShownList::Impl::Insert(Slot slot) {
   // Whatever can fail comes before the first change, so that a failure leaves the list as it
   // was: room in the name index and in the block, and for a new block (the first one, or the
   // upper half of a block that gets too big) its own room and that of the blocks' arrays.
+  // A block always has room for one line more than a block keeps.
   if (hash) names.Reserve(1);
   const bool firstBlock = blocks.empty();
   Block fresh;
   if (firstBlock || blocks[place.block].size() == kBlockMax) {
-    fresh.reserve(firstBlock ? kBlockFill : kBlockMax + 1 - kBlockMax / 2);
+    fresh.reserve(Block::kCapacity);
     ReserveBlocks(blocks.size() + 1);
-  }
-  if (!firstBlock) {
-    Block& block = blocks[place.block];
-    if (block.size() == block.capacity()) {
-      block.reserve(std::min(2 * block.size(), kBlockMax + 1));
-    }
   }
 
   if (observer != nullptr) observer->ShownListAboutToInsert(row);
@@ -147,20 +142,15 @@ void ShownList::Impl::Take(int row) {
   CheckRow(row);
   const Place place = Locate(row);
   // As for an insertion, whatever can fail comes first: the name's hash (folding may
-  // allocate), room for merging a block that gets too small into its smaller neighbour, and
-  // for splitting the two again when that makes a block too big.
+  // allocate). A block that gets too small is merged into its smaller neighbour, or shares
+  // their lines with it when they would make a block too big; neither needs memory.
   const auto hash = NameIndex::HashOf(blocks[place.block][place.offset].Line());
   const bool merges = blocks[place.block].size() - 1 < kBlockMin &&
                       blocks[place.block].size() > 1 && blocks.size() > 1;
   std::size_t low = place.block;
-  Block upper;
-  if (merges) {
-    if (low + 1 == blocks.size() || (low > 0 && blocks[low - 1].size() < blocks[low + 1].size())) {
-      --low;
-    }
-    const std::size_t mergedSize = blocks[low].size() + blocks[low + 1].size() - 1;
-    if (blocks[low].capacity() < mergedSize) blocks[low].reserve(mergedSize);
-    if (mergedSize > kBlockMax) upper.reserve(mergedSize - mergedSize / 2);
+  if (merges &&
+      (low + 1 == blocks.size() || (low > 0 && blocks[low - 1].size() < blocks[low + 1].size()))) {
+    --low;
   }
 
   if (observer != nullptr) observer->ShownListAboutToRemove(row);
@@ -176,20 +166,26 @@ void ShownList::Impl::Take(int row) {
   } else if (merges) {
     Block& first = blocks[low];
     Block& second = blocks[low + 1];
-    first.insert(first.end(), std::make_move_iterator(second.begin()),
-                 std::make_move_iterator(second.end()));
-    blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(low) + 1);
-    lastKeys.erase(lastKeys.begin() + static_cast<std::ptrdiff_t>(low) + 1);
-    Block& merged = blocks[low];
-    lastKeys[low] = merged.back().key;
-    if (merged.size() > kBlockMax) {
-      const std::size_t half = merged.size() / 2;
-      upper.assign(std::make_move_iterator(merged.begin() + static_cast<std::ptrdiff_t>(half)),
-                   std::make_move_iterator(merged.end()));
-      merged.resize(half);
-      blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(low) + 1, std::move(upper));
-      KeepSplitKeys(low);
+    const std::size_t half = (first.size() + second.size()) / 2;
+    if (first.size() + second.size() <= kBlockMax) {
+      first.insert(first.end(), std::make_move_iterator(second.begin()),
+                   std::make_move_iterator(second.end()));
+      blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(low) + 1);
+      lastKeys.erase(lastKeys.begin() + static_cast<std::ptrdiff_t>(low) + 1);
+    } else {
+      if (first.size() > half) {
+        second.insert(second.begin(), std::make_move_iterator(first.begin() + half),
+                      std::make_move_iterator(first.end()));
+        first.resize(half);
+      } else {
+        Slot* const moved = second.begin() + (half - first.size());
+        first.insert(first.end(), std::make_move_iterator(second.begin()),
+                     std::make_move_iterator(moved));
+        second.erase(second.begin(), moved);
+      }
+      lastKeys[low + 1] = second.back().key;
     }
+    lastKeys[low] = blocks[low].back().key;
     Renumber();
   } else {
     rows.Grow(place.block, -1);

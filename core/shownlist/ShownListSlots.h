@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "core/shownlist/ShownListMemory.h"
 #include "core/text/TextCompare.h"
 
 namespace ostrel::shown_list {
@@ -68,8 +68,8 @@ constexpr std::size_t kBlockFill = 64;  // slots per block when a list is filled
 constexpr std::size_t kBlockMax = 128;  // a block beyond this is split in halves
 constexpr std::size_t kBlockMin = 16;   // a block below this is merged into a neighbour
 
-// One line of the list, its text in the same allocation right behind it, so that a line costs
-// one allocation and no string object.
+// One line of the list, its text in the same piece of memory right behind it, so that a line
+// costs one piece and no string object.
 struct Entry {
   Entry* sameHash = nullptr;  // the next entry whose name has the same hash
   std::uint32_t size = 0;
@@ -80,8 +80,9 @@ struct Entry {
 
 struct EntryRelease {
   void operator()(Entry* entry) const {
+    const std::size_t bytes = sizeof(Entry) + entry->size;
     entry->~Entry();
-    ::operator delete(entry);
+    GivePiece(entry, bytes);
   }
 };
 
@@ -96,8 +97,6 @@ struct Slot {
   std::string_view Line() const { return entry->Line(); }
 };
 
-using Block = std::vector<Slot>;
-
 // The pair name of `line`, when it has an "=".
 inline std::optional<std::string_view> NameOf(std::string_view line) {
   const std::size_t eq = line.find('=');
@@ -108,7 +107,7 @@ inline std::optional<std::string_view> NameOf(std::string_view line) {
 // An entry with room for a line of `size` bytes, its text still to be written.
 inline EntryPtr NewEntry(std::size_t size) {
   if (size > UINT32_MAX) throw std::length_error("ShownList: line too long");
-  void* memory = ::operator new(sizeof(Entry) + size);
+  void* memory = TakePiece(sizeof(Entry) + size);
   EntryPtr entry(new (memory) Entry);
   entry->size = static_cast<std::uint32_t>(size);
   return entry;

@@ -1,0 +1,24 @@
+#pragma once
+
+// The memory of the shown list's entries and blocks. Internal to core/shownlist/.
+
+#include <cstddef>
+
+namespace ostrel::shown_list {
+
+// Pieces of memory up to kLargestPiece bytes, aligned to 16 bytes, carved out of large chunks
+// that the system may back with large pages (on Linux, where it gives them on request), so
+// that a million lines take a few dozen entries of the processor's page table cache instead of
+// tens of thousands. Each size, in steps of 16 bytes, keeps the pieces given back for the next
+// piece of that size, so edits and merges reuse memory; when every piece is back, the chunks
+// are carved anew from their start. Chunks stay with the process for later lists. Larger
+// pieces come from the ordinary allocator. Safe to use from several threads.
+constexpr std::size_t kLargestPiece = 4096;
+
+// Throws std::bad_alloc when the system has no memory to give.
+void* TakePiece(std::size_t bytes);
+
+// `bytes` as given to the TakePiece that returned `piece`.
+void GivePiece(void* piece, std::size_t bytes) noexcept;
+
+}  // namespace ostrel::shown_list

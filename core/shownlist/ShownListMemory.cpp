@@ -42,25 +42,36 @@ void Show([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t bytes) {
 #endif
 }
 
-// A chunk of kChunkBytes, aligned to its size on Linux so that it can be one large page.
-char* NewChunk() {
+// At least `bytes`, from the system, beginning at a large page's boundary on Linux so that
+// all of it can be large pages; `bytes` a multiple of kChunkBytes.
+char* MapLarge(std::size_t bytes) {
 #if defined(__linux__)
-  void* const mapped = mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE,
+  void* const mapped = mmap(nullptr, bytes + kChunkBytes, PROT_READ | PROT_WRITE,
                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = (start + kChunkBytes - 1) & ~(kChunkBytes - 1);
   if (aligned > start) munmap(mapped, aligned - start);
-  if (aligned + kChunkBytes < start + 2 * kChunkBytes) {
-    munmap(reinterpret_cast<void*>(aligned + kChunkBytes), start + kChunkBytes - aligned);
-  }
-  char* const chunk = reinterpret_cast<char*>(aligned);
-  // A hint: where the system gives no large pages, the chunk is ordinary memory.
-  madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
-  return chunk;
+  munmap(reinterpret_cast<void*>(aligned + bytes), start + kChunkBytes - aligned);
+  char* const memory = reinterpret_cast<char*>(aligned);
+  // A hint: where the system gives no large pages, this is ordinary memory.
+  madvise(memory, bytes, MADV_HUGEPAGE);
+  return memory;
 #else
-  return static_cast<char*>(::operator new(kChunkBytes));
+  return static_cast<char*>(::operator new(bytes));
 #endif
+}
+
+void UnmapLarge(void* memory, [[maybe_unused]] std::size_t bytes) noexcept {
+#if defined(__linux__)
+  munmap(memory, bytes);
+#else
+  ::operator delete(memory);
+#endif
+}
+
+std::size_t LargeSize(std::size_t bytes) {
+  return (bytes + kChunkBytes - 1) / kChunkBytes * kChunkBytes;
 }
 
 struct FreePiece {
@@ -112,7 +123,7 @@ class Pieces {
   void NextChunk() {
     if (used_ == chunks_.size()) {
       chunks_.reserve(chunks_.size() + 1);
-      char* const chunk = NewChunk();
+      char* const chunk = MapLarge(kChunkBytes);
       Hide(chunk, kChunkBytes);
       chunks_.push_back(chunk);
     }
@@ -146,16 +157,19 @@ Pieces& ThePieces() {
 }  // namespace
 
 void* TakePiece(std::size_t bytes) {
+  if (bytes >= kChunkBytes) return MapLarge(LargeSize(bytes));
   if (bytes > kLargestPiece) return ::operator new(bytes);
   return ThePieces().Take(bytes);
 }
 
 void GivePiece(void* piece, std::size_t bytes) noexcept {
-  if (bytes > kLargestPiece) {
+  if (bytes >= kChunkBytes) {
+    UnmapLarge(piece, LargeSize(bytes));
+  } else if (bytes > kLargestPiece) {
     ::operator delete(piece);
-    return;
+  } else {
+    ThePieces().Give(piece, bytes);
   }
-  ThePieces().Give(piece, bytes);
 }
 
 }  // namespace ostrel::shown_list

@@ -368,6 +368,66 @@ StringList SetInOnePass(const StringList& start, const std::vector<Setting>& set
   return list.Lines();
 }
 
+// A block that gets too small beside a nearly full one: the two cannot become one block, so
+// they share their lines, whether they go from the block before to the one after or the other
+// way, and whichever of the two lost a line. Afterwards each line is found where it is, and
+// lines added beside each line go to the rows the sorted lines give.
+TEST(ShownList, ShrinkingBesideAFullBlockKeepsEveryRow) {
+  auto line = [](int i) { return "L" + std::to_string(100000 + i) + "=1"; };
+  // Four blocks of 64 filled lines, each with `added` lines more, the third shrinking to
+  // below a block's least size from its start or from its end.
+  const struct {
+    const char* what;
+    std::vector<int> added;
+    bool fromEnd;
+  } cases[] = {
+      {"into the block before, from its end", {0, 56, 0, 64}, true},
+      {"into the block before, from its start", {0, 56, 0, 64}, false},
+      {"into the block after, from its end", {0, 64, 0, 56}, true},
+      {"into the block after, from its start", {0, 64, 0, 56}, false},
+      {"the last block, from its end", {0, 0, 64, 0}, true},
+  };
+  for (const auto& c : cases) {
+    StringList start;
+    for (int i = 0; i < 4 * 64; ++i) start.push_back(line(4 * i));
+    ShownList list;
+    ReferenceList reference;
+    list.Assign(start);
+    reference.Assign(start);
+    for (int block = 0; block < 4; ++block) {
+      for (int i = 0; i < c.added[block]; ++i) {
+        const std::string added = line(4 * (64 * block + i) + 1);
+        ASSERT_EQ(list.Add(added), reference.Add(added)) << c.what;
+      }
+    }
+    const int shrinking = c.added[2] == 0 ? 2 : 3;
+    int first = 0;
+    for (int block = 0; block < shrinking; ++block) first += 64 + c.added[block];
+    for (int size = 64 + c.added[shrinking]; size > 64 + c.added[shrinking] - 60; --size) {
+      const int row = c.fromEnd ? first + size - 1 : first;
+      list.Remove(row);
+      reference.Remove(row);
+    }
+    ASSERT_EQ(list.Lines(), reference.lines) << c.what;
+    for (int row = 0; row < list.Count(); row += 5) {
+      ASSERT_EQ(list.FindPairName(PairName(reference.lines[row])), row) << c.what;
+    }
+    const StringList held = reference.lines;
+    for (const std::string& at : held) {
+      const int n = std::stoi(at.substr(1, 6)) - 100000;
+      for (const int side : {-1, 2}) {
+        const std::string added = line(n + side);
+        if (std::find(reference.lines.begin(), reference.lines.end(), added) !=
+            reference.lines.end()) {
+          continue;
+        }
+        ASSERT_EQ(list.Add(added), reference.Add(added)) << c.what << " " << added;
+      }
+    }
+    EXPECT_EQ(list.Lines(), reference.lines) << c.what;
+  }
+}
+
 TEST(ShownListSetPairValues, GivesTheLinesOfSettingEachPairInTurn) {
   const struct {
     const char* what;
@@ -524,10 +584,11 @@ TEST(ShownListSetPairValues, IsToldAsOneReset) {
   list.SetObserver(nullptr);
 }
 
-// An allocation that fails anywhere in an add or a removal leaves the list as it was, one that
-// fails in a fill leaves it empty, and either way the list goes on working: later adds and
-// removals give the rows a sorted copy gives. A list of some blocks, with adds into one place,
-// so that they split blocks, and removals in two, so that they merge blocks.
+// An allocation that fails anywhere in an add leaves the list as it was, one that fails in a
+// fill leaves it empty, a removal of a short line takes no memory at all, and either way the
+// list goes on working: later adds and removals give the rows a sorted copy gives. A list of
+// some blocks, with adds into one place, so that they split blocks, and removals in two, so
+// that they merge blocks.
 TEST(ShownListFailedAllocation, LeavesTheListWhole) {
   auto line = [](int i) {
     return "N" + std::to_string(10000 + (i * 7919) % 90000) + "=" + std::to_string(i);
@@ -542,10 +603,12 @@ TEST(ShownListFailedAllocation, LeavesTheListWhole) {
     const char* what;
     std::function<void(ShownList&, int)> change;
     bool keepsTheLines;  // else empty
+    bool allocates;
   } changes[] = {
-      {"add", [](ShownList& l, int i) { l.Add("N50000=" + std::to_string(i)); }, true},
-      {"remove", [](ShownList& l, int i) { l.Remove(i % 2 == 0 ? 0 : l.Count() / 2); }, true},
-      {"assign", [&](ShownList& l, int) { l.Assign(start); }, false},
+      {"add", [](ShownList& l, int i) { l.Add("N50000=" + std::to_string(i)); }, true, true},
+      {"remove", [](ShownList& l, int i) { l.Remove(i % 2 == 0 ? 0 : l.Count() / 2); }, true,
+       false},
+      {"assign", [&](ShownList& l, int) { l.Assign(start); }, false, true},
   };
   for (const auto& c : changes) {
     ShownList list;
@@ -567,7 +630,7 @@ TEST(ShownListFailedAllocation, LeavesTheListWhole) {
         if (!c.keepsTheLines) list.Assign(start);
       }
     }
-    EXPECT_GT(failures, 0) << c.what;
+    EXPECT_EQ(failures > 0, c.allocates) << c.what;
 
     StringList expected = list.Lines();
     ASSERT_TRUE(std::is_sorted(expected.begin(), expected.end(), before)) << c.what;

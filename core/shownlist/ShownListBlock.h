@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <new>
 #include <stdexcept>
@@ -14,11 +15,13 @@
 
 namespace ostrel::shown_list {
 
-// The slots of a block, with the interface of a vector, in memory of one size for every block:
-// room for the most lines a block holds before it is split, taken when the block first gets
-// room, so that an insertion never moves the block, and a block given back serves the next.
+// The slots of a block, with the interface of a vector, in memory of two sizes: room for the
+// lines of a filled block and a quarter more, so that the first few lines added to a block do
+// not move it, then for the most a block holds before it is split; blocks given back serve the
+// next ones.
 class Block {
  public:
+  static constexpr std::size_t kFilledCapacity = kBlockFill + kBlockFill / 4;
   static constexpr std::size_t kCapacity = kBlockMax + 1;
 
   using value_type = Slot;
@@ -27,12 +30,15 @@ class Block {
 
   Block() = default;
   Block(Block&& other) noexcept
-      : slots_(std::exchange(other.slots_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+      : slots_(std::exchange(other.slots_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {}
   Block& operator=(Block&& other) noexcept {
     if (this != &other) {
       Release();
       slots_ = std::exchange(other.slots_, nullptr);
       size_ = std::exchange(other.size_, 0);
+      capacity_ = std::exchange(other.capacity_, 0);
     }
     return *this;
   }
@@ -40,14 +46,20 @@ class Block {
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  std::size_t capacity() const { return slots_ == nullptr ? 0 : kCapacity; }
+  std::size_t capacity() const { return capacity_; }
 
-  // Takes the block's memory, when it has none yet; may throw std::bad_alloc.
+  // Room for `slots` slots, moving the block when it has less; may throw std::bad_alloc.
   void reserve(std::size_t slots) {
+    if (slots <= capacity_) return;
     if (slots > kCapacity) throw std::length_error("ShownList: block too big");
-    if (slots_ == nullptr && slots > 0) {
-      slots_ = static_cast<Slot*>(TakePiece(kCapacity * sizeof(Slot)));
-    }
+    const std::size_t capacity = slots <= kFilledCapacity ? kFilledCapacity : kCapacity;
+    auto* const moved = static_cast<Slot*>(TakePiece(capacity * sizeof(Slot)));
+    for (std::size_t i = 0; i < size_; ++i) new (moved + i) Slot(std::move(slots_[i]));
+    const std::size_t size = size_;
+    Release();
+    slots_ = moved;
+    size_ = static_cast<std::uint32_t>(size);
+    capacity_ = static_cast<std::uint32_t>(capacity);
   }
 
   Slot* data() { return slots_; }
@@ -103,28 +115,29 @@ class Block {
   // Makes `count` new slots at `at`, those after it moving up; returns the offset of `at`.
   std::size_t Open(Slot* at, std::size_t count) {
     const auto offset = static_cast<std::size_t>(at - slots_);
-    if (size_ + count > kCapacity) throw std::length_error("ShownList: block too big");
     reserve(size_ + count);
     for (std::size_t i = 0; i < count; ++i) new (slots_ + size_ + i) Slot();
     std::move_backward(slots_ + offset, slots_ + size_, slots_ + size_ + count);
-    size_ += count;
+    size_ += static_cast<std::uint32_t>(count);
     return offset;
   }
 
   void Shrink(std::size_t size) {
     for (std::size_t i = size; i < size_; ++i) slots_[i].~Slot();
-    size_ = size;
+    size_ = static_cast<std::uint32_t>(size);
   }
 
   void Release() {
     if (slots_ == nullptr) return;
     clear();
-    GivePiece(slots_, kCapacity * sizeof(Slot));
+    GivePiece(slots_, capacity_ * sizeof(Slot));
     slots_ = nullptr;
+    capacity_ = 0;
   }
 
   Slot* slots_ = nullptr;
-  std::size_t size_ = 0;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 0;
 };
 
 }  // namespace ostrel::shown_list

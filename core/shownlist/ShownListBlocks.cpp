@@ -105,14 +105,14 @@ int ShownList::Impl::Insert(Slot slot) {
   // Whatever can fail comes before the first change, so that a failure leaves the list as it
   // was: room in the name index and in the block, and for a new block (the first one, or the
   // upper half of a block that gets too big) its own room and that of the blocks' arrays.
-  // A block always has room for one line more than a block keeps.
   if (hash) names.Reserve(1);
   const bool firstBlock = blocks.empty();
   Block fresh;
   if (firstBlock || blocks[place.block].size() == kBlockMax) {
-    fresh.reserve(Block::kCapacity);
+    fresh.reserve(firstBlock ? kBlockFill : kBlockMax + 1 - kBlockMax / 2);
     ReserveBlocks(blocks.size() + 1);
   }
+  if (!firstBlock) blocks[place.block].reserve(blocks[place.block].size() + 1);
 
   if (observer != nullptr) observer->ShownListAboutToInsert(row);
   if (firstBlock) blocks.push_back(std::move(fresh));
@@ -142,15 +142,26 @@ void ShownList::Impl::Take(int row) {
   CheckRow(row);
   const Place place = Locate(row);
   // As for an insertion, whatever can fail comes first: the name's hash (folding may
-  // allocate). A block that gets too small is merged into its smaller neighbour, or shares
-  // their lines with it when they would make a block too big; neither needs memory.
+  // allocate), and room in the block that takes lines when a block that gets too small is
+  // merged into its smaller neighbour, or shares their lines with it when they would make a
+  // block too big.
   const auto hash = NameIndex::HashOf(blocks[place.block][place.offset].Line());
   const bool merges = blocks[place.block].size() - 1 < kBlockMin &&
                       blocks[place.block].size() > 1 && blocks.size() > 1;
   std::size_t low = place.block;
-  if (merges &&
-      (low + 1 == blocks.size() || (low > 0 && blocks[low - 1].size() < blocks[low + 1].size()))) {
-    --low;
+  if (merges) {
+    if (low + 1 == blocks.size() || (low > 0 && blocks[low - 1].size() < blocks[low + 1].size())) {
+      --low;
+    }
+    const std::size_t total = blocks[low].size() + blocks[low + 1].size() - 1;
+    const std::size_t firstAfter = blocks[low].size() - (low == place.block ? 1 : 0);
+    if (total <= kBlockMax) {
+      blocks[low].reserve(total);
+    } else if (firstAfter > total / 2) {
+      blocks[low + 1].reserve(total - total / 2);
+    } else {
+      blocks[low].reserve(total / 2);
+    }
   }
 
   if (observer != nullptr) observer->ShownListAboutToRemove(row);

@@ -1,6 +1,7 @@
 #include "core/shownlist/ShownListMemory.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -8,6 +9,9 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -122,6 +126,12 @@ class Pieces {
   // The rest of the current chunk (less than a piece) is left unused.
   void NextChunk() {
     if (used_ == chunks_.size()) {
+#if defined(__GLIBC__)
+      // Memory the ordinary allocator holds free, such as a store's page cache just closed, is
+      // what it would have served the lines from: it goes back to the system before the chunks
+      // grow, so that the process does not hold both. Each time the chunks double.
+      if ((chunks_.size() & (chunks_.size() - 1)) == 0) malloc_trim(0);
+#endif
       chunks_.reserve(chunks_.size() + 1);
       char* const chunk = MapLarge(kChunkBytes);
       Hide(chunk, kChunkBytes);
@@ -154,11 +164,16 @@ Pieces& ThePieces() {
   return *pieces;
 }
 
+std::atomic<PieceCheck> pieceCheck{nullptr};
+
 }  // namespace
 
+void SetPieceCheck(PieceCheck check) noexcept { pieceCheck.store(check); }
+
 void* TakePiece(std::size_t bytes) {
+  if (bytes > kLargestPiece && bytes < kChunkBytes) return ::operator new(bytes);
+  if (const PieceCheck check = pieceCheck.load(std::memory_order_relaxed)) check();
   if (bytes >= kChunkBytes) return MapLarge(LargeSize(bytes));
-  if (bytes > kLargestPiece) return ::operator new(bytes);
   return ThePieces().Take(bytes);
 }
 

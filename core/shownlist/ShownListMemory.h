@@ -1,6 +1,6 @@
 #pragma once
 
-// The memory of the shown list's entries and blocks. Internal to core/shownlist/.
+// The memory of the shown list's blocks and name index. Internal to core/shownlist/.
 
 #include <cstddef>
 #include <new>
@@ -9,8 +9,8 @@ namespace ostrel::shown_list {
 
 // Pieces of memory up to kLargestPiece bytes, aligned to 16 bytes, carved out of large chunks
 // that the system may back with large pages (on Linux, where it gives them on request), so
-// that a million lines take a few dozen entries of the processor's page table cache instead of
-// tens of thousands. Each size, in steps of 16 bytes, keeps the pieces given back for the next
+// that the blocks of a million lines take a few dozen entries of the processor's page table
+// cache instead of thousands. Each size, in steps of 16 bytes, keeps the pieces given back for the next
 // piece of that size, so edits and merges reuse memory; when every piece is back, the chunks
 // are carved anew from their start. Chunks stay with the process for later lists. Pieces of a
 // chunk or more (the arrays of the name index) are large pages of their own, given back to
@@ -23,6 +23,12 @@ void* TakePiece(std::size_t bytes);
 
 // `bytes` as given to the TakePiece that returned `piece`.
 void GivePiece(void* piece, std::size_t bytes) noexcept;
+
+// For tests of what a failure leaves: when set, called before a piece is taken from the chunks
+// or the system (those in between are the ordinary allocator's); what it throws is the
+// failure of that piece.
+using PieceCheck = void (*)();
+void SetPieceCheck(PieceCheck check) noexcept;
 
 // The same memory for containers.
 template <typename T>

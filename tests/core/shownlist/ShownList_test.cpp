@@ -584,11 +584,11 @@ TEST(ShownListSetPairValues, IsToldAsOneReset) {
   list.SetObserver(nullptr);
 }
 
-// An allocation that fails anywhere in an add leaves the list as it was, one that fails in a
-// fill leaves it empty, a removal of a short line takes no memory at all, and either way the
-// list goes on working: later adds and removals give the rows a sorted copy gives. A list of
-// some blocks, with adds into one place, so that they split blocks, and removals in two, so
-// that they merge blocks.
+// An allocation that fails anywhere in an add or a removal leaves the list as it was, one that
+// fails in a fill leaves it empty, and either way the list goes on working: later adds and
+// removals give the rows a sorted copy gives. A list of some blocks, the second grown beyond a
+// filled block's room, with adds into one place, so that they split blocks, and removals in
+// two, so that they merge blocks, the first into the second.
 TEST(ShownListFailedAllocation, LeavesTheListWhole) {
   auto line = [](int i) {
     return "N" + std::to_string(10000 + (i * 7919) % 90000) + "=" + std::to_string(i);
@@ -603,16 +603,18 @@ TEST(ShownListFailedAllocation, LeavesTheListWhole) {
     const char* what;
     std::function<void(ShownList&, int)> change;
     bool keepsTheLines;  // else empty
-    bool allocates;
   } changes[] = {
-      {"add", [](ShownList& l, int i) { l.Add("N50000=" + std::to_string(i)); }, true, true},
-      {"remove", [](ShownList& l, int i) { l.Remove(i % 2 == 0 ? 0 : l.Count() / 2); }, true,
-       false},
-      {"assign", [&](ShownList& l, int) { l.Assign(start); }, false, true},
+      {"add", [](ShownList& l, int i) { l.Add("N50000=" + std::to_string(i)); }, true},
+      {"remove", [](ShownList& l, int i) { l.Remove(i % 2 == 0 ? 0 : l.Count() / 2); }, true},
+      {"assign", [&](ShownList& l, int) { l.Assign(start); }, false},
   };
+  StringList sorted = start;
+  std::sort(sorted.begin(), sorted.end(), before);
+  const std::string secondBlock = sorted[64].substr(0, sorted[64].find('='));
   for (const auto& c : changes) {
     ShownList list;
     list.Assign(start);
+    for (int i = 0; i < 40; ++i) list.Add(secondBlock + "X" + std::to_string(i) + "=1");
     int failures = 0;
     // Each change fails at its first allocation, then at its second, and so on, until it is
     // made.
@@ -630,7 +632,7 @@ TEST(ShownListFailedAllocation, LeavesTheListWhole) {
         if (!c.keepsTheLines) list.Assign(start);
       }
     }
-    EXPECT_EQ(failures > 0, c.allocates) << c.what;
+    EXPECT_GT(failures, 0) << c.what;
 
     StringList expected = list.Lines();
     ASSERT_TRUE(std::is_sorted(expected.begin(), expected.end(), before)) << c.what;

@@ -10,9 +10,6 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define OSTREL_POISON_PIECES 1
@@ -126,12 +123,6 @@ class Pieces {
   // The rest of the current chunk (less than a piece) is left unused.
   void NextChunk() {
     if (used_ == chunks_.size()) {
-#if defined(__GLIBC__)
-      // Memory the ordinary allocator holds free, such as a store's page cache just closed, is
-      // what it would have served the lines from: it goes back to the system before the chunks
-      // grow, so that the process does not hold both. Each time the chunks double.
-      if ((chunks_.size() & (chunks_.size() - 1)) == 0) malloc_trim(0);
-#endif
       chunks_.reserve(chunks_.size() + 1);
       char* const chunk = MapLarge(kChunkBytes);
       Hide(chunk, kChunkBytes);

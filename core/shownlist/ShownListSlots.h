@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/shownlist/ShownListMemory.h"
 #include "core/text/TextCompare.h"
 
 namespace ostrel::shown_list {
@@ -62,14 +61,14 @@ inline int Order(const KeyWords& ka, std::string_view a, const KeyWords& kb, std
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-// An entry takes 16 bytes with the line's text right behind, and the blocks and the index
-// about 24 + 20 bytes per line on 64-bit Linux.
+// An entry takes 16 bytes with the line's text right behind, a filled list's blocks 30 bytes
+// per line (room for a quarter more lines) and its index about 20, on 64-bit Linux.
 constexpr std::size_t kBlockFill = 64;  // slots per block when a list is filled
 constexpr std::size_t kBlockMax = 128;  // a block beyond this is split in halves
 constexpr std::size_t kBlockMin = 16;   // a block below this is merged into a neighbour
 
-// One line of the list, its text in the same piece of memory right behind it, so that a line
-// costs one piece and no string object.
+// One line of the list, its text in the same allocation right behind it, so that a line costs
+// one allocation and no string object.
 struct Entry {
   Entry* sameHash = nullptr;  // the next entry whose name has the same hash
   std::uint32_t size = 0;
@@ -80,9 +79,8 @@ struct Entry {
 
 struct EntryRelease {
   void operator()(Entry* entry) const {
-    const std::size_t bytes = sizeof(Entry) + entry->size;
     entry->~Entry();
-    GivePiece(entry, bytes);
+    ::operator delete(entry);
   }
 };
 
@@ -107,7 +105,7 @@ inline std::optional<std::string_view> NameOf(std::string_view line) {
 // An entry with room for a line of `size` bytes, its text still to be written.
 inline EntryPtr NewEntry(std::size_t size) {
   if (size > UINT32_MAX) throw std::length_error("ShownList: line too long");
-  void* memory = TakePiece(sizeof(Entry) + size);
+  void* memory = ::operator new(sizeof(Entry) + size);
   EntryPtr entry(new (memory) Entry);
   entry->size = static_cast<std::uint32_t>(size);
   return entry;

@@ -112,12 +112,7 @@ int ShownList::Impl::Insert(Slot slot) {
     fresh.reserve(firstBlock ? kBlockFill : kBlockMax + 1 - kBlockMax / 2);
     ReserveBlocks(blocks.size() + 1);
   }
-  if (!firstBlock) {
-    Block& block = blocks[place.block];
-    if (block.size() == block.capacity()) {
-      block.reserve(std::min(2 * block.size(), kBlockMax + 1));
-    }
-  }
+  if (!firstBlock) blocks[place.block].reserve(blocks[place.block].size() + 1);
 
   if (observer != nullptr) observer->ShownListAboutToInsert(row);
   if (firstBlock) blocks.push_back(std::move(fresh));
@@ -147,20 +142,26 @@ void ShownList::Impl::Take(int row) {
   CheckRow(row);
   const Place place = Locate(row);
   // As for an insertion, whatever can fail comes first: the name's hash (folding may
-  // allocate), room for merging a block that gets too small into its smaller neighbour, and
-  // for splitting the two again when that makes a block too big.
+  // allocate), and room in the block that takes lines when a block that gets too small is
+  // merged into its smaller neighbour, or shares their lines with it when they would make a
+  // block too big.
   const auto hash = NameIndex::HashOf(blocks[place.block][place.offset].Line());
   const bool merges = blocks[place.block].size() - 1 < kBlockMin &&
                       blocks[place.block].size() > 1 && blocks.size() > 1;
   std::size_t low = place.block;
-  Block upper;
   if (merges) {
     if (low + 1 == blocks.size() || (low > 0 && blocks[low - 1].size() < blocks[low + 1].size())) {
       --low;
     }
-    const std::size_t mergedSize = blocks[low].size() + blocks[low + 1].size() - 1;
-    if (blocks[low].capacity() < mergedSize) blocks[low].reserve(mergedSize);
-    if (mergedSize > kBlockMax) upper.reserve(mergedSize - mergedSize / 2);
+    const std::size_t total = blocks[low].size() + blocks[low + 1].size() - 1;
+    const std::size_t firstAfter = blocks[low].size() - (low == place.block ? 1 : 0);
+    if (total <= kBlockMax) {
+      blocks[low].reserve(total);
+    } else if (firstAfter > total / 2) {
+      blocks[low + 1].reserve(total - total / 2);
+    } else {
+      blocks[low].reserve(total / 2);
+    }
   }
 
   if (observer != nullptr) observer->ShownListAboutToRemove(row);
@@ -176,20 +177,26 @@ void ShownList::Impl::Take(int row) {
   } else if (merges) {
     Block& first = blocks[low];
     Block& second = blocks[low + 1];
-    first.insert(first.end(), std::make_move_iterator(second.begin()),
-                 std::make_move_iterator(second.end()));
-    blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(low) + 1);
-    lastKeys.erase(lastKeys.begin() + static_cast<std::ptrdiff_t>(low) + 1);
-    Block& merged = blocks[low];
-    lastKeys[low] = merged.back().key;
-    if (merged.size() > kBlockMax) {
-      const std::size_t half = merged.size() / 2;
-      upper.assign(std::make_move_iterator(merged.begin() + static_cast<std::ptrdiff_t>(half)),
-                   std::make_move_iterator(merged.end()));
-      merged.resize(half);
-      blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(low) + 1, std::move(upper));
-      KeepSplitKeys(low);
+    const std::size_t half = (first.size() + second.size()) / 2;
+    if (first.size() + second.size() <= kBlockMax) {
+      first.insert(first.end(), std::make_move_iterator(second.begin()),
+                   std::make_move_iterator(second.end()));
+      blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(low) + 1);
+      lastKeys.erase(lastKeys.begin() + static_cast<std::ptrdiff_t>(low) + 1);
+    } else {
+      if (first.size() > half) {
+        second.insert(second.begin(), std::make_move_iterator(first.begin() + half),
+                      std::make_move_iterator(first.end()));
+        first.resize(half);
+      } else {
+        Slot* const moved = second.begin() + (half - first.size());
+        first.insert(first.end(), std::make_move_iterator(second.begin()),
+                     std::make_move_iterator(moved));
+        second.erase(second.begin(), moved);
+      }
+      lastKeys[low + 1] = second.back().key;
     }
+    lastKeys[low] = blocks[low].back().key;
     Renumber();
   } else {
     rows.Grow(place.block, -1);

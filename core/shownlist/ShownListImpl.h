@@ -14,6 +14,7 @@
 #include "core/pairs/StringList.h"
 #include "core/shownlist/BlockRows.h"
 #include "core/shownlist/ShownList.h"
+#include "core/shownlist/ShownListBlock.h"
 #include "core/shownlist/ShownListNameIndex.h"
 #include "core/shownlist/ShownListSlots.h"
 

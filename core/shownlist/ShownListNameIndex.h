@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/shownlist/ShownListMemory.h"
 #include "core/shownlist/ShownListSlots.h"
 #include "core/text/FoldedNameGroups.h"
 #include "core/text/PrefetchMemory.h"
@@ -125,8 +126,8 @@ class NameIndex {
   }
 
   void Rehash(std::size_t slots) {
-    std::vector<Entry*> oldHeads(slots, nullptr);
-    std::vector<std::uint32_t> oldHashes(slots, 0);
+    Heads oldHeads(slots, nullptr);
+    Hashes oldHashes(slots, 0);
     oldHeads.swap(heads_);
     oldHashes.swap(hashes_);
     for (std::size_t i = 0; i < oldHeads.size(); ++i) {
@@ -137,8 +138,11 @@ class NameIndex {
     }
   }
 
-  std::vector<Entry*> heads_ = std::vector<Entry*>(kMinSlots, nullptr);
-  std::vector<std::uint32_t> hashes_ = std::vector<std::uint32_t>(kMinSlots, 0);
+  // On large pages at a million lines, so that finding a slot costs no page table walk.
+  using Heads = std::vector<Entry*, PieceAllocator<Entry*>>;
+  using Hashes = std::vector<std::uint32_t, PieceAllocator<std::uint32_t>>;
+  Heads heads_ = Heads(kMinSlots, nullptr);
+  Hashes hashes_ = Hashes(kMinSlots, 0);
   std::size_t used_ = 0;
 };
 

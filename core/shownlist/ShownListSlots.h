@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/text/TextCompare.h"
 
@@ -62,8 +61,8 @@ inline int Order(const KeyWords& ka, std::string_view a, const KeyWords& kb, std
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-// An entry takes 16 bytes with the line's text right behind, and the blocks and the index
-// about 24 + 20 bytes per line on 64-bit Linux.
+// An entry takes 16 bytes with the line's text right behind, a filled list's blocks 30 bytes
+// per line (room for a quarter more lines) and its index about 20, on 64-bit Linux.
 constexpr std::size_t kBlockFill = 64;  // slots per block when a list is filled
 constexpr std::size_t kBlockMax = 128;  // a block beyond this is split in halves
 constexpr std::size_t kBlockMin = 16;   // a block below this is merged into a neighbour
@@ -95,8 +94,6 @@ struct Slot {
 
   std::string_view Line() const { return entry->Line(); }
 };
-
-using Block = std::vector<Slot>;
 
 // The pair name of `line`, when it has an "=".
 inline std::optional<std::string_view> NameOf(std::string_view line) {

@@ -2,9 +2,9 @@
 
 namespace ostrel {
 
-// While it lives, the `allocations`th allocation through operator new from now on (counting
-// from 0) throws std::bad_alloc, once; every other one succeeds. For the failure paths of code
-// that allocates as it goes.
+// While it lives, the `allocations`th allocation through operator new or of a piece of the
+// shown list's memory from now on (counting from 0) throws std::bad_alloc, once; every other
+// one succeeds. For the failure paths of code that allocates as it goes.
 class FailingAllocation {
  public:
   explicit FailingAllocation(long allocations);

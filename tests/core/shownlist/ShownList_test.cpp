@@ -368,6 +368,66 @@ StringList SetInOnePass(const StringList& start, const std::vector<Setting>& set
   return list.Lines();
 }
 
+// A block that gets too small beside a nearly full one: the two cannot become one block, so
+// they share their lines, whether they go from the block before to the one after or the other
+// way, and whichever of the two lost a line. Afterwards each line is found where it is, and
+// lines added beside each line go to the rows the sorted lines give.
+TEST(ShownList, ShrinkingBesideAFullBlockKeepsEveryRow) {
+  auto line = [](int i) { return "L" + std::to_string(100000 + i) + "=1"; };
+  // Four blocks of 64 filled lines, each with `added` lines more, the third shrinking to
+  // below a block's least size from its start or from its end.
+  const struct {
+    const char* what;
+    std::vector<int> added;
+    bool fromEnd;
+  } cases[] = {
+      {"into the block before, from its end", {0, 56, 0, 64}, true},
+      {"into the block before, from its start", {0, 56, 0, 64}, false},
+      {"into the block after, from its end", {0, 64, 0, 56}, true},
+      {"into the block after, from its start", {0, 64, 0, 56}, false},
+      {"the last block, from its end", {0, 0, 64, 0}, true},
+  };
+  for (const auto& c : cases) {
+    StringList start;
+    for (int i = 0; i < 4 * 64; ++i) start.push_back(line(4 * i));
+    ShownList list;
+    ReferenceList reference;
+    list.Assign(start);
+    reference.Assign(start);
+    for (int block = 0; block < 4; ++block) {
+      for (int i = 0; i < c.added[block]; ++i) {
+        const std::string added = line(4 * (64 * block + i) + 1);
+        ASSERT_EQ(list.Add(added), reference.Add(added)) << c.what;
+      }
+    }
+    const int shrinking = c.added[2] == 0 ? 2 : 3;
+    int first = 0;
+    for (int block = 0; block < shrinking; ++block) first += 64 + c.added[block];
+    for (int size = 64 + c.added[shrinking]; size > 64 + c.added[shrinking] - 60; --size) {
+      const int row = c.fromEnd ? first + size - 1 : first;
+      list.Remove(row);
+      reference.Remove(row);
+    }
+    ASSERT_EQ(list.Lines(), reference.lines) << c.what;
+    for (int row = 0; row < list.Count(); row += 5) {
+      ASSERT_EQ(list.FindPairName(PairName(reference.lines[row])), row) << c.what;
+    }
+    const StringList held = reference.lines;
+    for (const std::string& at : held) {
+      const int n = std::stoi(at.substr(1, 6)) - 100000;
+      for (const int side : {-1, 2}) {
+        const std::string added = line(n + side);
+        if (std::find(reference.lines.begin(), reference.lines.end(), added) !=
+            reference.lines.end()) {
+          continue;
+        }
+        ASSERT_EQ(list.Add(added), reference.Add(added)) << c.what << " " << added;
+      }
+    }
+    EXPECT_EQ(list.Lines(), reference.lines) << c.what;
+  }
+}
+
 TEST(ShownListSetPairValues, GivesTheLinesOfSettingEachPairInTurn) {
   const struct {
     const char* what;
@@ -526,8 +586,9 @@ TEST(ShownListSetPairValues, IsToldAsOneReset) {
 
 // An allocation that fails anywhere in an add or a removal leaves the list as it was, one that
 // fails in a fill leaves it empty, and either way the list goes on working: later adds and
-// removals give the rows a sorted copy gives. A list of some blocks, with adds into one place,
-// so that they split blocks, and removals in two, so that they merge blocks.
+// removals give the rows a sorted copy gives. A list of some blocks, the second grown beyond a
+// filled block's room, with adds into one place, so that they split blocks, and removals in
+// two, so that they merge blocks, the first into the second.
 TEST(ShownListFailedAllocation, LeavesTheListWhole) {
   auto line = [](int i) {
     return "N" + std::to_string(10000 + (i * 7919) % 90000) + "=" + std::to_string(i);
@@ -547,9 +608,13 @@ TEST(ShownListFailedAllocation, LeavesTheListWhole) {
       {"remove", [](ShownList& l, int i) { l.Remove(i % 2 == 0 ? 0 : l.Count() / 2); }, true},
       {"assign", [&](ShownList& l, int) { l.Assign(start); }, false},
   };
+  StringList sorted = start;
+  std::sort(sorted.begin(), sorted.end(), before);
+  const std::string secondBlock = sorted[64].substr(0, sorted[64].find('='));
   for (const auto& c : changes) {
     ShownList list;
     list.Assign(start);
+    for (int i = 0; i < 40; ++i) list.Add(secondBlock + "X" + std::to_string(i) + "=1");
     int failures = 0;
     // Each change fails at its first allocation, then at its second, and so on, until it is
     // made.

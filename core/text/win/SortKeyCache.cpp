@@ -68,27 +68,19 @@ std::string_view SortKeyCache::Hold(std::string_view text, std::size_t hash, std
 
 std::string_view SortKeyCache::KeyOf(std::string_view text) {
   if (newer_.places.empty()) {
-    // The room is taken when first asked for, and then serves for good: the older
-    // generation's keys stay where they are while one is copied into the newer.
-    for (Generation* generation : {&newer_, &older_}) {
-      generation->bytes.reserve(bytes_);
-      generation->places.assign(entries_, 0);
-    }
+    newer_.places.assign(entries_, 0);
+    older_.places.assign(entries_, 0);
   }
   const std::size_t hash = std::hash<std::string_view>{}(text);
   const std::size_t slot = newer_.SlotOf(text, hash);
   if (newer_.places[slot] != 0) return newer_.KeyAt(newer_.places[slot]);
-  if (kHeader + text.size() > bytes_) {
-    make_(text, made_);
-    return made_;
-  }
   if (const std::size_t older = older_.SlotOf(text, hash); older_.places[older] != 0) {
-    // Copied before the older generation may be emptied to make room.
+    // Copied out before the older generation may be emptied to make room.
     made_.assign(older_.KeyAt(older_.places[older]));
   } else {
     make_(text, made_);
   }
-  if (kHeader + text.size() + made_.size() > bytes_) return made_;
+  if (kHeader + text.size() + made_.size() > bytes_) return made_;  // too large to hold
   return Hold(text, hash, slot, made_);
 }
 

@@ -13,10 +13,10 @@ namespace ostrel::win {
 // line's key several times, a longer prefix of it each time, with the other lines of its run in
 // between.
 //
-// Texts and keys lie side by side in two generations of fixed room, found through a table of
+// Texts and keys lie side by side in two generations of bounded room, found through a table of
 // their places: when the newer one is full, the older one is emptied and takes its place, and a
-// key found in the older one is copied into the newer. Nothing is allocated per text. A text
-// too large for a generation is not held.
+// key found in the older one is copied into the newer. Nothing is allocated per text, and the
+// room, once grown, serves again. A text too large for a generation is not held.
 class SortKeyCache {
  public:
   // Makes the key of `text` into `key`, whose room serves again.

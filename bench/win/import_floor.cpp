@@ -15,13 +15,15 @@
 #include <vector>
 
 #include "core/registry/win/KeyHandle.h"
+#include "core/text/win/WideText.h"
 
 namespace {
 
 using ostrel::win::KeyHandle;
 
 constexpr REGSAM kView = KEY_WOW64_32KEY;
-constexpr const char* kFloorKey = "SOFTWARE\\OstrelAdminFloor";
+// The fresh key, below HKEY_LOCAL_MACHINE\SOFTWARE.
+constexpr const wchar_t* kFloorKey = L"OstrelAdminFloor";
 
 struct Value {
   std::wstring name;
@@ -70,8 +72,14 @@ int main(int argc, char** argv) {
   }
   key.Reset();
   ::Sleep(1000);
+  KeyHandle software;
+  if (const LONG result = software.Open(HKEY_LOCAL_MACHINE, "SOFTWARE", KEY_ALL_ACCESS | kView);
+      result != ERROR_SUCCESS) {
+    return Fail("open SOFTWARE", result);
+  }
   KeyHandle floor;
-  if (const LONG result = floor.Create(HKEY_LOCAL_MACHINE, kFloorKey, KEY_ALL_ACCESS | kView);
+  if (const LONG result = floor.Create(software.Get(), ostrel::win::Utf8FromWide(kFloorKey),
+                                       KEY_ALL_ACCESS | kView);
       result != ERROR_SUCCESS) {
     return Fail("create", result);
   }
@@ -84,12 +92,7 @@ int main(int argc, char** argv) {
     }
   }
   floor.Reset();
-  KeyHandle software;
-  if (const LONG result = software.Open(HKEY_LOCAL_MACHINE, "SOFTWARE", KEY_ALL_ACCESS | kView);
-      result != ERROR_SUCCESS) {
-    return Fail("open SOFTWARE", result);
-  }
-  if (const LONG result = ::RegDeleteKeyW(software.Get(), L"OstrelAdminFloor");
+  if (const LONG result = ::RegDeleteKeyW(software.Get(), kFloorKey);
       result != ERROR_SUCCESS) {
     return Fail("delete", result);
   }

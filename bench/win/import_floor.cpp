@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
   DWORD count = 0;
   DWORD longestName = 0;
   DWORD longestData = 0;
-  if (const LONG result = ::RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                             nullptr, &count, &longestName, &longestData, nullptr,
-                                             nullptr);
+  if (const LONG result =
+          ::RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             &count, &longestName, &longestData, nullptr, nullptr);
       result != ERROR_SUCCESS) {
     return Fail("query", result);
   }
@@ -92,8 +92,7 @@ int main(int argc, char** argv) {
     }
   }
   floor.Reset();
-  if (const LONG result = ::RegDeleteKeyW(software.Get(), kFloorKey);
-      result != ERROR_SUCCESS) {
+  if (const LONG result = ::RegDeleteKeyW(software.Get(), kFloorKey); result != ERROR_SUCCESS) {
     return Fail("delete", result);
   }
   return 0;

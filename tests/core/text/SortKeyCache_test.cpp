@@ -26,7 +26,9 @@ void MakeKey(std::string_view text, std::string& key) {
   key.assign("#").append(text.rbegin(), text.rend());
 }
 
-std::string KeyFor(const std::string& text) { return "#" + std::string(text.rbegin(), text.rend()); }
+std::string KeyFor(const std::string& text) {
+  return "#" + std::string(text.rbegin(), text.rend());
+}
 
 class SortKeyCacheTest : public ::testing::Test {
  protected:

@@ -119,9 +119,9 @@ TEST(TextCompareWin, LongTextsOfExpandingLettersKeepWholeKeys) {
 // The locale's own key of `text`, without its final zero byte.
 std::string LocaleKey(const std::string& text) {
   const std::wstring wide(text.begin(), text.end());  // ASCII
-  const int size = ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
-                                   wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                   nullptr, 0);
+  const int size =
+      ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, wide.data(),
+                      static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr, 0);
   std::string key(static_cast<std::size_t>(size), '\0');
   ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, wide.data(),
                   static_cast<int>(wide.size()), reinterpret_cast<wchar_t*>(key.data()), size,

@@ -11,9 +11,8 @@ namespace ostrel {
 // The user's default locale compares the text, as UTF-16, ignoring letter case: CompareStringEx
 // with LOCALE_NAME_USER_DEFAULT and NORM_IGNORECASE. Its sort keys (LCMapStringEx with
 // LCMAP_SORTKEY) order exactly as CompareStringEx orders and are equal exactly when it finds the
-// texts equal, so they serve both as the folded form and as the collation key. A key is made
-// once and then served from the thread's cache of the keys asked for lately, whole or as the
-// prefix the caller asks for.
+// texts equal, so they serve both as the folded form and as the collation key. A key asked for
+// beyond its first bytes is made once and then served from the thread's cache of such keys.
 
 namespace {
 
@@ -78,16 +77,25 @@ void MakeSortKey(std::string_view text, std::string& key) {
 constexpr std::size_t kKeyCacheBytes = 8 << 20;  // in each of its two generations
 constexpr std::size_t kKeyCacheEntries = 1 << 16;
 
-std::string_view SortKey(std::string_view text) {
+// The shown list asks for the first bytes of every line's key, in one pass over all its lines,
+// and folds every name once: those keys are made and not held, so that they push out no keys of
+// the run of lines that a sort or merge is at work on and asks for again.
+constexpr std::size_t kFirstBytes = 16;
+
+std::string_view HeldSortKey(std::string_view text) {
   thread_local win::SortKeyCache cache(kKeyCacheBytes, kKeyCacheEntries, MakeSortKey);
   return cache.KeyOf(text);
 }
 
 }  // namespace
 
-std::string FoldCase(std::string_view text) { return std::string(SortKey(text)); }
+std::string FoldCase(std::string_view text) {
+  std::string key;
+  MakeSortKey(text, key);
+  return key;
+}
 
-void FoldCaseInto(std::string_view text, std::string& out) { out = SortKey(text); }
+void FoldCaseInto(std::string_view text, std::string& out) { MakeSortKey(text, out); }
 
 bool SameTextIgnoreCase(std::string_view a, std::string_view b) {
   return CompareTextIgnoreCase(a, b) == 0;
@@ -104,7 +112,7 @@ int CompareTextIgnoreCase(std::string_view a, std::string_view b) {
   return result - CSTR_EQUAL;
 }
 
-std::string CollationKey(std::string_view text) { return std::string(SortKey(text)); }
+std::string CollationKey(std::string_view text) { return FoldCase(text); }
 
 std::string CollationKeyPrefix(std::string_view text, std::size_t length) {
   std::string prefix;
@@ -113,7 +121,12 @@ std::string CollationKeyPrefix(std::string_view text, std::size_t length) {
 }
 
 void CollationKeyPrefixInto(std::string_view text, std::size_t length, std::string& out) {
-  out = SortKey(text).substr(0, length);
+  if (length <= kFirstBytes) {
+    MakeSortKey(text, out);
+    if (out.size() > length) out.resize(length);
+  } else {
+    out = HeldSortKey(text).substr(0, length);
+  }
 }
 
 }  // namespace ostrel

@@ -116,6 +116,52 @@ TEST(TextCompareWin, LongTextsOfExpandingLettersKeepWholeKeys) {
   EXPECT_EQ(CollationKey(sharp), whole);
 }
 
+// The locale's own key of `text`, without its final zero byte.
+std::string LocaleKey(const std::string& text) {
+  const std::wstring wide(text.begin(), text.end());  // ASCII
+  const int size =
+      ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, wide.data(),
+                      static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr, 0);
+  std::string key(static_cast<std::size_t>(size), '\0');
+  ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, wide.data(),
+                  static_cast<int>(wide.size()), reinterpret_cast<wchar_t*>(key.data()), size,
+                  nullptr, nullptr, 0);
+  key.pop_back();
+  return key;
+}
+
+TEST(TextCompareWin, KeysAskedAgainInRunsAreTheLocalesKeys) {
+  // Lines of a few vendors with long common beginnings, their key prefixes asked as a sort asks
+  // them: every line's first bytes, then longer prefixes, run after run, with names folded in
+  // between; more lines than the keys held at once, so that held keys are also given up.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 60000; ++i) {
+    const std::string number = std::to_string(100000 + i);
+    lines.push_back((i % 2 == 0 ? "CONTOSO OFFICE 2019 " : "FABRIKAM \"CAD\" SUITE ") + number +
+                    "=C:\\PROGRAM FILES\\CONTOSO\\OFFICE\\APP" + number + ".EXE");
+  }
+  std::vector<std::string> keys;
+  for (const std::string& line : lines) keys.push_back(LocaleKey(line));
+  std::string prefix;
+  for (std::size_t length = 15; length <= 120; length *= 2) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      CollationKeyPrefixInto(lines[i], length, prefix);
+      ASSERT_EQ(prefix, keys[i].substr(0, length)) << lines[i];
+      ASSERT_EQ(FoldCase(lines[i].substr(0, lines[i].find('='))),
+                LocaleKey(lines[i].substr(0, lines[i].find('='))))
+          << lines[i];
+    }
+  }
+  for (std::size_t i = 0; i < lines.size(); i += 101) {
+    ASSERT_EQ(CollationKey(lines[i]), keys[i]) << lines[i];
+  }
+  for (std::size_t i = 1; i < lines.size(); i += 499) {
+    EXPECT_EQ(Sign(CollationKey(lines[i - 1]).compare(CollationKey(lines[i]))),
+              Sign(CompareTextIgnoreCase(lines[i - 1], lines[i])))
+        << lines[i - 1] << " / " << lines[i];
+  }
+}
+
 TEST(TextCompareWin, PairNamesMatchBeyondAscii) {
   const StringList list{"PLAIN", "ÉTÉ=summer", "été=later", "ЖУК=bug"};
   EXPECT_EQ(IndexOfPairName(list, "été"), 1);

@@ -75,6 +75,9 @@ int MergeOrder(MergeHead& a, MergeHead& b) {
 // the name index.
 Entry leavingMark;
 
+// Marks a line coming in that a later setting replaced or removed.
+constexpr std::uint32_t kDropped = UINT32_MAX;
+
 }  // namespace
 
 void ShownList::Impl::SetPairValues(const PairSettings& settings) {
@@ -117,10 +120,10 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
   // on the first line of its name in shown order.
   std::vector<EntryPtr> made;           // coming in, in the order of their settings
   std::vector<std::string_view> lines;  // their lines
-  std::vector<FillRecord> incoming;     // of made[i]; a zero index for a line dropped again
+  std::vector<FillRecord> records;      // of made[i]; kDropped for a line dropped again
   made.reserve(settings.Size());
   lines.reserve(settings.Size());
-  incoming.reserve(settings.Size());
+  records.reserve(settings.Size());
   struct Member {
     Entry* existing;  // or nullptr for lines[added]
     std::size_t added;
@@ -151,13 +154,24 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
       m.existing->sameHash = &leavingMark;
       ++leaving;
     } else {
-      incoming[m.added].index = 0;
+      records[m.added].index = kDropped;
     }
   };
   try {
     const std::vector<FoldedNameGroups::Group>& all = groups.All();
     for (std::size_t g = 0; g < all.size(); ++g) {
-      if (g + kAhead < all.size()) names.Prefetch(all[g + kAhead].hash);
+      // Each group's slot in the index is asked for, then its first entry and the byte past the
+      // group's name in its line, some groups ahead: the name check below reads both.
+      if (g + 2 * kAhead < all.size()) names.Prefetch(all[g + 2 * kAhead].hash);
+      if (g + kAhead < all.size()) {
+        if (const Entry* ahead = names.FirstOfHash(all[g + kAhead].hash)) {
+          PrefetchMemory(ahead);
+          // By address alone: the entry's size is not read until it has come.
+          const std::uintptr_t nameEnd = reinterpret_cast<std::uintptr_t>(ahead) + sizeof(Entry) +
+                                         nameOf(all[g + kAhead].firstItem).size();
+          PrefetchMemory(reinterpret_cast<const void*>(nameEnd));
+        }
+      }
       const FoldedNameGroups::Group& group = all[g];
       members.clear();
       hash = group.hash;
@@ -187,12 +201,11 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
           continue;
         }
         EntryPtr entry = MakePairEntry(settingName, value);
-        // Indexes count from 1, so that 0 can mark a dropped line.
-        incoming.push_back(
-            {KeyWords::Of(entry->Line()), static_cast<std::uint32_t>(made.size() + 1), group.hash});
+        records.push_back(
+            {KeyWords::Of(entry->Line()), static_cast<std::uint32_t>(made.size()), group.hash});
         lines.push_back(entry->Line());
         made.push_back(std::move(entry));
-        const Member added{nullptr, made.size() - 1, incoming.back().key};
+        const Member added{nullptr, made.size() - 1, records.back().key};
         if (addsOnly || members.empty()) {
           members.push_back(added);
         } else {
@@ -207,13 +220,11 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
     throw;
   }
 
+  // The groups' memory serves the merge below.
+  groups = FoldedNameGroups(0);
+
   // The new lines in shown order, then merged with the lines that stay.
-  std::vector<FillRecord> records;
-  records.reserve(incoming.size());
-  for (const FillRecord& record : incoming) {
-    if (record.index != 0) records.push_back({record.key, record.index - 1, record.hash});
-  }
-  incoming = {};
+  std::erase_if(records, [](const FillRecord& record) { return record.index == kDropped; });
   if (records.empty() && leaving == 0) return;
   // From here on the old blocks are taken apart: a failure leaves an empty list.
   try {

@@ -1,6 +1,7 @@
 #include "core/config/StoredConfiguration.h"
 
 #include <exception>
+#include <utility>
 
 #include "core/errors/ConfigError.h"
 #include "core/errors/FailureReason.h"
@@ -27,11 +28,18 @@ void ChangeStoredPair(RegistryStore& store, const NamedDataSet& set, const std::
 
 }  // namespace
 
-void LoadDataSet(RegistryStore& store, const NamedDataSet& set, ShownList& shown,
+void LoadDataSet(RegistryStore& store, const NamedDataSet& set, ShownList& shown, LineCase lineCase,
+                 const StoredNameLook& look) {
+  StringList lines;
+  LoadDataSet(store, set, shown, lines, lineCase, look);
+}
+
+void LoadDataSet(RegistryStore& store, const NamedDataSet& set, ShownList& shown, StringList& read,
                  LineCase lineCase, const StoredNameLook& look) {
   StringList lines;
   ReadRegistryList(store, RegistryRoot::LocalMachine, set.keyPath, lines, lineCase, look);
   shown.Assign(lines);
+  read = std::move(lines);
 }
 
 void SaveDataSet(RegistryStore& store, const NamedDataSet& set, const StringList& lines) {

@@ -32,9 +32,10 @@ class UpperCasedLineCounts {
   bool Take(std::string_view line) { return Take(line, HashUpperCased(line)); }
   bool Take(std::string_view line, std::uint64_t hash);
 
-  // Calls use(line(i), hash) for i from 0 to count - 1 in order, with the line's hash: each
-  // line's text is asked for some lines before it is hashed, and its slot in the table some
-  // lines before it is used, so that a walk of many lines waits for several at once.
+  // Calls use(line(i), hash) for i from 0 to count - 1 in order, with the line's hash, until it
+  // returns false: each line's text is asked for some lines before it is hashed, and its slot in
+  // the table some lines before it is used, so that a walk of many lines waits for several at
+  // once.
   template <typename LineAt, typename Use>
   void Walk(std::size_t count, const LineAt& line, const Use& use) const {
     constexpr std::size_t kAhead = 8;
@@ -62,7 +63,7 @@ class UpperCasedLineCounts {
       const Ahead current = ahead[i % ahead.size()];
       if (i + 2 * kAhead < count) fetchText(i + 2 * kAhead);
       if (i + kAhead < count) fetchSlot(i + kAhead);
-      use(current.line, current.hash);
+      if (!use(current.line, current.hash)) return;
     }
   }
 

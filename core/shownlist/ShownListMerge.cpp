@@ -71,9 +71,57 @@ int MergeOrder(MergeHead& a, MergeHead& b) {
   return Order(a.Key(), a.Line(), b.Key(), b.Line());
 }
 
-// Marks an entry that SetPairValues takes out, in the link it no longer needs once it has left
-// the name index.
-Entry leavingMark;
+// The entries of the list that SetPairValues takes out: each is freed at once, so that the lines
+// coming in take its memory, and its slot is known by the entry's address alone until the merge
+// passes it.
+class LeavingEntries {
+ public:
+  std::size_t Size() const { return size_; }
+
+  // Room for one more, so that Add cannot fail.
+  void Reserve() {
+    if (2 * (size_ + 1) <= slots_.size()) return;
+    std::vector<const Entry*> old(std::max<std::size_t>(16, 2 * slots_.size()), nullptr);
+    old.swap(slots_);
+    for (const Entry* entry : old) {
+      if (entry != nullptr) slots_[Free(entry)] = entry;
+    }
+  }
+
+  // Takes `entry`, no longer in the name index, out of the list's memory.
+  void Add(Entry* entry) {
+    slots_[Free(entry)] = entry;
+    ++size_;
+    EntryRelease()(entry);
+  }
+
+  // Whether `slot` held an entry taken out; its pointer is then let go, the entry being freed.
+  bool LetGo(Slot& slot) const {
+    if (size_ == 0) return false;
+    for (std::size_t i = Home(slot.entry.get());; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] == nullptr) return false;
+      if (slots_[i] == slot.entry.get()) {
+        static_cast<void>(slot.entry.release());
+        return true;
+      }
+    }
+  }
+
+ private:
+  std::size_t Home(const Entry* entry) const {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entry));
+    return static_cast<std::size_t>((bits * UINT64_C(0x9E3779B97F4A7C15)) >> 32) &
+           (slots_.size() - 1);
+  }
+  std::size_t Free(const Entry* entry) const {
+    std::size_t i = Home(entry);
+    while (slots_[i] != nullptr) i = (i + 1) & (slots_.size() - 1);
+    return i;
+  }
+
+  std::vector<const Entry*> slots_;
+  std::size_t size_ = 0;
+};
 
 // Marks a line coming in that a later setting replaced or removed.
 constexpr std::uint32_t kDropped = UINT32_MAX;
@@ -146,13 +194,20 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
     }
     return best;
   };
-  std::size_t leaving = 0;
+  LeavingEntries leaving;
+  // After a failure: the slots of the entries taken out let them go before the list is cleared.
+  auto clearContent = [&] {
+    for (Block& block : blocks) {
+      for (Slot& slot : block) leaving.LetGo(slot);
+    }
+    ClearContent();
+  };
   std::uint32_t hash = 0;  // of the group at work
   auto drop = [&](const Member& m) {
     if (m.existing != nullptr) {
+      leaving.Reserve();
       names.Erase(m.existing, hash);
-      m.existing->sameHash = &leavingMark;
-      ++leaving;
+      leaving.Add(m.existing);
     } else {
       records[m.added].index = kDropped;
     }
@@ -216,18 +271,16 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
       }
     }
   } catch (...) {
-    ClearContent();
+    clearContent();
     throw;
   }
 
-  // The groups' memory serves the merge below.
-  groups = FoldedNameGroups(0);
-
   // The new lines in shown order, then merged with the lines that stay.
   std::erase_if(records, [](const FillRecord& record) { return record.index == kDropped; });
-  if (records.empty() && leaving == 0) return;
+  if (records.empty() && leaving.Size() == 0) return;
   // From here on the old blocks are taken apart: a failure leaves an empty list.
   try {
+    groups = FoldedNameGroups(0);  // its memory serves the merge
     SortRecords(records, lines);
     names.Reserve(records.size());
     std::vector<Block> merged;
@@ -267,7 +320,7 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
     };
     for (Block& block : blocks) {
       for (Slot& slot : block) {
-        if (slot.entry->sameHash == &leavingMark) continue;
+        if (leaving.LetGo(slot)) continue;
         if (next < records.size()) {
           staying.Set(slot.key, slot.Line());
           if (MergeOrder(comingIn, staying) < 0) {
@@ -295,12 +348,14 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
       }
     }
     while (next < records.size()) takeNext();
+    // Every entry taken out has been let go; the lines coming in may have taken their addresses.
+    leaving = LeavingEntries();
     blocks = std::move(merged);
     count = 0;
     for (const Block& block : blocks) count += static_cast<int>(block.size());
     Reindex();
   } catch (...) {
-    ClearContent();
+    clearContent();
     throw;
   }
 }

@@ -81,9 +81,9 @@ class LeavingEntries {
   // Room for one more, so that Add cannot fail.
   void Reserve() {
     if (2 * (size_ + 1) <= slots_.size()) return;
-    std::vector<const Entry*> old(std::max<std::size_t>(16, 2 * slots_.size()), nullptr);
-    old.swap(slots_);
-    for (const Entry* entry : old) {
+    const std::vector<const Entry*> held = std::exchange(
+        slots_, std::vector<const Entry*>(std::max<std::size_t>(16, 2 * slots_.size()), nullptr));
+    for (const Entry* entry : held) {
       if (entry != nullptr) slots_[Free(entry)] = entry;
     }
   }

@@ -22,12 +22,16 @@ struct NotedPlan {
   bool refused = false;
 };
 
-NotedPlan Plan(CommandContext& context, const std::string& file, std::ostream& notes) {
+NotedPlan Plan(CommandContext& context, const std::string& file, std::ostream& notes,
+               ChangesFound found) {
   std::size_t count = 0;
-  NotedPlan noted{PlanImport(context.store, file, context.streams.in, [&](const std::string& text) {
-    notes << kProgramNote << text << '\n';
-    ++count;
-  })};
+  NotedPlan noted{PlanImport(
+      context.store, file, context.streams.in,
+      [&](const std::string& text) {
+        notes << kProgramNote << text << '\n';
+        ++count;
+      },
+      found)};
   if (context.strict && count > 0) {
     notes << kProgramNote << "refused the file with --strict: " << count
           << (count == 1 ? " note" : " notes") << ", nothing stored\n";
@@ -51,7 +55,8 @@ bool NoNameRefused(CommandContext& context, const ImportPlan& plan) {
 }  // namespace
 
 int ImportCommand(CommandContext& context, const std::string& file) {
-  NotedPlan noted = Plan(context, file, context.streams.err);
+  // Import saves what changes, and needs no more than whether anything does.
+  NotedPlan noted = Plan(context, file, context.streams.err, ChangesFound::First);
   if (noted.refused || !NoNameRefused(context, noted.plan)) return kExitFailure;
   CarryOutImport(context.store, std::move(noted.plan));
   return kExitSuccess;
@@ -60,7 +65,7 @@ int ImportCommand(CommandContext& context, const std::string& file) {
 int DiffCommand(CommandContext& context, const std::string& file) {
   std::ostream& out = context.streams.out;
   // On standard output, before the changes: what is reviewed shows what import leaves out.
-  const NotedPlan noted = Plan(context, file, out);
+  const NotedPlan noted = Plan(context, file, out, ChangesFound::All);
   if (noted.refused || !NoNameRefused(context, noted.plan)) return kExitFailure;
   const ImportPlan& plan = noted.plan;
   if (context.writable) CheckImportWritable(context.store, plan);

@@ -1,10 +1,12 @@
 #include "core/config/ImportPlan.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/config/ImportSource.h"
 #include "core/config/NameRules.h"
@@ -198,28 +200,43 @@ bool ImportPlan::Changed() const {
   return proxy && proxy->Changed();
 }
 
-LineChanges CompareLines(const StringList& before, const ShownList& after) {
+LineChanges CompareLines(const StringList& before, const ShownList& after, ChangesFound found) {
   // How often each line, compared as it loads back (upper-cased), is left unmatched on the
   // other side.
   UpperCasedLineCounts count(before.size());
   const auto beforeAt = [&](std::size_t i) { return std::string_view(before[i]); };
-  const auto afterAt = [&](std::size_t i) { return after.Line(static_cast<int>(i)); };
-  count.Walk(before.size(), beforeAt,
-             [&](std::string_view line, std::uint64_t hash) { count.Add(line, hash); });
   LineChanges changes;
-  count.Walk(static_cast<std::size_t>(after.Count()), afterAt,
-             [&](std::string_view line, std::uint64_t hash) {
-               if (!count.Take(line, hash)) changes.added.push_back(line);
-             });
-  count.Walk(before.size(), beforeAt,
-             [&](std::string_view line, std::uint64_t hash) {
-               if (count.Take(line, hash)) changes.removed.push_back(line);
-             });
+  // Whether to go on after a change found.
+  const bool all = found == ChangesFound::All;
+  count.Walk(before.size(), beforeAt, [&](std::string_view line, std::uint64_t hash) {
+    count.Add(line, hash);
+    return true;
+  });
+  {
+    const std::vector<std::string_view> afterLines = after.LineViews();
+    count.Walk(
+        afterLines.size(), [&](std::size_t i) { return afterLines[i]; },
+        [&](std::string_view line, std::uint64_t hash) {
+          if (count.Take(line, hash)) return true;
+          changes.added.push_back(line);
+          return all;
+        });
+    if (!changes.added.empty() && !all) return changes;
+  }
+  // As many lines after matched as there are before: none before is left unmatched.
+  if (static_cast<std::size_t>(after.Count()) - changes.added.size() == before.size()) {
+    return changes;
+  }
+  count.Walk(before.size(), beforeAt, [&](std::string_view line, std::uint64_t hash) {
+    if (!count.Take(line, hash)) return true;
+    changes.removed.push_back(line);
+    return all;
+  });
   return changes;
 }
 
 ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istream& in,
-                      const ImportNote& note) {
+                      const ImportNote& note, ChangesFound found) {
   FileContent content(note);
   ReadImportSource(file, in, content);
   ImportPlan plan;
@@ -237,13 +254,18 @@ ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istrea
     dataSet.set = &DataSetAt(i);
     dataSet.after = std::make_unique<ShownList>();
     // As stored: the lines that the file does not name are saved back byte for byte.
-    LoadDataSet(store, *dataSet.set, *dataSet.after, LineCase::AsStored);
-    dataSet.before = dataSet.after->Lines();
+    StringList stored;
+    LoadDataSet(store, *dataSet.set, *dataSet.after, stored, LineCase::AsStored);
+    // The lines before in shown order: those read, not copied, where the registry holds them in
+    // that order, as a save writes them.
+    const std::vector<std::string_view> shown = dataSet.after->LineViews();
+    dataSet.before = std::ranges::equal(shown, stored) ? std::move(stored)
+                                                       : StringList(shown.begin(), shown.end());
     if (fileSays->emptied) dataSet.after->Clear();
     // Every entry in one pass.
     dataSet.after->SetPairValues(fileSays->settings);
     fileSays.reset();  // merged: held once, not twice
-    dataSet.changes = CompareLines(dataSet.before, *dataSet.after);
+    dataSet.changes = CompareLines(dataSet.before, *dataSet.after, found);
   }
   if (content.proxy) plan.proxy = ProxyImport{LoadProxyValue(store), *content.proxy};
   return plan;

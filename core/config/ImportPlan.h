@@ -33,14 +33,18 @@ struct LineChanges {
   std::vector<std::string_view> removed;
   std::vector<std::string_view> added;
 };
-LineChanges CompareLines(const StringList& before, const ShownList& after);
+// How much of the changes a comparison finds: all of them (diff shows them), or only whether
+// there are any (import saves a data set only then), which the first line found tells.
+enum class ChangesFound { All, First };
+LineChanges CompareLines(const StringList& before, const ShownList& after,
+                         ChangesFound found = ChangesFound::All);
 
 // One data set that the file names: its lines now, as they load, and after the merge.
 struct DataSetImport {
   const NamedDataSet* set = nullptr;
   StringList before;
   std::unique_ptr<ShownList> after;
-  // What the merge changes: CompareLines(before, *after).
+  // What the merge changes: CompareLines(before, *after), of PlanImport's `found`.
   LineChanges changes;
 
   // Whether saving `after` would change the data set. Lines are compared as they load back,
@@ -79,7 +83,7 @@ using ImportNote = std::function<void(const std::string& text)>;
 // back unchanged. Throws FileError when the file cannot be read, RegistryReadError when the
 // registry cannot.
 ImportPlan PlanImport(RegistryStore& store, const std::string& file, std::istream& in,
-                      const ImportNote& note);
+                      const ImportNote& note, ChangesFound found = ChangesFound::All);
 
 // Carries `plan` out: saves each data set that it changes (SaveDataSet), then the proxy value
 // when that changes. Throws RegistryWriteError at the first failure. The plan goes as it is

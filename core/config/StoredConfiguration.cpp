@@ -1,6 +1,7 @@
 #include "core/config/StoredConfiguration.h"
 
 #include <exception>
+#include <utility>
 
 #include "core/errors/ConfigError.h"
 #include "core/errors/FailureReason.h"
@@ -30,8 +31,15 @@ void ChangeStoredPair(RegistryStore& store, const NamedDataSet& set, const std::
 void LoadDataSet(RegistryStore& store, const NamedDataSet& set, ShownList& shown,
                  LineCase lineCase) {
   StringList lines;
+  LoadDataSet(store, set, shown, lines, lineCase);
+}
+
+void LoadDataSet(RegistryStore& store, const NamedDataSet& set, ShownList& shown, StringList& read,
+                 LineCase lineCase) {
+  StringList lines;
   ReadRegistryList(store, RegistryRoot::LocalMachine, set.keyPath, lines, lineCase);
   shown.Assign(lines);
+  read = std::move(lines);
 }
 
 void SaveDataSet(RegistryStore& store, const NamedDataSet& set, const StringList& lines) {

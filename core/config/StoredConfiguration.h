@@ -21,6 +21,9 @@ namespace ostrel {
 // a failure `shown` is as it was.
 void LoadDataSet(RegistryStore& store, const NamedDataSet& set, ShownList& shown,
                  LineCase lineCase = LineCase::Upper);
+// The same, giving the lines also as they were read, in the registry's order, in `read`.
+void LoadDataSet(RegistryStore& store, const NamedDataSet& set, ShownList& shown, StringList& read,
+                 LineCase lineCase);
 
 // Replaces the data set's key by `lines`: in one transaction where the store has them, with
 // SaveWait's pause.

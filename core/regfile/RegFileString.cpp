@@ -1,8 +1,30 @@
 #include "core/regfile/RegFileString.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace ostrel {
+
+namespace {
+
+// The first double quote or backslash of `line` from `i` on, or its size: eight bytes at a time
+// past the plain text between them.
+std::size_t QuoteOrBackslashAt(std::string_view line, std::size_t i) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x80 * kEachByte;
+  // A byte of zero in `word` sets the high bit of the result's lowest byte that it reaches.
+  const auto hasZero = [](std::uint64_t word) { return (word - kEachByte) & ~word & kHigh; };
+  for (; line.size() - i >= 8; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + i, 8);
+    if ((hasZero(word ^ ('"' * kEachByte)) | hasZero(word ^ ('\\' * kEachByte))) != 0) break;
+  }
+  while (i < line.size() && line[i] != '"' && line[i] != '\\') ++i;
+  return i;
+}
+
+}  // namespace
 
 void AppendRegString(std::string& out, std::string_view text) {
   std::size_t from = 0;
@@ -32,26 +54,21 @@ void DecodeRegStringInto(std::string& out, std::string_view line, std::size_t& p
   out.clear();
   std::size_t from = pos + 1;  // past the opening quote
   std::size_t i = from;
-  std::size_t quote = std::min(line.find('"', i), line.size());
-  // The text up to the first quote is at most what comes out, and mostly all of it.
-  out.reserve(quote - from);
-  for (;;) {
-    const std::size_t backslash = line.find('\\', i);
-    if (backslash >= quote) break;
-    const char next = backslash + 1 < line.size() ? line[backslash + 1] : '\0';
+  for (;; ++i) {
+    i = QuoteOrBackslashAt(line, i);
+    if (i == line.size() || line[i] == '"') break;
+    const char next = i + 1 < line.size() ? line[i + 1] : '\0';
     if (next == '\\' || next == '"') {
-      out.append(line, from, backslash - from);
-      from = backslash + 1;  // the escaped character goes out with the next span
-      i = backslash + 2;
-      if (backslash + 1 == quote) quote = std::min(line.find('"', i), line.size());
-    } else {
-      i = backslash + 1;  // a backslash that escapes nothing stands for itself
-      if (flaws != nullptr) flaws->strayBackslash = true;
+      out.append(line, from, i - from);
+      from = i + 1;  // the escaped character goes out with the next span
+      ++i;
+    } else if (flaws != nullptr) {
+      flaws->strayBackslash = true;  // a backslash that escapes nothing stands for itself
     }
   }
-  if (flaws != nullptr && quote == line.size()) flaws->unclosed = true;
-  out.append(line, from, quote - from);
-  pos = quote == line.size() ? quote : quote + 1;
+  if (flaws != nullptr && i == line.size()) flaws->unclosed = true;
+  out.append(line, from, i - from);
+  pos = i == line.size() ? i : i + 1;
 }
 
 }  // namespace ostrel

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/shownlist/ShownListImpl.h"
 #include "core/text/FoldedNameGroups.h"
@@ -58,6 +59,15 @@ StringList ShownList::Lines() const {
   lines.reserve(static_cast<std::size_t>(impl_->count));
   for (const Block& block : impl_->blocks) {
     for (const Slot& slot : block) lines.emplace_back(slot.Line());
+  }
+  return lines;
+}
+
+std::vector<std::string_view> ShownList::LineViews() const {
+  std::vector<std::string_view> lines;
+  lines.reserve(static_cast<std::size_t>(impl_->count));
+  for (const Block& block : impl_->blocks) {
+    for (const Slot& slot : block) lines.push_back(slot.Line());
   }
   return lines;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/pairs/PairSettings.h"
 #include "core/pairs/StringList.h"
@@ -70,6 +71,9 @@ class ShownList {
 
   // Copies of the lines in the order shown.
   StringList Lines() const;
+
+  // The lines in the order shown, each valid as Line's.
+  std::vector<std::string_view> LineViews() const;
 
   // IndexOfPairName on this list: the row of the first line (in shown order) that has an "="
   // and whose name equals `name` with letter case ignored, or -1.

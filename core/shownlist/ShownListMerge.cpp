@@ -71,9 +71,60 @@ int MergeOrder(MergeHead& a, MergeHead& b) {
   return Order(a.Key(), a.Line(), b.Key(), b.Line());
 }
 
-// Marks an entry that SetPairValues takes out, in the link it no longer needs once it has left
-// the name index.
-Entry leavingMark;
+// The entries of the list that SetPairValues takes out: each is freed at once, so that the lines
+// coming in take its memory, and its slot is known by the entry's address alone until the merge
+// passes it.
+class LeavingEntries {
+ public:
+  std::size_t Size() const { return size_; }
+
+  // Room for one more, so that Add cannot fail.
+  void Reserve() {
+    if (2 * (size_ + 1) <= slots_.size()) return;
+    const std::vector<const Entry*> held = std::exchange(
+        slots_, std::vector<const Entry*>(std::max<std::size_t>(16, 2 * slots_.size()), nullptr));
+    for (const Entry* entry : held) {
+      if (entry != nullptr) slots_[Free(entry)] = entry;
+    }
+  }
+
+  // Takes `entry`, no longer in the name index, out of the list's memory.
+  void Add(Entry* entry) {
+    slots_[Free(entry)] = entry;
+    ++size_;
+    EntryRelease()(entry);
+  }
+
+  // Whether `slot` held an entry taken out; its pointer is then let go, the entry being freed.
+  bool LetGo(Slot& slot) const {
+    if (size_ == 0) return false;
+    for (std::size_t i = Home(slot.entry.get());; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] == nullptr) return false;
+      if (slots_[i] == slot.entry.get()) {
+        static_cast<void>(slot.entry.release());
+        return true;
+      }
+    }
+  }
+
+ private:
+  std::size_t Home(const Entry* entry) const {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entry));
+    return static_cast<std::size_t>((bits * UINT64_C(0x9E3779B97F4A7C15)) >> 32) &
+           (slots_.size() - 1);
+  }
+  std::size_t Free(const Entry* entry) const {
+    std::size_t i = Home(entry);
+    while (slots_[i] != nullptr) i = (i + 1) & (slots_.size() - 1);
+    return i;
+  }
+
+  std::vector<const Entry*> slots_;
+  std::size_t size_ = 0;
+};
+
+// Marks a line coming in that a later setting replaced or removed.
+constexpr std::uint32_t kDropped = UINT32_MAX;
 
 }  // namespace
 
@@ -117,10 +168,10 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
   // on the first line of its name in shown order.
   std::vector<EntryPtr> made;           // coming in, in the order of their settings
   std::vector<std::string_view> lines;  // their lines
-  std::vector<FillRecord> incoming;     // of made[i]; a zero index for a line dropped again
+  std::vector<FillRecord> records;      // of made[i]; kDropped for a line dropped again
   made.reserve(settings.Size());
   lines.reserve(settings.Size());
-  incoming.reserve(settings.Size());
+  records.reserve(settings.Size());
   struct Member {
     Entry* existing;  // or nullptr for lines[added]
     std::size_t added;
@@ -143,21 +194,39 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
     }
     return best;
   };
-  std::size_t leaving = 0;
+  LeavingEntries leaving;
+  // After a failure: the slots of the entries taken out let them go before the list is cleared.
+  auto clearContent = [&] {
+    for (Block& block : blocks) {
+      for (Slot& slot : block) leaving.LetGo(slot);
+    }
+    ClearContent();
+  };
   std::uint32_t hash = 0;  // of the group at work
   auto drop = [&](const Member& m) {
     if (m.existing != nullptr) {
+      leaving.Reserve();
       names.Erase(m.existing, hash);
-      m.existing->sameHash = &leavingMark;
-      ++leaving;
+      leaving.Add(m.existing);
     } else {
-      incoming[m.added].index = 0;
+      records[m.added].index = kDropped;
     }
   };
   try {
     const std::vector<FoldedNameGroups::Group>& all = groups.All();
     for (std::size_t g = 0; g < all.size(); ++g) {
-      if (g + kAhead < all.size()) names.Prefetch(all[g + kAhead].hash);
+      // Each group's slot in the index is asked for, then its first entry and the byte past the
+      // group's name in its line, some groups ahead: the name check below reads both.
+      if (g + 2 * kAhead < all.size()) names.Prefetch(all[g + 2 * kAhead].hash);
+      if (g + kAhead < all.size()) {
+        if (const Entry* ahead = names.FirstOfHash(all[g + kAhead].hash)) {
+          PrefetchMemory(ahead);
+          // By address alone: the entry's size is not read until it has come.
+          const std::uintptr_t nameEnd = reinterpret_cast<std::uintptr_t>(ahead) + sizeof(Entry) +
+                                         nameOf(all[g + kAhead].firstItem).size();
+          PrefetchMemory(reinterpret_cast<const void*>(nameEnd));
+        }
+      }
       const FoldedNameGroups::Group& group = all[g];
       members.clear();
       hash = group.hash;
@@ -187,12 +256,11 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
           continue;
         }
         EntryPtr entry = MakePairEntry(settingName, value);
-        // Indexes count from 1, so that 0 can mark a dropped line.
-        incoming.push_back(
-            {KeyWords::Of(entry->Line()), static_cast<std::uint32_t>(made.size() + 1), group.hash});
+        records.push_back(
+            {KeyWords::Of(entry->Line()), static_cast<std::uint32_t>(made.size()), group.hash});
         lines.push_back(entry->Line());
         made.push_back(std::move(entry));
-        const Member added{nullptr, made.size() - 1, incoming.back().key};
+        const Member added{nullptr, made.size() - 1, records.back().key};
         if (addsOnly || members.empty()) {
           members.push_back(added);
         } else {
@@ -203,20 +271,16 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
       }
     }
   } catch (...) {
-    ClearContent();
+    clearContent();
     throw;
   }
 
   // The new lines in shown order, then merged with the lines that stay.
-  std::vector<FillRecord> records;
-  records.reserve(incoming.size());
-  for (const FillRecord& record : incoming) {
-    if (record.index != 0) records.push_back({record.key, record.index - 1, record.hash});
-  }
-  incoming = {};
-  if (records.empty() && leaving == 0) return;
+  std::erase_if(records, [](const FillRecord& record) { return record.index == kDropped; });
+  if (records.empty() && leaving.Size() == 0) return;
   // From here on the old blocks are taken apart: a failure leaves an empty list.
   try {
+    groups = FoldedNameGroups(0);  // its memory serves the merge
     SortRecords(records, lines);
     names.Reserve(records.size());
     std::vector<Block> merged;
@@ -256,7 +320,7 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
     };
     for (Block& block : blocks) {
       for (Slot& slot : block) {
-        if (slot.entry->sameHash == &leavingMark) continue;
+        if (leaving.LetGo(slot)) continue;
         if (next < records.size()) {
           staying.Set(slot.key, slot.Line());
           if (MergeOrder(comingIn, staying) < 0) {
@@ -282,14 +346,17 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
         }
         append(std::move(slot));
       }
+      Block().swap(block);  // its memory serves the merged blocks
     }
     while (next < records.size()) takeNext();
+    // Every entry taken out has been let go; the lines coming in may have taken their addresses.
+    leaving = LeavingEntries();
     blocks = std::move(merged);
     count = 0;
     for (const Block& block : blocks) count += static_cast<int>(block.size());
     Reindex();
   } catch (...) {
-    ClearContent();
+    clearContent();
     throw;
   }
 }

@@ -76,6 +76,9 @@ class NameIndex {
     PrefetchMemory(&hashes_[i]);
   }
 
+  // The first entry of `hash`, or nullptr.
+  const Entry* FirstOfHash(std::uint32_t hash) const { return heads_[Find(hash)]; }
+
   // Calls `visit` with every entry whose name has the hash `hash`.
   template <typename Visit>
   void ForEachOfHash(std::uint32_t hash, Visit&& visit) const {

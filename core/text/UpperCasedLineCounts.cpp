@@ -64,14 +64,15 @@ UpperCasedLineCounts::UpperCasedLineCounts(std::size_t lines) {
   shift_ = 64 - bits;
 }
 
-UpperCasedLineCounts::Slot* UpperCasedLineCounts::Find(std::string_view line,
-                                                       std::uint64_t hash) {
+UpperCasedLineCounts::Slot* UpperCasedLineCounts::Find(std::string_view line, std::uint64_t hash) {
   const auto tag = static_cast<std::uint32_t>(hash);
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = Home(hash);; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
-    if (slot.text == nullptr ||
-        (slot.tag == tag && SameUpperCased(std::string_view(slot.text, slot.size), line))) {
+    if (slot.text == nullptr) return &slot;
+    // The very text counted (a list walked again) needs no reading.
+    if (slot.tag == tag && ((slot.text == line.data() && slot.size == line.size()) ||
+                            SameUpperCased(std::string_view(slot.text, slot.size), line))) {
       return &slot;
     }
   }

@@ -32,9 +32,10 @@ class UpperCasedLineCounts {
   bool Take(std::string_view line) { return Take(line, HashUpperCased(line)); }
   bool Take(std::string_view line, std::uint64_t hash);
 
-  // Calls use(line(i), hash) for i from 0 to count - 1 in order, with the line's hash:
-  // the table's memory for each line is asked for some lines ahead, so that a walk of many lines
-  // waits for several at once.
+  // Calls use(line(i), hash) for i from 0 to count - 1 in order, with the line's hash, until it
+  // returns false: each line's text is asked for some lines before it is hashed, and its slot in
+  // the table some lines before it is used, so that a walk of many lines waits for several at
+  // once.
   template <typename LineAt, typename Use>
   void Walk(std::size_t count, const LineAt& line, const Use& use) const {
     constexpr std::size_t kAhead = 8;
@@ -42,18 +43,27 @@ class UpperCasedLineCounts {
       std::string_view line;
       std::uint64_t hash = 0;
     };
-    std::array<Ahead, kAhead> ahead{};
-    const auto fetch = [&](std::size_t i) {
-      Ahead& next = ahead[i % kAhead];
+    std::array<Ahead, 2 * kAhead> ahead{};
+    const auto fetchText = [&](std::size_t i) {
+      Ahead& next = ahead[i % ahead.size()];
       next.line = line(i);
+      if (!next.line.empty()) {
+        PrefetchMemory(next.line.data());
+        PrefetchMemory(&next.line.back());
+      }
+    };
+    const auto fetchSlot = [&](std::size_t i) {
+      Ahead& next = ahead[i % ahead.size()];
       next.hash = HashUpperCased(next.line);
       PrefetchMemory(&slots_[Home(next.hash)]);
     };
-    for (std::size_t i = 0; i < kAhead && i < count; ++i) fetch(i);
+    for (std::size_t i = 0; i < 2 * kAhead && i < count; ++i) fetchText(i);
+    for (std::size_t i = 0; i < kAhead && i < count; ++i) fetchSlot(i);
     for (std::size_t i = 0; i < count; ++i) {
-      const Ahead current = ahead[i % kAhead];
-      if (i + kAhead < count) fetch(i + kAhead);
-      use(current.line, current.hash);
+      const Ahead current = ahead[i % ahead.size()];
+      if (i + 2 * kAhead < count) fetchText(i + 2 * kAhead);
+      if (i + kAhead < count) fetchSlot(i + kAhead);
+      if (!use(current.line, current.hash)) return;
     }
   }
 

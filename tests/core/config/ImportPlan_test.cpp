@@ -120,5 +120,54 @@ TEST_F(ImportPlanTest, AnEmptyValueRemovesTheLineOnlyInTheWindowsLoadFrom) {
   EXPECT_EQ(Plan(file).dataSets.at(0).after->Lines(), (StringList{"A=", "B=2"}));
 }
 
+// The lines before come in shown order whatever order the registry holds them in.
+TEST_F(ImportPlanTest, TheLinesBeforeAreInShownOrder) {
+  for (const StringList& stored :
+       {StringList{"A=1", "B=2", "c=3"}, StringList{"c=3", "A=1", "B=2"}}) {
+    Store(stored);
+    const ImportPlan plan = Plan(kHeader + kApplications + "\"D\"=\"4\"\r\n");
+    ASSERT_EQ(plan.dataSets.size(), 1u);
+    EXPECT_EQ(plan.dataSets[0].before, (StringList{"A=1", "B=2", "c=3"}));
+  }
+}
+
+// Comparing for the changes themselves, as diff shows them, and for whether there are any, as
+// import asks: the first gives every line on each side that the other lacks (compared
+// upper-cased), the second at most one of them, and one exactly when there are any.
+TEST(CompareLines, FindsEveryChangeOrTheFirst) {
+  const struct {
+    StringList before;
+    StringList after;
+    std::vector<std::string_view> removed;
+    std::vector<std::string_view> added;
+  } cases[] = {
+      {{}, {}, {}, {}},
+      {{"A=1", "B=2"}, {"a=1", "B=2"}, {}, {}},
+      {{"A=1", "B=2"}, {"A=1", "B=3"}, {"B=2"}, {"B=3"}},
+      {{"A=1", "B=2", "C=3"}, {"B=2"}, {"A=1", "C=3"}, {}},
+      {{"B=2"}, {"A=1", "B=2", "C=3"}, {}, {"A=1", "C=3"}},
+      {{"A=1", "A=1"}, {"A=1"}, {"A=1"}, {}},
+      {{"A=1"}, {"A=1", "a=1"}, {}, {"a=1"}},
+      {{"A=1", "B=2"}, {"C=3", "D=4"}, {"A=1", "B=2"}, {"C=3", "D=4"}},
+  };
+  for (const auto& c : cases) {
+    ShownList after;
+    after.Assign(c.after);
+    const LineChanges all = CompareLines(c.before, after);
+    EXPECT_EQ(all.removed, c.removed) << ::testing::PrintToString(c.before);
+    EXPECT_EQ(all.added, c.added) << ::testing::PrintToString(c.before);
+    const LineChanges first = CompareLines(c.before, after, ChangesFound::First);
+    const std::size_t found = first.removed.size() + first.added.size();
+    EXPECT_EQ(found, c.removed.empty() && c.added.empty() ? 0u : 1u)
+        << ::testing::PrintToString(c.before);
+    for (const std::string_view line : first.removed) {
+      EXPECT_NE(std::find(c.removed.begin(), c.removed.end(), line), c.removed.end()) << line;
+    }
+    for (const std::string_view line : first.added) {
+      EXPECT_NE(std::find(c.added.begin(), c.added.end(), line), c.added.end()) << line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ostrel::testing

@@ -51,6 +51,49 @@ TEST(RegFileString, DecodingStopsAtTheClosingQuoteOrTheLineEnd) {
   }
 }
 
+// Decoding looks at eight bytes at a time between escapes: each escape, a stray backslash and
+// the closing quote at every place of the first three words, with and without a line end right
+// after the quote.
+TEST(RegFileString, DecodesEscapesAndFindsTheQuoteAtEveryPlaceOfAWord) {
+  const struct {
+    std::string written;  // between the plain text before and after it
+    std::string read;
+    bool stray;
+  } marks[] = {
+      {"\\\\", "\\", false},
+      {"\\\"", "\"", false},
+      {"\\n", "\\n", true},
+      {"", "", false},
+  };
+  for (const auto& mark : marks) {
+    for (std::size_t before = 0; before <= 24; ++before) {
+      for (const std::string after : {"", "x", "0123456789abcdef"}) {
+        for (const std::string tail : {"", "=\"VALUE\""}) {
+          const std::string line =
+              "\"" + std::string(before, 'a') + mark.written + after + "\"" + tail;
+          std::size_t pos = 0;
+          RegStringFlaws flaws;
+          EXPECT_EQ(DecodeRegString(line, pos, &flaws),
+                    std::string(before, 'a') + mark.read + after)
+              << line;
+          EXPECT_EQ(pos, line.size() - tail.size()) << line;
+          EXPECT_EQ(flaws.strayBackslash, mark.stray) << line;
+          EXPECT_FALSE(flaws.unclosed) << line;
+          // Without its closing quote the string runs to the end of the line.
+          const std::string unclosed = line.substr(0, line.size() - tail.size() - 1);
+          pos = 0;
+          flaws = {};
+          EXPECT_EQ(DecodeRegString(unclosed, pos, &flaws),
+                    std::string(before, 'a') + mark.read + after)
+              << unclosed;
+          EXPECT_EQ(pos, unclosed.size()) << unclosed;
+          EXPECT_TRUE(flaws.unclosed) << unclosed;
+        }
+      }
+    }
+  }
+}
+
 TEST(RegFileEntry, ParsesTheFormsOfAValueLine) {
   const struct {
     const char* line;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/pairs/PairOps.h"
+#include "core/pairs/PairSettings.h"
 #include "core/shownlist/ShownListPairs.h"
 #include "core/text/TextCompare.h"
 #include "tests/core/shownlist/FailingAllocation.h"
@@ -652,6 +653,49 @@ TEST(ShownListFailedAllocation, LeavesTheListWhole) {
     EXPECT_EQ(list.Lines(), expected) << c.what;
     EXPECT_EQ(list.Count(), static_cast<int>(expected.size())) << c.what;
   }
+}
+
+// A merge that fails for want of memory, at any of its allocations, leaves the list as it was or
+// empty, and usable; the lines it took out are freed once, whichever step failed (the
+// sanitizers' build tells a line freed twice or not at all).
+TEST(ShownListFailedAllocation, MergeLeavesTheListAsItWasOrEmpty) {
+  auto line = [](int i, const char* value) { return "N" + std::to_string(1000 + i) + "=" + value; };
+  StringList start;
+  for (int i = 0; i < 300; ++i) start.push_back(line(i, "old"));
+  PairSettings settings;
+  for (int i = 0; i < 400; i += 2) {
+    const std::string name = "N" + std::to_string(1000 + i);
+    // Every other line replaced, every sixth removed, new lines past the list's, one name twice.
+    settings.Add(name, i % 6 == 0 ? "" : "new");
+  }
+  settings.Add("N1002", "again");
+  ShownList expected;
+  expected.Assign(start);
+  expected.SetPairValues(settings);
+  int failures = 0;
+  for (long allocation = 0;; ++allocation) {
+    ShownList list;
+    list.Assign(start);
+    bool failed = false;
+    {
+      FailingAllocation failing(allocation);
+      try {
+        list.SetPairValues(settings);
+      } catch (const std::bad_alloc&) {
+      }
+      failed = failing.Failed();
+    }
+    if (!failed) {
+      EXPECT_EQ(list.Lines(), expected.Lines());
+      break;
+    }
+    ++failures;
+    const StringList now = list.Lines();
+    ASSERT_TRUE(now == start || now.empty()) << allocation;
+    list.Add(line(5000, "added"));
+    EXPECT_EQ(list.FindPairName("N6000"), list.Count() - 1) << allocation;
+  }
+  EXPECT_GT(failures, 100);
 }
 
 }  // namespace

@@ -346,7 +346,7 @@ void ShownList::Impl::SetPairValues(const PairSettings& settings) {
         }
         append(std::move(slot));
       }
-      Block().swap(block);  // its memory serves the merged blocks
+      block = Block();  // its memory serves the merged blocks
     }
     while (next < records.size()) takeNext();
     // Every entry taken out has been let go; the lines coming in may have taken their addresses.

@@ -134,10 +134,18 @@ constexpr unsigned long kNoFileName = ENOENT;
 constexpr unsigned long kIsFolder = EISDIR;
 #endif
 
-// Replaces the file at `path` by what `writeContent` writes to the open file given it, returning
-// false when a write failed, as WriteTextFileLines says.
-template <typename WriteContent>
-void ReplaceFile(const std::string& path, WriteContent&& writeContent) {
+}  // namespace
+
+void WriteTextFileLines(const std::string& path, const StringList& lines) {
+  std::string text;
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  text.reserve(size);
+  for (const std::string& line : lines) text.append(line).append("\r\n");
+  WriteFileBytes(path, text);
+}
+
+void WriteFileBytes(const std::string& path, std::string_view bytes) {
   const auto cannotCreate = [&path](const std::string& reason) {
     return FileError("Cannot create file " + path, reason);
   };
@@ -157,7 +165,7 @@ void ReplaceFile(const std::string& path, WriteContent&& writeContent) {
     OpenFile file(temporary.Path());
     if (!file.IsOpen()) throw cannotCreate(LastSystemReason());
     ClearLastReason();
-    if (!writeContent(file) || !file.Close()) throw writeFailed(LastSystemReason());
+    if (!file.Write(bytes) || !file.Close()) throw writeFailed(LastSystemReason());
   }
 
   // The new file keeps the permissions of the one it replaces.
@@ -168,28 +176,6 @@ void ReplaceFile(const std::string& path, WriteContent&& writeContent) {
   fs::rename(temporary.Path(), target, error);
   if (error) throw cannotCreate(SystemReason(error));
   temporary.Kept();
-}
-
-}  // namespace
-
-void WriteTextFileLines(const std::string& path, const StringList& lines) {
-  ReplaceFile(path, [&lines](OpenFile& file) {
-    std::string chunk;
-    constexpr std::size_t kChunk = 1 << 20;
-    chunk.reserve(kChunk + 4096);
-    for (const std::string& line : lines) {
-      chunk.append(line).append("\r\n");
-      if (chunk.size() >= kChunk) {
-        if (!file.Write(chunk)) return false;
-        chunk.clear();
-      }
-    }
-    return file.Write(chunk);
-  });
-}
-
-void WriteFileBytes(const std::string& path, std::string_view bytes) {
-  ReplaceFile(path, [bytes](OpenFile& file) { return file.Write(bytes); });
 }
 
 }  // namespace ostrel

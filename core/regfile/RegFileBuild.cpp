@@ -1,7 +1,5 @@
 #include "core/regfile/RegFileBuild.h"
 
-#include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "core/errors/QuotedInMessage.h"
@@ -9,6 +7,7 @@
 #include "core/regfile/RegFileString.h"
 #include "core/regfile/TextFileWrite.h"
 #include "core/shownlist/ShownList.h"
+#include "core/text/AsciiText.h"
 
 namespace ostrel {
 
@@ -50,22 +49,6 @@ void AppendEntry(RegFile& regFile, std::string_view line) {
   file.append("\"=\"");
   AppendRegString(file, value);
   file.append("\"\r\n");
-}
-
-// Whether `text` is all ASCII, which every machine reads alike whatever its code page. Eight
-// bytes at a time.
-bool IsAscii(std::string_view text) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, 8);
-    if ((word & kHighBits) != 0) return false;
-  }
-  for (; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-  }
-  return true;
 }
 
 // REGEDIT4 when every text of the file is ASCII; UTF-16 as soon as one character is beyond it, as

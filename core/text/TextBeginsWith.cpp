@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "core/text/AsciiText.h"
 #include "core/text/TextCompare.h"
 
 namespace ostrel {
 
 namespace {
 
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -33,6 +33,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/AsciiText.h"
 #include "core/text/TextCompare.h"
 #include "core/text/icu/AsciiKeyPrefix.h"
 
@@ -42,12 +43,6 @@ namespace {
 
 constexpr std::size_t kLargestIcuText = std::size_t{1} << 30;
 
-bool IsAscii(std::string_view text) {
-  for (const char ch : text) {
-    if (static_cast<unsigned char>(ch) >= 0x80) return false;
-  }
-  return true;
-}
 
 char LowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
